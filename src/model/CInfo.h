@@ -1,0 +1,76 @@
+#pragma once
+
+#include "model/FontDescription.h"
+#include "model/Geometry.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace kavet {
+
+class CAreaInfo;
+
+// The abstract content item. This part holds the fields every item shares
+// and the three operations each kind implements; the rendering half (the
+// bitmaps and drawing) belongs to the item kinds themselves.
+class CInfo {
+public:
+    CInfo() = default;
+    virtual ~CInfo() = default;
+    CInfo(const CInfo&) = delete;
+    CInfo& operator=(const CInfo&) = delete;
+
+    // Renders the item; returns the frame count (0 when nothing to draw).
+    virtual int Draw() = 0;
+    // Fills the empty `out` with the item's payload; 0 means failure.
+    virtual int GenerateData(std::vector<uint8_t>& out) = 0;
+    // true: styleFields <- the item's fields; false: fields <- styleFields.
+    virtual void ExchangeStyle(bool store) = 0;
+
+    // Estimated payload size for the area and program size displays.
+    virtual int EstimateDataSize() { return 0; }
+    // Called by the project loader after ExchangeStyle(false). Returning
+    // false drops the item from its area (a picture whose file is gone).
+    virtual bool AfterLoad() { return true; }
+
+    uint8_t kind = 255;
+    int32_t selected = 0;
+    Rect itemRect; // (0, 0, area width, area height) in LED pixels
+    Rect visibleRect;
+    QStringList styleFields;
+    int32_t frameCount = 0;
+    int32_t currentFrame = 0;
+    FontDescription font;
+    int32_t color = 255;
+    int32_t invert = 0;
+    QString content;
+    uint8_t effect = 19;
+    uint8_t speed = 3;
+    uint8_t holdTime = 3;
+    uint8_t randomColors = 0;
+    int32_t verticalStretch = 0;
+    int32_t verticalOffset = 0;
+    int32_t pixelScale = 1;
+
+    // The area that owns the item (set by CAreaInfo::CreateItem).
+    CAreaInfo* area = nullptr;
+};
+
+// An item of a kind this build has no renderer for. It keeps its style
+// fields exactly as read so that a project round-trips unchanged, draws
+// nothing and refuses to produce data.
+class CUnknownInfo final : public CInfo {
+public:
+    int Draw() override { return 0; }
+    int GenerateData(std::vector<uint8_t>& out) override
+    {
+        out.clear();
+        return 0;
+    }
+    void ExchangeStyle(bool) override { }
+};
+
+} // namespace kavet

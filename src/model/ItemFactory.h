@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/CInfo.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace kavet {
+
+class ModelEnvironment;
+
+// Makes items by kind. Item kinds register themselves here when their
+// library is linked in; a kind without a registration is made as a
+// CUnknownInfo, which keeps its style fields as read.
+class ItemFactory {
+public:
+    using Creator = std::function<std::unique_ptr<CInfo>(const ModelEnvironment&)>;
+
+    static ItemFactory& Global();
+
+    void Register(int kind, Creator creator);
+    void Unregister(int kind);
+    bool IsRegistered(int kind) const;
+
+    // An item of `kind` with its class's defaults and the factory's own
+    // defaults; nullptr for a kind outside 2 to 10.
+    std::unique_ptr<CInfo> Create(int kind, const ModelEnvironment& env) const;
+
+private:
+    std::array<Creator, 11> creators_;
+};
+
+} // namespace kavet

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace kavet {
+
+class CScreenInfo;
+
+// Values the model takes from the scan section of a scan mode.
+struct ScanSectionValues {
+    int colors = 0;
+    int oe = 1;
+    int dataPolarity = 0;
+    int tableLength = 0; // "len"; 0 = the scan mode has no scan table
+};
+
+// Border thickness and repetition length of a border pattern.
+struct BorderMetrics {
+    int height = 1;
+    int patternLength = 16;
+};
+
+// What the model needs from the configuration and language files, handed in
+// by the caller. The base class answers with the built-in defaults, as if
+// neither file were present.
+class ModelEnvironment {
+public:
+    virtual ~ModelEnvironment() = default;
+
+    // Text of a tree name key ("Screen", "Program", "Subtitle", ...); empty
+    // when the language has none.
+    virtual QString TreeNameText(const QString& key) const;
+    // The text a new subtitle starts with.
+    virtual QString DefaultSubtitleText() const;
+    virtual ScanSectionValues ScanSection(int scanMode) const;
+    virtual uint32_t DefaultBaudRate() const;
+    // Height and repetition length of border pattern `border` on `screen`.
+    virtual BorderMetrics BorderPattern(const CScreenInfo& screen, int border) const;
+};
+
+// Tree name keys by node kind 0 to 10 ("Screen", "Program", "Subtitle", ...).
+QString TreeNameKey(int kind);
+
+} // namespace kavet
