@@ -40,6 +40,14 @@ bool XmlDocument::Load(const QString& path)
         wellFormed_ = false;
         return false;
     }
+    // Map the file rather than copy it; fall back to reading when the
+    // file cannot be mapped (pipes, empty files).
+    const qint64 size = file.size();
+    if (uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
+        const bool ok = LoadBytes(QByteArrayView(reinterpret_cast<const char*>(mapped), size));
+        file.unmap(mapped);
+        return ok;
+    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         text_.clear();
