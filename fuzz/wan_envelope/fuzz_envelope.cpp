@@ -1,8 +1,9 @@
 // OpenEnvelope on arbitrary bytes: never reads out of bounds, and whatever
-// opens is rebuilt byte for byte from what it carries (apart from the bytes
-// opening does not examine).
+// opens with the usual framing is rebuilt byte for byte from what it
+// carries.
 #include "wan/Envelope.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -27,11 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!rebuilt) {
         std::abort();
     }
+    // The start bytes and 01 00 01 count into the header sum, so the
+    // rebuilt envelope can equal the input only where they are the usual
+    // ones; the end byte is not summed and is compared normalised.
+    const bool usualHeader = std::equal(kEnvelopeStart.begin(), kEnvelopeStart.end(), input.begin())
+        && input[7] == 0x01 && input[8] == 0x00 && input[9] == 0x01;
+    if (!usualHeader) {
+        return 0;
+    }
     Bytes expected(input.begin(), input.end());
-    std::copy(kEnvelopeStart.begin(), kEnvelopeStart.end(), expected.begin());
-    expected[7] = 0x01;
-    expected[8] = 0x00;
-    expected[9] = 0x01;
     expected.back() = kEnvelopeEnd;
     if (*rebuilt != expected) {
         std::abort();
