@@ -3,6 +3,8 @@
 #include "link/TextCommands.h"
 #include "link/TimeCalibration.h"
 #include "link/TransferHeader.h"
+#include "model/CScreenInfo.h"
+#include "model/ModelEnvironment.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -177,6 +179,19 @@ TEST(FrameBuilders, LengthNibbleCoding)
         const auto nibbles = EncodeLengthNibbles(length);
         EXPECT_EQ(ToHex(Bytes(nibbles.begin(), nibbles.end())), expected) << std::hex << length;
     }
+}
+
+TEST(FrameBuilders, FlagsFromTheScreenParameters)
+{
+    const ModelEnvironment env;
+    CScreenInfo screen(env);
+    screen.DataPolarity = 1;
+    screen.OE = 0;
+    screen.ScanMode = 3;
+    EXPECT_EQ(TransferFlags(screen), 0x23);
+    const Bytes header
+        = BuildTransferStartHeader(TransferKind::Program, TransferHeaderForm::Short, TransferFlags(screen));
+    EXPECT_EQ(header.back(), 0x23);
 }
 
 TEST(FrameBuilders, TextLengthByteCountsBytesUpTo255)
