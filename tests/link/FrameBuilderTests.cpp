@@ -5,9 +5,11 @@
 #include "link/TransferHeader.h"
 #include "model/CScreenInfo.h"
 #include "model/ModelEnvironment.h"
+#include "model/TextCodec.h"
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace kavet::link {
 namespace {
@@ -239,6 +241,16 @@ TEST(FrameBuilders, RefusesWhatCannotBeSentFaithfully)
     }
 }
 
+TEST(FrameBuilders, TextFollowsTheConfiguredCodePage)
+{
+    const QByteArray saved = TextCodec::AnsiCodePage();
+    TextCodec::SetAnsiCodePage("BIG5");
+    const auto big5 = BuildSetNameFrame(QStringLiteral("屏"));
+    TextCodec::SetAnsiCodePage(saved);
+    ASSERT_TRUE(big5) << big5.error();
+    EXPECT_EQ(ToHex(*big5), "AA 55 AA 55 00 00 80 02 AB CC 04");
+}
+
 TEST(FrameBuilders, DisabledPeriodTimesAreNotChecked)
 {
     // Only the enabled period's times go out, so garbage in the other is harmless.
@@ -253,6 +265,8 @@ TEST(FrameBuilders, LocalCalendarTimeFeedsTheFrame)
     ASSERT_EQ(frame.size(), 15u);
     EXPECT_EQ(frame[11], now->month);
     EXPECT_EQ(frame[13], now->year % 100);
+    // A moment the system calendar cannot break down gives no time at all.
+    EXPECT_FALSE(LocalCalendarTime(std::numeric_limits<std::time_t>::max()));
 }
 
 } // namespace
