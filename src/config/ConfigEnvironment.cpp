@@ -20,10 +20,10 @@ QString ConfigEnvironment::TreeNameText(const QString& key) const
 
 QString ConfigEnvironment::DefaultSubtitleText() const
 {
-    const QString text
-        = texts_.SectionText({ LanguageSections::kMyBottomView, QStringLiteral("CaptionDlg") },
-                    QStringLiteral("DefaultDisplayText"))
-              .value_or(QString());
+    const QString text = texts_
+                             .SectionText({ LanguageSections::kMyBottomView, QStringLiteral("CaptionDlg") },
+                                 QStringLiteral("DefaultDisplayText"))
+                             .value_or(QString());
     return text.isEmpty() ? ModelEnvironment::DefaultSubtitleText() : text;
 }
 
@@ -40,7 +40,8 @@ ScanSectionValues ConfigEnvironment::ScanSection(int scanMode) const
 
 uint32_t ConfigEnvironment::DefaultBaudRate() const
 {
-    return static_cast<uint32_t>(config_.ReadIniInt(QStringLiteral("SerialPort"), QStringLiteral("BaudRate"), 9600));
+    return static_cast<uint32_t>(
+        config_.ReadIniInt(QStringLiteral("SerialPort"), QStringLiteral("BaudRate"), 9600));
 }
 
 } // namespace kavet

@@ -217,7 +217,8 @@ std::optional<MessageText> ResolveMessage(const LanguageDocument& texts, const M
     return MessageText { message.prefix + text, caption };
 }
 
-std::optional<MessageAnswer> ShowPrompt(const LanguageDocument& texts, MessageSink& sink, const Message& message)
+std::optional<MessageAnswer> ShowPrompt(
+    const LanguageDocument& texts, MessageSink& sink, const Message& message)
 {
     if (texts.PromptText(message.key).isEmpty()) {
         return std::nullopt;

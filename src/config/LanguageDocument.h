@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -119,6 +118,7 @@ std::optional<MessageText> ResolveMessage(const LanguageDocument& texts, const M
 
 // Shows a message through `sink` when the language has a text for it.
 // Nothing (the classic -1) when it has none and nothing was shown.
-std::optional<MessageAnswer> ShowPrompt(const LanguageDocument& texts, MessageSink& sink, const Message& message);
+std::optional<MessageAnswer> ShowPrompt(
+    const LanguageDocument& texts, MessageSink& sink, const Message& message);
 
 } // namespace kavet

@@ -71,8 +71,9 @@ int EffectiveLcid(const LanguageSetup& setup, int lcid)
 std::optional<QString> ResolveLanguageFile(
     const LanguageSetup& setup, int lcid, const LanguageDocument* texts, MessageSink* report)
 {
-    const QString path = QDir(setup.programDir.isEmpty() ? QStringLiteral(".") : setup.programDir)
-                             .filePath(QStringLiteral("Language/") + LanguageFileName(EffectiveLcid(setup, lcid)));
+    const QString path
+        = QDir(setup.programDir.isEmpty() ? QStringLiteral(".") : setup.programDir)
+              .filePath(QStringLiteral("Language/") + LanguageFileName(EffectiveLcid(setup, lcid)));
     if (QFileInfo(path).isFile()) {
         return path;
     }

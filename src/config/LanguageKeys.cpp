@@ -88,8 +88,8 @@ std::vector<WindowWalk> BuildWalks()
                 "Lunar", "Delete", "Preview", "Send", "StopPreview" })) } });
     walks.push_back({ "ControlView",
         { Section("ControlView",
-            Texts({ "PreviousPage", "NextPage", "ZoomIn", "ZoomOut", "Restore", "Left", "Right", "Top", "Bottom",
-                "Stretch", "Compress", "MoveUp", "MoveDown" })) } });
+            Texts({ "PreviousPage", "NextPage", "ZoomIn", "ZoomOut", "Restore", "Left", "Right", "Top",
+                "Bottom", "Stretch", "Compress", "MoveUp", "MoveDown" })) } });
 
     walks.push_back(ItemEditor("SubtitleEditor",
         { NextSub("CaptionDlg",
@@ -99,11 +99,12 @@ std::vector<WindowWalk> BuildWalks()
         { NextSub("TextDlg",
             Texts({ "TextList", "Multi-lineText", "Single-lineText", "New", "Open", "Save", "HorLeft",
                 "HorCenter", "HorRight", "VerTop", "VerCenter", "VerBottom", "LineSpacing", "MulitSpace",
-                "UDSpace", "NewMulti-lineText", "NewSingle-lineText", "DeleteText", "MoveUp", "MoveDown" })) }));
-    const std::vector<KeySpec> tableKeys = Join(Texts({ "Table", "New", "Open", "Save", "AddRowColum",
-                                                    "DeleteRowColum", "MergeCells", "UnMergeCells",
-                                                    "TheFilePathOfTable", "EditTable" }),
-        { L("ZoomMode", kZoomModes) });
+                "UDSpace", "NewMulti-lineText", "NewSingle-lineText", "DeleteText", "MoveUp",
+                "MoveDown" })) }));
+    const std::vector<KeySpec> tableKeys
+        = Join(Texts({ "Table", "New", "Open", "Save", "AddRowColum", "DeleteRowColum", "MergeCells",
+                   "UnMergeCells", "TheFilePathOfTable", "EditTable" }),
+            { L("ZoomMode", kZoomModes) });
     walks.push_back(ItemEditor("TableEditor", { NextSub("TableDlg", tableKeys) }));
     walks.push_back(ItemEditor("PictureEditor",
         { NextSub("TableDlg", { L("ZoomMode", kZoomModes) }), NextSub("ImageDlg", Texts({ "Invert" })) }));
@@ -112,25 +113,28 @@ std::vector<WindowWalk> BuildWalks()
             Texts({ "TheFilePathOfAnimation", "CurrentFrame", "TotalFrames", "ResidenceTimePerFrame" })) }));
     walks.push_back(ItemEditor("DialEditor",
         { NextSub("DialDlg",
-            Texts({ "TheShapeOfDial", "Round", "Oval", "DisplayTheScaleOfMinuteHand", "AttributeOfIntegralPoint",
-                "Round", "Digital", "Linear", "The3.6.9PointAttributes", "Round", "Digital", "Linear",
-                "HourHand", "MinuteHand", "SecondHand", "FixedText", "Date", "Week", "SelectUnit", "FixedText",
-                "Date", "Week", "MoveUp", "MoveDown", "MoveLeft", "MoveRight", "Restore" })) }));
+            Texts({ "TheShapeOfDial", "Round", "Oval", "DisplayTheScaleOfMinuteHand",
+                "AttributeOfIntegralPoint", "Round", "Digital", "Linear", "The3.6.9PointAttributes", "Round",
+                "Digital", "Linear", "HourHand", "MinuteHand", "SecondHand", "FixedText", "Date", "Week",
+                "SelectUnit", "FixedText", "Date", "Week", "MoveUp", "MoveDown", "MoveLeft", "MoveRight",
+                "Restore" })) }));
     walks.push_back(ItemEditor("DateEditor",
-        { NextSub("DateDlg", Texts({ "TimeAttributes", "Single-line", "Multi-line", "Date", "Week", "Time" })) }));
+        { NextSub(
+            "DateDlg", Texts({ "TimeAttributes", "Single-line", "Multi-line", "Date", "Week", "Time" })) }));
     walks.push_back(ItemEditor("TimingEditor",
         { NextSub("TimingDlg",
-            Texts({ "TimeAttributes", "Single-line", "Multi-line", "HorLeft", "HorCenter", "HorRight", "Caption",
-                "ObjectTime", "TimeFormat", "Day", "Hour", "Minute", "Second", "HideUnits" })) }));
+            Texts({ "TimeAttributes", "Single-line", "Multi-line", "HorLeft", "HorCenter", "HorRight",
+                "Caption", "ObjectTime", "TimeFormat", "Day", "Hour", "Minute", "Second", "HideUnits" })) }));
     walks.push_back(ItemEditor("LunarEditor", { NextSub("DialDlg", Texts({ "TheShapeOfDial" })) }));
     walks.push_back({ "ProgramEditor",
         { Sub("ProgramDlg",
             Join(Join(Texts({ "PlayMode", "OrderPlay", "TimingPlay", "Fixed-lengthPlay", "Second", "PlayTime",
                           "StartTime", "EndTime", "EveryDay", "Monday", "Tuesday", "Wednesday", "Thursday",
-                          "Friday", "Saturday", "Sunday", "ShowLace", "LacePattern", "MoveSteps", "RunSpeed" }),
+                          "Friday", "Saturday", "Sunday", "ShowLace", "LacePattern", "MoveSteps",
+                          "RunSpeed" }),
                      { L("DisplayMode", kProgramBorderModes) }),
-                Texts({ "Background", "BackgroundColor", "BackgroundMinSize", "BackgroundWidth", "BackgroundHeight",
-                    "BackgroundReverse", "SelectBackgroundFile" }))) } });
+                Texts({ "Background", "BackgroundColor", "BackgroundMinSize", "BackgroundWidth",
+                    "BackgroundHeight", "BackgroundReverse", "SelectBackgroundFile" }))) } });
     walks.push_back({ "ScreenInfoPane",
         { Sub("ScreenDlg", Texts({ "DeviceType", "CommunicationModes", "ScreenAttributes" })) } });
 
@@ -139,23 +143,25 @@ std::vector<WindowWalk> BuildWalks()
             Join(Join(Texts({ "SetScreenParameters", "DisplayScreenList", "AddScreen", "DeleteScreen",
                           "BasicConfiguration", "Communication", "Device" }),
                      { L("CommunicationMode", 0) }),
-                Join(Texts({ "SerialPort", "SearchSerialPort", "ScreenParameter", "DataPolarity", "OEPolarity",
-                         "Standalone", "WAN", "DeviceConfiguration", "ServerConfiguration", "ScreenNums",
-                         "ScreenPoints", "ScreenWidth", "ScreenHeight", "AvailableDevice", "SaveSettings", "Exit" }),
+                Join(Texts({ "SerialPort", "SearchSerialPort", "ScreenParameter", "DataPolarity",
+                         "OEPolarity", "Standalone", "WAN", "DeviceConfiguration", "ServerConfiguration",
+                         "ScreenNums", "ScreenPoints", "ScreenWidth", "ScreenHeight", "AvailableDevice",
+                         "SaveSettings", "Exit" }),
                     { L("ControllerScannings", kScanModeNames), T("Self-adaption") }))) } });
-    walks.push_back(
-        { "CustomWHDlg", { Section("CustomWHDlg", Texts({ "PerWidth", "PerHeight", "OK", "CANCEL", "TIP" })) } });
+    walks.push_back({ "CustomWHDlg",
+        { Section("CustomWHDlg", Texts({ "PerWidth", "PerHeight", "OK", "CANCEL", "TIP" })) } });
     walks.push_back({ "USBSetDlg",
         { Section("USBSetDlg",
-            Texts({ "Settings", "TimingSettings", "SwitchSettings", "SetTiming", "CancelTiming", "TurnOn", "TurnOff",
-                "BrightnessAdjustment", "ManualBrighter", "SelectBrightness", "TimingBrighter",
+            Texts({ "Settings", "TimingSettings", "SwitchSettings", "SetTiming", "CancelTiming", "TurnOn",
+                "TurnOff", "BrightnessAdjustment", "ManualBrighter", "SelectBrightness", "TimingBrighter",
                 "CancelTimingBrighter", "AddBrightness", "Time", "Brightness", "AddItem", "DeleteItem",
                 "ScanningFrequency", "Frequency", "Save", "Cancel" })) } });
     walks.push_back({ "USBSelectDlg", { Section("USBSelectDlg", Texts({ "SelectUDisk" })) } });
     walks.push_back({ "SearchControllerDlg",
         { Section("SearchControllerDlg",
             Texts({ "SearchDevice", "IPAddress", "MACAddress", "SubnetMask", "Gateway", "WorkPattern", "Name",
-                "ServerAddress", "ServerPort", "DeviceName", "Search", "Modify", "Close", "OK", "Cancel" })) } });
+                "ServerAddress", "ServerPort", "DeviceName", "Search", "Modify", "Close", "OK",
+                "Cancel" })) } });
     walks.push_back({ "SetServerIPDlg",
         { Section("SetServerIPDlg",
             Texts({ "ConfigureServer", "ServerIP", "ServerPort", "LocalIP", "StartServer", "StopServer", "OK",
@@ -168,14 +174,16 @@ std::vector<WindowWalk> BuildWalks()
                   Texts({ "Sending", "ToSend", "SentSuccessfully", "SendFailed", "TimingSuccessfully",
                       "BrightnessAdjustmentSuccessfully", "TurnOnSuccessfully", "TurnOffSuccessfully",
                       "SetupHaveBeenSaved", "SetFrequencySuccessfully" }))),
-            Section("GPRSDlg", Texts({ "Online", "Offline", "DeviceQuantity", "SelectAll", "Refresh", "Send", "Exit" })) } });
+            Section("GPRSDlg",
+                Texts(
+                    { "Online", "Offline", "DeviceQuantity", "SelectAll", "Refresh", "Send", "Exit" })) } });
     walks.push_back({ "GPRSDlg",
         { Section("GPRSDlg",
               Join({ T("GPRSSendingWindow"), P("System", 2), P("Commands", 7), P("Management", 8) },
-                  Texts({ "DeviceName", "Status", "SendingContent", "SignalStrength", "SendingStatus", "DeviceType",
-                      "Width", "Height", "ScanningMode", "RowOrder", "SelectAll", "Refresh", "Send", "Hide", "Exit",
-                      "Online", "Offline", "CommandHasBeenSent", "DataUploadedToTheServer", "SendComplete",
-                      "DeviceQuantity" }))),
+                  Texts({ "DeviceName", "Status", "SendingContent", "SignalStrength", "SendingStatus",
+                      "DeviceType", "Width", "Height", "ScanningMode", "RowOrder", "SelectAll", "Refresh",
+                      "Send", "Hide", "Exit", "Online", "Offline", "CommandHasBeenSent",
+                      "DataUploadedToTheServer", "SendComplete", "DeviceQuantity" }))),
             Section("WiFiDlg", Texts({ "Strongest", "Strong", "Medium", "Weak", "Weakest" })) } });
     walks.push_back(
         { "LoginDlg", { Section("LoginDlg", Texts({ "Login", "Account", "Password", "SavePassword" })) } });
@@ -194,10 +202,11 @@ std::vector<WindowWalk> BuildWalks()
                     "PleaseEnterTheNewNameOnlySupportsDigitalEnglishLength1To19" })) } });
     walks.push_back({ "WiFiDlg",
         { Section("WiFiDlg",
-            Texts({ "PleaseSelectTheWiFi", "Name", "SignalStrength", "ConnectStatus", "RefreshList", "Send", "Timing",
-                "BrightnessAdjustMent", "TurnOn", "TurnOff", "TimeSwitch", "ScanningFrequency", "MoreFeatures",
-                "Close", "Connection", "ExportDataToMobilePhone", "Password", "Plaintext", "ChangeName",
-                "ChangePassword", "PleaseEnterTheNewPasswordOnlySupportsDigitalEnglishLength1To19",
+            Texts({ "PleaseSelectTheWiFi", "Name", "SignalStrength", "ConnectStatus", "RefreshList", "Send",
+                "Timing", "BrightnessAdjustMent", "TurnOn", "TurnOff", "TimeSwitch", "ScanningFrequency",
+                "MoreFeatures", "Close", "Connection", "ExportDataToMobilePhone", "Password", "Plaintext",
+                "ChangeName", "ChangePassword",
+                "PleaseEnterTheNewPasswordOnlySupportsDigitalEnglishLength1To19",
                 "PleaseEnterTheNewNameOnlySupportsDigitalEnglishLength1To19", "Strongest", "Strong", "Medium",
                 "Weak", "Weakest", "Connected", "Unconnected" })) } });
     return walks;
@@ -220,10 +229,12 @@ std::vector<KeyLookup> BuildLookups()
     lookups.push_back({ { kSetScreenPDlg }, T("Self-adaption") });
     lookups.push_back({ { kSetScreenPDlg }, L("ControllerScannings", kScanModeNames) });
     for (int mode = 0; mode < kCommunicationModes; ++mode) {
-        lookups.push_back({ { kSetScreenPDlg, QStringLiteral("CommunicationMode") }, KeySpec { CommunicationModeKey(mode) } });
+        lookups.push_back({ { kSetScreenPDlg, QStringLiteral("CommunicationMode") },
+            KeySpec { CommunicationModeKey(mode) } });
     }
     for (int colors = 0; colors < kColorModes; ++colors) {
-        lookups.push_back({ { kMyBottomView, QStringLiteral("ScreenDlg") }, KeySpec { ScreenColorKey(colors) } });
+        lookups.push_back(
+            { { kMyBottomView, QStringLiteral("ScreenDlg") }, KeySpec { ScreenColorKey(colors) } });
     }
     return lookups;
 }
