@@ -2,6 +2,7 @@
 
 #include "model/TextCodec.h"
 
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -172,13 +173,43 @@ IniText::Location IniText::Find(QStringView section, QStringView key) const
     return found;
 }
 
+QString IniText::IndexKey(QStringView section, QStringView key)
+{
+    return section.toString().toCaseFolded() + u'\n' + key.toString().toCaseFolded();
+}
+
+void IniText::BuildIndex() const
+{
+    index_.clear();
+    QSet<QString> seenSections;
+    std::optional<QString> current;
+    for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
+        const QString& line = lines_[i].text;
+        if (const auto name = SectionName(line)) {
+            const QString folded = name->toString().toCaseFolded();
+            // Only the first section of a name counts.
+            current = seenSections.contains(folded) ? std::nullopt : std::optional<QString>(folded);
+            seenSections.insert(folded);
+        } else if (const auto key = KeyName(line); key && current) {
+            const QString entry = *current + u'\n' + key->toString().toCaseFolded();
+            if (!index_.contains(entry)) {
+                index_.insert(entry, i); // the first key of a name counts
+            }
+        }
+    }
+    indexed_ = true;
+}
+
 std::optional<QString> IniText::Value(QStringView section, QStringView key) const
 {
-    const Location at = Find(section, key);
-    if (at.keyLine < 0) {
+    if (!indexed_) {
+        BuildIndex();
+    }
+    const auto it = index_.constFind(IndexKey(section, key));
+    if (it == index_.cend()) {
         return std::nullopt;
     }
-    return ValueOf(lines_[at.keyLine].text);
+    return ValueOf(lines_[it.value()].text);
 }
 
 QString IniText::NewLineEnding() const
@@ -211,6 +242,7 @@ bool IniText::SetValue(
         return fail("a value cannot hold a line break");
     }
     const Location at = Find(section, key);
+    indexed_ = false;
     if (!value) {
         if (at.keyLine >= 0) {
             lines_.erase(lines_.begin() + at.keyLine);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -51,8 +52,14 @@ private:
 
     Location Find(QStringView section, QStringView key) const;
     QString NewLineEnding() const;
+    void BuildIndex() const;
+    static QString IndexKey(QStringView section, QStringView key);
 
     std::vector<Line> lines_;
+    // Line of each (section, key), built on the first read after a change,
+    // so that reading a large scan table stays linear.
+    mutable QHash<QString, int> index_;
+    mutable bool indexed_ = false;
     Encoding encoding_ = Encoding::Utf8;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <sys/stat.h>
 
 namespace kavet {
 
@@ -28,13 +29,24 @@ bool LedConfig::Exists() const
     return QFile::exists(path_);
 }
 
+LedConfig::FileStamp LedConfig::StampOf(const QString& path)
+{
+    struct stat info { };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        return {};
+    }
+    return { true, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+        static_cast<uint64_t>(info.st_size), static_cast<int64_t>(info.st_mtim.tv_sec),
+        static_cast<int64_t>(info.st_mtim.tv_nsec) };
+}
+
 std::optional<QString> LedConfig::Lookup(const QString& section, const QString& key) const
 {
-    const QByteArray bytes = ReadAll(path_).value_or(QByteArray());
     std::lock_guard guard(lock_);
-    if (!cacheValid_ || bytes != cachedBytes_) {
-        cached_ = IniText::FromBytes(bytes);
-        cachedBytes_ = bytes;
+    const FileStamp stamp = StampOf(path_);
+    if (!cacheValid_ || !(stamp == cachedStamp_)) {
+        cached_ = IniText::FromBytes(ReadAll(path_).value_or(QByteArray()));
+        cachedStamp_ = stamp;
         cacheValid_ = true;
     }
     return cached_.Value(section, key);

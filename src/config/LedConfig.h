@@ -45,7 +45,18 @@ private:
 
     QString path_;
     mutable std::mutex lock_;
-    mutable QByteArray cachedBytes_;
+    // Identity of the file the cached text was read from: device, inode,
+    // size and modification time in nanoseconds. A write by rename gets a
+    // new inode, an edit in place a new time.
+    struct FileStamp {
+        bool exists = false;
+        uint64_t device = 0, inode = 0, size = 0;
+        int64_t seconds = 0, nanoseconds = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp StampOf(const QString& path);
+
+    mutable FileStamp cachedStamp_;
     mutable IniText cached_;
     mutable bool cacheValid_ = false;
 };

@@ -111,6 +111,10 @@ TEST(IniReadTest, AbsentKeysSectionsAndFilesGiveTheDefault)
     EXPECT_EQ(config.ReadIniString("A", "Empty", "dflt"), "");
     EXPECT_EQ(config.ReadIniString("B", "Key", "dflt"), "dflt");
 
+    // Another program's edit is seen at the next read.
+    dir.Write("a.ini", "[A]\nKey=22\n");
+    EXPECT_EQ(config.ReadIniInt("A", "Key", 0), 22);
+
     LedConfig missing(dir.Path("none.ini"));
     EXPECT_FALSE(missing.Exists());
     EXPECT_EQ(missing.ReadIniInt("ZoomIn", "ZoomIn", 1), 1);
