@@ -50,7 +50,10 @@ CharacterColors CRenderInfo::MakeCharacterColors() const
     return CharacterColors(color, randomColors != 0, screen ? ColorModel::Of(*screen) : ColorModel {});
 }
 
-bool CRenderInfo::MakeFrameBitmap() { return frameBitmap.Create(itemRect.Width(), itemRect.Height()); }
+bool CRenderInfo::MakeFrameBitmap()
+{
+    return frameBitmap.Create(itemRect.Width(), itemRect.Height());
+}
 
 int CRenderInfo::GenerateEffectFrames(std::vector<uint8_t>& out)
 {

@@ -14,7 +14,10 @@ constexpr int kGreyLevelScanMode = 16;
 
 } // namespace
 
-ColorModel ColorModel::Of(const CScreenInfo& screen) { return { screen.ScanMode, screen.Pixels }; }
+ColorModel ColorModel::Of(const CScreenInfo& screen)
+{
+    return { screen.ScanMode, screen.Pixels };
+}
 
 Rgb PlainColorFromIndex(int index)
 {

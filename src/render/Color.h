@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QRgb>
-
 #include <cstdint>
 
 namespace kavet {
@@ -22,17 +21,32 @@ constexpr Rgb kBlack = 0x000000;
 // The colour index that asks for a random colour per character.
 constexpr int kRandomColorIndex = 7;
 
-constexpr int RedOf(Rgb c) { return static_cast<int>(c & 0xFF); }
-constexpr int GreenOf(Rgb c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int BlueOf(Rgb c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int RedOf(Rgb c)
+{
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int GreenOf(Rgb c)
+{
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int BlueOf(Rgb c)
+{
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 constexpr Rgb MakeRgb(int r, int g, int b)
 {
     return static_cast<Rgb>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
 
 // Conversions to and from the 32-bit pixel of a render surface.
-constexpr QRgb ToPixel(Rgb c) { return 0xFF000000u | (RedOf(c) << 16) | (GreenOf(c) << 8) | BlueOf(c); }
-constexpr Rgb FromPixel(QRgb p) { return MakeRgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
+constexpr QRgb ToPixel(Rgb c)
+{
+    return 0xFF000000u | (RedOf(c) << 16) | (GreenOf(c) << 8) | BlueOf(c);
+}
+constexpr Rgb FromPixel(QRgb p)
+{
+    return MakeRgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
 
 // The screen settings the colour model depends on.
 struct ColorModel {
@@ -77,7 +91,8 @@ private:
 // character (`randomColors`). Reseeded from the clock for every drawing.
 class CharacterColors {
 public:
-    CharacterColors(int color, bool randomColors, const ColorModel& model, uint32_t seed = FastRandom::ClockSeed());
+    CharacterColors(
+        int color, bool randomColors, const ColorModel& model, uint32_t seed = FastRandom::ClockSeed());
     // Colour of the next character.
     Rgb Next();
     // True when every character may take a different colour.

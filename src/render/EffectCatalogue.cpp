@@ -40,7 +40,10 @@ struct RangeRule {
     int increment;
 };
 
-constexpr int Even(int v) { return v + (v & 1); }
+constexpr int Even(int v)
+{
+    return v + (v & 1);
+}
 
 int Evaluate(Term term, Size area, Size source)
 {

@@ -14,10 +14,19 @@ constexpr int kFirstFrameEffect = 25;
 constexpr int kDefaultEffect = 19;
 constexpr int kRandomEffect = 2;
 
-constexpr bool IsValidEffect(int code) { return code >= kFirstEffect && code <= kLastEffect; }
-constexpr bool IsFrameEffect(int code) { return code >= kFirstFrameEffect && code <= kLastEffect; }
+constexpr bool IsValidEffect(int code)
+{
+    return code >= kFirstEffect && code <= kLastEffect;
+}
+constexpr bool IsFrameEffect(int code)
+{
+    return code >= kFirstFrameEffect && code <= kLastEffect;
+}
 // Codes 17 to 20 scroll the whole content as one strip.
-constexpr bool IsScrollEffect(int code) { return code >= 17 && code <= 20; }
+constexpr bool IsScrollEffect(int code)
+{
+    return code >= 17 && code <= 20;
+}
 
 // Step values of an effect: start, start + increment, ... up to end.
 struct StepRange {

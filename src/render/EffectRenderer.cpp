@@ -9,7 +9,10 @@ namespace kavet {
 
 namespace effects {
 
-void CopyPage(Frame& f) { f.target.Copy(f.source, { f.x0, f.y0, f.x0 + f.w, f.y0 + f.h }, QPoint(0, 0)); }
+void CopyPage(Frame& f)
+{
+    f.target.Copy(f.source, { f.x0, f.y0, f.x0 + f.w, f.y0 + f.h }, QPoint(0, 0));
+}
 
 Routine RoutineFor(int code)
 {
@@ -32,9 +35,15 @@ constexpr int kSnowEverywhereEffect = 35;
 // Codes 2 may pick: the controller effects other than itself and the scrolls.
 constexpr int kRandomChoices = 24;
 
-bool IsOnePageEffect(int code) { return IsScrollEffect(code) || code >= kFirstFrameEffect; }
+bool IsOnePageEffect(int code)
+{
+    return IsScrollEffect(code) || code >= kFirstFrameEffect;
+}
 
-Rgb ParticleColorFor(int colorIndex) { return PlainColorFromIndex(colorIndex); }
+Rgb ParticleColorFor(int colorIndex)
+{
+    return PlainColorFromIndex(colorIndex);
+}
 
 } // namespace
 
@@ -121,7 +130,8 @@ void EffectRenderer::RenderStep(int page, int step)
         drawn = randomCode_;
     }
     if (w > 0 && h > 0) {
-        effects::Frame frame { *source_, target, w, h, step_, x0, y0, range_, particleColor_, random_, flakes_ };
+        effects::Frame frame { *source_, target, w, h, step_, x0, y0, range_, particleColor_, random_,
+            flakes_ };
         effects::RoutineFor(drawn)(frame);
     }
     Advance();

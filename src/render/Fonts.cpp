@@ -3,7 +3,6 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHash>
-
 #include <algorithm>
 
 namespace kavet {
@@ -44,10 +43,14 @@ Cell CellOf(const QFont& font)
 {
     const QFontMetrics metrics(font);
     const QRect ink = metrics.tightBoundingRect(QStringLiteral("字幕显示ÅÉgjpqy|"));
-    return { font.pixelSize(), std::max(metrics.ascent(), -ink.top()), std::max(metrics.descent(), ink.bottom() + 1) };
+    return { font.pixelSize(), std::max(metrics.ascent(), -ink.top()),
+        std::max(metrics.descent(), ink.bottom() + 1) };
 }
 
-int Height(const Cell& c) { return c.ascent + c.descent; }
+int Height(const Cell& c)
+{
+    return c.ascent + c.descent;
+}
 
 // The largest pixel size whose cell fits `cell` rows, found once per face,
 // weight, slant and size.
@@ -76,7 +79,8 @@ Cell CellForHeight(const QString& family, const FontDescription& desc)
 
 QString ResolveFace(const QString& face)
 {
-    static const QStringList songNames = { QStringLiteral("宋体"), QStringLiteral("宋體"), QStringLiteral("simsun") };
+    static const QStringList songNames
+        = { QStringLiteral("宋体"), QStringLiteral("宋體"), QStringLiteral("simsun") };
     for (const QString& name : songNames) {
         if (face.compare(name, Qt::CaseInsensitive) == 0) {
             return kSongFace;
@@ -85,9 +89,15 @@ QString ResolveFace(const QString& face)
     return face.isEmpty() ? kSongFace : face;
 }
 
-QStringList InstalledFaces() { return QFontDatabase::families(); }
+QStringList InstalledFaces()
+{
+    return QFontDatabase::families();
+}
 
-QFont MakeFont(const FontDescription& desc, int characterSpacing) { return MakeCellFont(desc, characterSpacing).font; }
+QFont MakeFont(const FontDescription& desc, int characterSpacing)
+{
+    return MakeCellFont(desc, characterSpacing).font;
+}
 
 CellFont MakeCellFont(const FontDescription& desc, int characterSpacing)
 {

@@ -12,13 +12,28 @@ namespace kavet::effects {
 
 namespace {
 
-int K(const Frame& f) { return f.h > 0 ? f.w / f.h : 0; } // width per height, whole
-double Q(const Frame& f) { return static_cast<double>(f.h) / f.w; } // height per width
-float QSingle(const Frame& f) { return static_cast<float>(f.h) / static_cast<float>(f.w); }
+int K(const Frame& f)
+{
+    return f.h > 0 ? f.w / f.h : 0;
+} // width per height, whole
+double Q(const Frame& f)
+{
+    return static_cast<double>(f.h) / f.w;
+} // height per width
+float QSingle(const Frame& f)
+{
+    return static_cast<float>(f.h) / static_cast<float>(f.w);
+}
 
-void Mask(Frame& f) { f.target.AndWith(f.source); }
+void Mask(Frame& f)
+{
+    f.target.AndWith(f.source);
+}
 
-void Background(Frame& f, Rgb color) { f.target.Fill(color); }
+void Background(Frame& f, Rgb color)
+{
+    f.target.Fill(color);
+}
 
 // A background, then shapes drawn with a brush of the other colour, then the mask.
 template<class Draw> void MaskShapes(Frame& f, bool whiteBackground, Draw&& draw)
@@ -31,7 +46,8 @@ template<class Draw> void MaskShapes(Frame& f, bool whiteBackground, Draw&& draw
 
 void MaskPolygon(Frame& f, bool whiteBackground, std::initializer_list<QPoint> points)
 {
-    MaskShapes(f, whiteBackground, [&] { f.target.Polygon(std::span<const QPoint>(points.begin(), points.size())); });
+    MaskShapes(f, whiteBackground,
+        [&] { f.target.Polygon(std::span<const QPoint>(points.begin(), points.size())); });
 }
 
 void MaskRects(Frame& f, bool whiteBackground, std::initializer_list<Rect> rects)
@@ -124,9 +140,15 @@ void Windmill(Frame& f)
     Mask(f);
 }
 
-void DiamondOut(Frame& f) { Diamond(f, false); }
+void DiamondOut(Frame& f)
+{
+    Diamond(f, false);
+}
 
-void Flip(Frame& f) { f.target.StretchLit(f.source, f.source.Bounds(), { 0, f.h - f.s, f.w, f.s }); }
+void Flip(Frame& f)
+{
+    f.target.StretchLit(f.source, f.source.Bounds(), { 0, f.h - f.s, f.w, f.s });
+}
 
 // Rotates the area's corners about its centre by s degrees, clockwise on
 // the screen for positive s, in single precision as the controller's
@@ -150,8 +172,8 @@ void Rotate(Frame& f)
         }
         return QPointF(std::trunc(std::cos(a + turn) * r + cx), std::trunc(std::sin(a + turn) * r + cy));
     };
-    f.target.DrawParallelogram(f.source, rotated(0, 0), rotated(static_cast<float>(f.w), 0),
-        rotated(0, static_cast<float>(f.h)));
+    f.target.DrawParallelogram(
+        f.source, rotated(0, 0), rotated(static_cast<float>(f.w), 0), rotated(0, static_cast<float>(f.h)));
 }
 
 void MoveFlakes(Frame& f, bool everyStep)
@@ -179,17 +201,41 @@ void MoveFlakes(Frame& f, bool everyStep)
     }
 }
 
-void Snow(Frame& f) { MoveFlakes(f, false); }
-void SnowEverywhere(Frame& f) { MoveFlakes(f, true); }
+void Snow(Frame& f)
+{
+    MoveFlakes(f, false);
+}
+void SnowEverywhere(Frame& f)
+{
+    MoveFlakes(f, true);
+}
 
-int Across(const Frame& f) { return static_cast<int>(std::trunc(f.s / Q(f))); }
+int Across(const Frame& f)
+{
+    return static_cast<int>(std::trunc(f.s / Q(f)));
+}
 
-void FromBottomRight(Frame& f) { MaskRects(f, false, { { f.w - Across(f), f.h - f.s, f.w, f.h } }); }
-void FromBottomLeft(Frame& f) { MaskRects(f, false, { { 0, f.h - f.s, Across(f), f.h } }); }
-void FromTopRight(Frame& f) { MaskRects(f, false, { { f.w - Across(f), 0, f.w, f.s } }); }
-void FromTopLeft(Frame& f) { MaskRects(f, false, { { 0, 0, Across(f), f.s } }); }
+void FromBottomRight(Frame& f)
+{
+    MaskRects(f, false, { { f.w - Across(f), f.h - f.s, f.w, f.h } });
+}
+void FromBottomLeft(Frame& f)
+{
+    MaskRects(f, false, { { 0, f.h - f.s, Across(f), f.h } });
+}
+void FromTopRight(Frame& f)
+{
+    MaskRects(f, false, { { f.w - Across(f), 0, f.w, f.s } });
+}
+void FromTopLeft(Frame& f)
+{
+    MaskRects(f, false, { { 0, 0, Across(f), f.s } });
+}
 
-int Down(const Frame& f, int v) { return static_cast<int>(std::trunc(v * Q(f))); }
+int Down(const Frame& f, int v)
+{
+    return static_cast<int>(std::trunc(v * Q(f)));
+}
 
 void DiagonalTopLeft(Frame& f)
 {
@@ -239,17 +285,44 @@ void DiagonalBottomRight(Frame& f)
     }
 }
 
-void CopyWholeAt(Frame& f, int x, int y) { f.target.Copy(f.source, f.source.Bounds(), QPoint(x, y)); }
-void SlideFromBottomRight(Frame& f) { CopyWholeAt(f, f.w - K(f) * f.s, f.h - f.s); }
-void SlideFromTopRight(Frame& f) { CopyWholeAt(f, -K(f) * f.s, f.s); }
-void SlideFromBottomLeft(Frame& f) { CopyWholeAt(f, K(f) * f.s - f.w, f.h - f.s); }
-void SlideFromTopLeft(Frame& f) { CopyWholeAt(f, K(f) * f.s, f.s); }
+void CopyWholeAt(Frame& f, int x, int y)
+{
+    f.target.Copy(f.source, f.source.Bounds(), QPoint(x, y));
+}
+void SlideFromBottomRight(Frame& f)
+{
+    CopyWholeAt(f, f.w - K(f) * f.s, f.h - f.s);
+}
+void SlideFromTopRight(Frame& f)
+{
+    CopyWholeAt(f, -K(f) * f.s, f.s);
+}
+void SlideFromBottomLeft(Frame& f)
+{
+    CopyWholeAt(f, K(f) * f.s - f.w, f.h - f.s);
+}
+void SlideFromTopLeft(Frame& f)
+{
+    CopyWholeAt(f, K(f) * f.s, f.s);
+}
 
-void DiamondIn(Frame& f) { Diamond(f, true); }
+void DiamondIn(Frame& f)
+{
+    Diamond(f, true);
+}
 
-Rect Centred(const Frame& f) { return { K(f) * f.s, f.s, f.w - K(f) * f.s, f.h - f.s }; }
-void RectangleIn(Frame& f) { MaskRects(f, true, { Centred(f) }); }
-void RectangleOut(Frame& f) { MaskRects(f, false, { Centred(f) }); }
+Rect Centred(const Frame& f)
+{
+    return { K(f) * f.s, f.s, f.w - K(f) * f.s, f.h - f.s };
+}
+void RectangleIn(Frame& f)
+{
+    MaskRects(f, true, { Centred(f) });
+}
+void RectangleOut(Frame& f)
+{
+    MaskRects(f, false, { Centred(f) });
+}
 
 void CircleIn(Frame& f)
 {
@@ -260,7 +333,9 @@ void CircleIn(Frame& f)
 void CircleOut(Frame& f)
 {
     const int c = static_cast<int>(std::trunc(static_cast<float>(f.s) * QSingle(f)));
-    MaskShapes(f, false, [&] { f.target.Ellipse({ f.w / 2 - f.s, f.h / 2 + c, f.w / 2 + f.s, f.h / 2 - c }); });
+    MaskShapes(f, false, [&] {
+        f.target.Ellipse({ f.w / 2 - f.s, f.h / 2 + c, f.w / 2 + f.s, f.h / 2 - c });
+    });
 }
 
 void CrossShape(Frame& f, bool whiteBackground)
@@ -269,8 +344,14 @@ void CrossShape(Frame& f, bool whiteBackground)
     MaskRects(f, whiteBackground, { { f.s, 0, f.w - f.s, f.h }, { 0, b, f.w, f.h - b } });
 }
 
-void CrossIn(Frame& f) { CrossShape(f, true); }
-void CrossOut(Frame& f) { CrossShape(f, false); }
+void CrossIn(Frame& f)
+{
+    CrossShape(f, true);
+}
+void CrossOut(Frame& f)
+{
+    CrossShape(f, false);
+}
 
 void Grow(Frame& f)
 {

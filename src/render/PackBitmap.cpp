@@ -1,24 +1,56 @@
 #include "render/PackBitmap.h"
 
+#include "render/PackKernels.h"
 #include "render/Surface.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace kavet {
 
 namespace {
 
-// A channel value v lights its plane when (v > limit) != invert.
-struct Threshold {
-    uint8_t limit = 1;
-    bool invert = false;
+using pack::Threshold;
+
+constexpr int kRedShift = 16;
+constexpr int kGreenShift = 8;
+constexpr int kBlueShift = 0;
+
+void PackPlaneGroupsBase(const uint32_t* pixels, int64_t groups, int planes, size_t planeSize, uint8_t limit,
+    bool invert, uint8_t* out)
+{
+    pack::PackPlaneGroupsImpl(pixels, groups, planes, planeSize, limit, invert, out);
+}
+
+void SplitChannelsBase(const uint32_t* pixels, int64_t pixelCount, size_t groups, uint8_t* lanes)
+{
+    pack::SplitChannelsImpl(pixels, pixelCount, groups, lanes);
+}
+
+// The kernels for this processor, chosen once.
+struct Kernels {
+    pack::PlaneKernel planes = PackPlaneGroupsBase;
+    pack::SplitKernel split = SplitChannelsBase;
 };
+
+Kernels FastestKernels()
+{
+    Kernels k;
+#if defined(KAVET_PACK_SSSE3)
+    if (__builtin_cpu_supports("ssse3")) {
+        k.planes = pack::PackPlaneGroupsSsse3;
+        k.split = pack::SplitChannelsSsse3;
+    }
+#endif
+    return k;
+}
+
+Kernels& KernelsForCpu()
+{
+    static Kernels kernels = FastestKernels();
+    return kernels;
+}
 
 Threshold ThresholdFor(const PackFormat& format)
 {
@@ -26,97 +58,8 @@ Threshold ThresholdFor(const PackFormat& format)
     return { static_cast<uint8_t>(picture ? 128 : 1), picture && format.invert };
 }
 
-constexpr int kRedShift = 16;
-constexpr int kGreenShift = 8;
-constexpr int kBlueShift = 0;
-constexpr std::array<int, 3> kPlaneShifts = { kRedShift, kGreenShift, kBlueShift };
-
-// Sixteen pixels at a time. A "lane" holds one channel of the 16 pixels in
-// mask order: byte i of the lane is pixel 7 - i for i < 8 and 23 - i after,
-// so a mask of the lane's bytes (byte i in bit i) yields two packed bytes
-// whose first pixel sits in bit 7.
-#if defined(__SSE2__)
-struct Pixels16 {
-    __m128i quad[4];
-};
-using Lane = __m128i;
-
-inline Pixels16 Load16(const uint32_t* p)
-{
-    auto reversed = [](const uint32_t* q) {
-        return _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), _MM_SHUFFLE(0, 1, 2, 3));
-    };
-    return { { reversed(p + 4), reversed(p), reversed(p + 12), reversed(p + 8) } };
-}
-
-inline Lane ChannelLane(const Pixels16& px, int shift)
-{
-    const __m128i low = _mm_set1_epi32(0xFF);
-    const __m128i s = _mm_cvtsi32_si128(shift);
-    auto channel = [&](int i) { return _mm_and_si128(_mm_srl_epi32(px.quad[i], s), low); };
-    const __m128i first = _mm_packs_epi32(channel(0), channel(1));
-    const __m128i second = _mm_packs_epi32(channel(2), channel(3));
-    return _mm_packus_epi16(first, second);
-}
-
-inline unsigned LitMask(Lane lane, Threshold t)
-{
-    const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
-    const __m128i limit = _mm_set1_epi8(static_cast<char>(t.limit ^ 0x80));
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(_mm_xor_si128(lane, bias), limit)));
-    return t.invert ? mask ^ 0xFFFFu : mask;
-}
-
-inline unsigned BitMask(Lane lane, int bit)
-{
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_sll_epi16(lane, _mm_cvtsi32_si128(7 - bit))));
-}
-#else
-struct Pixels16 {
-    const uint32_t* p;
-};
-using Lane = std::array<uint8_t, 16>;
-
-inline Pixels16 Load16(const uint32_t* p) { return { p }; }
-
-inline Lane ChannelLane(const Pixels16& px, int shift)
-{
-    Lane lane;
-    for (int i = 0; i < 16; ++i) {
-        lane[i] = static_cast<uint8_t>(px.p[i < 8 ? 7 - i : 23 - i] >> shift);
-    }
-    return lane;
-}
-
-inline unsigned LitMask(const Lane& lane, Threshold t)
-{
-    unsigned mask = 0;
-    for (int i = 0; i < 16; ++i) {
-        mask |= static_cast<unsigned>((lane[i] > t.limit) != t.invert) << i;
-    }
-    return mask;
-}
-
-inline unsigned BitMask(const Lane& lane, int bit)
-{
-    unsigned mask = 0;
-    for (int i = 0; i < 16; ++i) {
-        mask |= static_cast<unsigned>((lane[i] >> bit) & 1) << i;
-    }
-    return mask;
-}
-#endif
-
-// The last, partial group of 16 pixels, padded with black.
-std::array<uint32_t, 16> PaddedTail(const uint32_t* p, int count)
-{
-    std::array<uint32_t, 16> tail {};
-    std::copy(p, p + count, tail.begin());
-    return tail;
-}
-
-int PackPlanes(const uint32_t* pixels, int width, int height, const PackFormat& format, std::vector<uint8_t>& out,
-    int allPlanes)
+int PackPlanes(const uint32_t* pixels, int width, int height, const PackFormat& format,
+    std::vector<uint8_t>& out, int allPlanes)
 {
     const int64_t count = static_cast<int64_t>(width) * height;
     const size_t planeSize = static_cast<size_t>(count / 8);
@@ -125,24 +68,16 @@ int PackPlanes(const uint32_t* pixels, int width, int height, const PackFormat& 
     const Threshold threshold = ThresholdFor(format);
     out.assign(planeSize * planes, 0);
 
-    auto packGroup = [&](const uint32_t* p, size_t byteIndex, size_t bytes) {
-        const Pixels16 px = Load16(p);
+    const int64_t groups = count / 16;
+    KernelsForCpu().planes(pixels, groups, planes, planeSize, threshold.limit, threshold.invert, out.data());
+    if (count - groups * 16 >= 8) {
+        // One more whole byte per plane from the last, partial group.
+        const auto tail = pack::PaddedTail(pixels + groups * 16, static_cast<int>(count - groups * 16));
+        uint8_t last[3 * 2];
+        PackPlaneGroupsBase(tail.data(), 1, planes, 2, threshold.limit, threshold.invert, last);
         for (int plane = 0; plane < planes; ++plane) {
-            const unsigned mask = LitMask(ChannelLane(px, kPlaneShifts[plane]), threshold);
-            uint8_t* dst = out.data() + plane * planeSize + byteIndex;
-            dst[0] = static_cast<uint8_t>(mask);
-            if (bytes > 1) {
-                dst[1] = static_cast<uint8_t>(mask >> 8);
-            }
+            out[plane * planeSize + 2 * groups] = last[2 * plane];
         }
-    };
-    int64_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-        packGroup(pixels + i, static_cast<size_t>(i / 8), 2);
-    }
-    if (count - i >= 8) {
-        const auto tail = PaddedTail(pixels + i, static_cast<int>(count - i));
-        packGroup(tail.data(), static_cast<size_t>(i / 8), 1);
     }
 
     // Pages side by side in the planes: red page 0, green page 0, ..., red page 1, ...
@@ -198,7 +133,65 @@ private:
     int pending_ = 0;
 };
 
-int PackGreyLevels(const uint32_t* pixels, int width, int height, const PackFormat& format, std::vector<uint8_t>& out)
+// The channel lanes of one page, channel by channel; the last group is
+// padded with black.
+class PageLanes {
+public:
+    explicit PageLanes(int64_t pagePixels)
+        : pixels_(pagePixels)
+        , groups_(static_cast<size_t>((pagePixels + 15) / 16))
+        , bytes_(groups_ * 3 * 16)
+    {
+    }
+    size_t Groups() const { return groups_; }
+    const uint8_t* Data() const { return bytes_.data(); }
+    void Load(const uint32_t* page) { KernelsForCpu().split(page, pixels_, groups_, bytes_.data()); }
+    unsigned Mask(size_t group, int channel, int bit) const
+    {
+        return pack::LaneBitMask(bytes_.data() + 16 * (channel * groups_ + group), bit);
+    }
+
+private:
+    int64_t pixels_;
+    size_t groups_;
+    std::vector<uint8_t> bytes_;
+};
+
+// 24 planes per page: red bit 7 to bit 0, then green, then blue. Pages whose
+// pixel count is a multiple of 16 keep every plane byte-aligned; otherwise
+// the writer carries bits from one plane (and page) to the next.
+void PackGreyPages(const uint32_t* pixels, int64_t pagePixels, int pages, uint8_t* out)
+{
+    PageLanes lanes(pagePixels);
+    const int64_t fullBytes = pagePixels / 8;
+    const int restBits = static_cast<int>(pagePixels % 8);
+    const bool aligned = pagePixels % 16 == 0;
+    BitWriter writer(out);
+    for (int page = 0; page < pages; ++page) {
+        lanes.Load(pixels + page * pagePixels);
+        if (aligned) {
+            pack::GreyPlanesAligned(lanes.Data(), lanes.Groups(), out + page * 24 * fullBytes);
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) {
+            for (int bit = 7; bit >= 0; --bit) {
+                int64_t written = 0;
+                for (size_t g = 0; g < lanes.Groups(); ++g) {
+                    const unsigned mask = lanes.Mask(g, c, bit);
+                    for (int half = 0; half < 2 && written < fullBytes; ++half, ++written) {
+                        writer.PutByte(static_cast<uint8_t>(mask >> (8 * half)));
+                    }
+                    if (written == fullBytes && restBits > 0 && g + 1 == lanes.Groups()) {
+                        writer.PutHighBits(static_cast<uint8_t>(mask >> (8 * (fullBytes % 2))), restBits);
+                    }
+                }
+            }
+        }
+    }
+}
+
+int PackGreyLevels(
+    const uint32_t* pixels, int width, int height, const PackFormat& format, std::vector<uint8_t>& out)
 {
     const bool onePage = IsMovingEffect(format.effect) || format.effect >= 25 || format.pageHeight <= 0;
     const int pageRows = onePage ? height : format.pageHeight;
@@ -208,52 +201,12 @@ int PackGreyLevels(const uint32_t* pixels, int width, int height, const PackForm
     if (pages == 0 || pagePixels == 0) {
         return 0;
     }
-    const size_t groups = static_cast<size_t>((pagePixels + 15) / 16);
-    struct StoredLane {
-        Lane lane;
-    };
-    std::array<std::vector<StoredLane>, 3> lanes;
-    for (auto& lane : lanes) {
-        lane.resize(groups);
-    }
-    BitWriter writer(out.data());
-    for (int page = 0; page < pages; ++page) {
-        const uint32_t* base = pixels + page * pagePixels;
-        for (size_t g = 0; g < groups; ++g) {
-            const int64_t first = static_cast<int64_t>(g) * 16;
-            std::array<uint32_t, 16> tail;
-            const uint32_t* p = base + first;
-            if (first + 16 > pagePixels) {
-                tail = PaddedTail(p, static_cast<int>(pagePixels - first));
-                p = tail.data();
-            }
-            const Pixels16 px = Load16(p);
-            for (int c = 0; c < 3; ++c) {
-                lanes[c][g].lane = ChannelLane(px, kPlaneShifts[c]);
-            }
-        }
-        // 24 planes: red bit 7 to bit 0, green, blue; the writer carries bits across planes.
-        const int64_t fullBytes = pagePixels / 8;
-        const int restBits = static_cast<int>(pagePixels % 8);
-        for (int c = 0; c < 3; ++c) {
-            for (int bit = 7; bit >= 0; --bit) {
-                int64_t written = 0;
-                for (size_t g = 0; g < groups; ++g) {
-                    const unsigned mask = BitMask(lanes[c][g].lane, bit);
-                    for (int half = 0; half < 2 && written < fullBytes; ++half, ++written) {
-                        writer.PutByte(static_cast<uint8_t>(mask >> (8 * half)));
-                    }
-                    if (written == fullBytes && restBits > 0 && g + 1 == groups) {
-                        writer.PutHighBits(static_cast<uint8_t>(mask >> (8 * (fullBytes % 2))), restBits);
-                    }
-                }
-            }
-        }
-    }
+    PackGreyPages(pixels, pagePixels, pages, out.data());
     return static_cast<int>(out.size());
 }
 
-int PackSubPixels(const uint32_t* pixels, int width, int height, const PackFormat& format, std::vector<uint8_t>& out)
+int PackSubPixels(
+    const uint32_t* pixels, int width, int height, const PackFormat& format, std::vector<uint8_t>& out)
 {
     const Threshold t = ThresholdFor(format);
     std::array<uint8_t, 256> lit;
@@ -281,8 +234,13 @@ int PackSubPixels(const uint32_t* pixels, int width, int height, const PackForma
 
 } // namespace
 
-int PackPixels(const uint32_t* pixels, int width, int height, const PackFormat& format, std::vector<uint8_t>& out,
-    int allPlanes)
+void UsePlainPackKernels(bool plain)
+{
+    KernelsForCpu() = plain ? Kernels {} : FastestKernels();
+}
+
+int PackPixels(const uint32_t* pixels, int width, int height, const PackFormat& format,
+    std::vector<uint8_t>& out, int allPlanes)
 {
     out.clear();
     if (pixels == nullptr || width <= 0 || height <= 0) {

@@ -22,13 +22,21 @@ constexpr int kSubPixelScanMode = 15;
 constexpr int kGreyLevelScanMode = 16;
 
 // Whether effect `effect` treats the content as one strip (moving effects).
-constexpr bool IsMovingEffect(int effect) { return effect >= 13 && effect <= 20; }
+constexpr bool IsMovingEffect(int effect)
+{
+    return effect >= 13 && effect <= 20;
+}
 
 // Packs `width` x `height` pixels (4 bytes each, blue, green, red, unused,
 // rows without padding) into controller bytes, replacing `out`, and returns
 // the byte count. With allPlanes 0 plane packing writes the red plane only.
-int PackPixels(const uint32_t* pixels, int width, int height, const PackFormat& format, std::vector<uint8_t>& out,
-    int allPlanes);
+int PackPixels(const uint32_t* pixels, int width, int height, const PackFormat& format,
+    std::vector<uint8_t>& out, int allPlanes);
+
+// Packing uses processor-specific kernels where the processor has them;
+// true restricts it to the kernels every processor runs (for tests and
+// comparisons). Not thread-safe: call before packing starts.
+void UsePlainPackKernels(bool plain);
 
 // The same for a render surface.
 int PackBitmap(const CSurface& bitmap, const PackFormat& format, std::vector<uint8_t>& out, int allPlanes);

@@ -12,7 +12,8 @@ namespace {
 // Copies the page's part `r` (page coordinates) to the same place.
 void CopyBand(Frame& f, const Rect& r)
 {
-    f.target.Copy(f.source, { f.x0 + r.left, f.y0 + r.top, f.x0 + r.right, f.y0 + r.bottom }, QPoint(r.left, r.top));
+    f.target.Copy(
+        f.source, { f.x0 + r.left, f.y0 + r.top, f.x0 + r.right, f.y0 + r.bottom }, QPoint(r.left, r.top));
 }
 
 // The page shifted by (dx, dy) in source coordinates.
@@ -23,10 +24,22 @@ void CopyShifted(Frame& f, int dx, int dy)
     f.target.Copy(f.source, { x, y, x + f.w, y + f.h }, QPoint(0, 0));
 }
 
-void CurtainUp(Frame& f) { CopyBand(f, { 0, f.h - f.s, f.w, f.h }); }
-void CurtainDown(Frame& f) { CopyBand(f, { 0, 0, f.w, f.s }); }
-void CurtainLeft(Frame& f) { CopyBand(f, { f.w - f.s, 0, f.w, f.h }); }
-void CurtainRight(Frame& f) { CopyBand(f, { 0, 0, f.s, f.h }); }
+void CurtainUp(Frame& f)
+{
+    CopyBand(f, { 0, f.h - f.s, f.w, f.h });
+}
+void CurtainDown(Frame& f)
+{
+    CopyBand(f, { 0, 0, f.w, f.s });
+}
+void CurtainLeft(Frame& f)
+{
+    CopyBand(f, { f.w - f.s, 0, f.w, f.h });
+}
+void CurtainRight(Frame& f)
+{
+    CopyBand(f, { 0, 0, f.s, f.h });
+}
 
 void CloseVertically(Frame& f)
 {
@@ -47,7 +60,10 @@ void CloseHorizontally(Frame& f)
     CurtainLeft(f);
 }
 
-void OpenHorizontally(Frame& f) { CopyBand(f, { f.w / 2 - f.s, 0, f.w / 2 + f.s, f.h }); }
+void OpenHorizontally(Frame& f)
+{
+    CopyBand(f, { f.w / 2 - f.s, 0, f.w / 2 + f.s, f.h });
+}
 
 void VerticalBlinds(Frame& f)
 {
@@ -63,10 +79,22 @@ void HorizontalBlinds(Frame& f)
     }
 }
 
-void MoveUp(Frame& f) { CopyShifted(f, 0, f.s - f.h); }
-void MoveDown(Frame& f) { CopyShifted(f, 0, f.h - f.s); }
-void MoveLeft(Frame& f) { CopyShifted(f, f.s - f.w, 0); }
-void MoveRight(Frame& f) { CopyShifted(f, f.w - f.s, 0); }
+void MoveUp(Frame& f)
+{
+    CopyShifted(f, 0, f.s - f.h);
+}
+void MoveDown(Frame& f)
+{
+    CopyShifted(f, 0, f.h - f.s);
+}
+void MoveLeft(Frame& f)
+{
+    CopyShifted(f, f.s - f.w, 0);
+}
+void MoveRight(Frame& f)
+{
+    CopyShifted(f, f.w - f.s, 0);
+}
 
 // Scrolling keeps the previous frame and brings in `increment` new rows or
 // columns of the whole content.
@@ -166,9 +194,31 @@ void LaserRight(Frame& f)
 
 // Indexed by code; code 2 draws with the routine of the code it picked.
 constexpr std::array<Routine, 25> kPreview = {
-    nullptr, CopyPage, CopyPage, CurtainUp, CurtainDown, CurtainLeft, CurtainRight, CloseVertically,
-    OpenVertically, CloseHorizontally, OpenHorizontally, VerticalBlinds, HorizontalBlinds, MoveUp, MoveDown,
-    MoveLeft, MoveRight, ScrollUp, ScrollDown, ScrollLeft, ScrollRight, LaserUp, LaserDown, LaserLeft, LaserRight,
+    nullptr,
+    CopyPage,
+    CopyPage,
+    CurtainUp,
+    CurtainDown,
+    CurtainLeft,
+    CurtainRight,
+    CloseVertically,
+    OpenVertically,
+    CloseHorizontally,
+    OpenHorizontally,
+    VerticalBlinds,
+    HorizontalBlinds,
+    MoveUp,
+    MoveDown,
+    MoveLeft,
+    MoveRight,
+    ScrollUp,
+    ScrollDown,
+    ScrollLeft,
+    ScrollRight,
+    LaserUp,
+    LaserDown,
+    LaserLeft,
+    LaserRight,
 };
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include <QPainter>
 #include <QTransform>
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -34,7 +33,10 @@ Rect Intersect(const Rect& a, const Rect& b)
     return r;
 }
 
-QColor ToQColor(Rgb c) { return QColor(ToPixel(c)); }
+QColor ToQColor(Rgb c)
+{
+    return QColor(ToPixel(c));
+}
 
 // First source index of each of `targetCount` target positions, plus the end
 // of the last; every target position gets at least one source position.
@@ -120,9 +122,15 @@ void CSurface::SetBrush(Rgb color)
     hasBrush_ = true;
 }
 
-void CSurface::SetClip(const Rect& clip) { clip_ = Intersect(Normalized(clip), Bounds()); }
+void CSurface::SetClip(const Rect& clip)
+{
+    clip_ = Intersect(Normalized(clip), Bounds());
+}
 
-Rect CSurface::Clipped(const Rect& r) const { return Intersect(Normalized(r), clip_); }
+Rect CSurface::Clipped(const Rect& r) const
+{
+    return Intersect(Normalized(r), clip_);
+}
 
 template<class Paint> void CSurface::WithPainter(Paint&& paint, bool forText)
 {
@@ -205,7 +213,8 @@ void CSurface::Polygon(std::span<const QPoint> points)
     if (points.size() < 2) {
         return;
     }
-    WithPainter([&](QPainter& p) { p.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::OddEvenFill); });
+    WithPainter(
+        [&](QPainter& p) { p.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::OddEvenFill); });
 }
 
 void CSurface::FillPolygonRegion(std::span<const QPoint> points, Rgb color)
@@ -352,7 +361,10 @@ void CSurface::AndWith(const CSurface& source)
     }
 }
 
-void CSurface::Scroll(int dx, int dy) { Copy(*this, Bounds(), QPoint(dx, dy)); }
+void CSurface::Scroll(int dx, int dy)
+{
+    Copy(*this, Bounds(), QPoint(dx, dy));
+}
 
 const CellFont& CSurface::Cell() const
 {
@@ -363,11 +375,20 @@ const CellFont& CSurface::Cell() const
     return cellFont_;
 }
 
-const QFont& CSurface::QtFont() const { return Cell().font; }
+const QFont& CSurface::QtFont() const
+{
+    return Cell().font;
+}
 
-int CSurface::CellHeight() const { return std::max(1, font_.height); }
+int CSurface::CellHeight() const
+{
+    return std::max(1, font_.height);
+}
 
-int CSurface::TextWidth(const QString& text) const { return QFontMetrics(QtFont()).horizontalAdvance(text); }
+int CSurface::TextWidth(const QString& text) const
+{
+    return QFontMetrics(QtFont()).horizontalAdvance(text);
+}
 
 QStringList CSurface::LayoutLines(const QString& text, int flags, int width) const
 {

@@ -1,7 +1,6 @@
 #include "render/Color.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 namespace kavet {

@@ -1,9 +1,7 @@
 #include "render/EffectRenderer.h"
-
 #include "render/Surface.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 #include <vector>
 

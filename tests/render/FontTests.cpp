@@ -2,7 +2,6 @@
 #include "render/Surface.h"
 
 #include <QFontInfo>
-
 #include <gtest/gtest.h>
 
 namespace kavet {

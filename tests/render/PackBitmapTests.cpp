@@ -1,10 +1,8 @@
-#include "render/PackBitmap.h"
-
 #include "render/Color.h"
+#include "render/PackBitmap.h"
 #include "render/Surface.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 #include <string>
 #include <vector>
@@ -14,7 +12,10 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint32_t Px(Rgb c) { return ToPixel(c); }
+constexpr uint32_t Px(Rgb c)
+{
+    return ToPixel(c);
+}
 constexpr uint32_t kDark = 0xFF000000u;
 
 struct PackCase {
@@ -27,7 +28,10 @@ struct PackCase {
     Bytes expected;
 };
 
-std::ostream& operator<<(std::ostream& os, const PackCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const PackCase& c)
+{
+    return os << c.name;
+}
 
 PackFormat Screen(int colors, int scanMode = 1)
 {
@@ -196,28 +200,36 @@ Bytes ReferencePack(const std::vector<uint32_t>& px, int w, int h, const PackFor
 
 TEST(PackPlanes, FastPackersMatchAPlainReading)
 {
-    std::mt19937 random(7);
-    struct Size2 {
-        int w;
-        int h;
-    };
-    for (Size2 size : { Size2 { 1, 1 }, Size2 { 13, 3 }, Size2 { 31, 7 }, Size2 { 64, 5 }, Size2 { 129, 9 } }) {
-        std::vector<uint32_t> px(static_cast<size_t>(size.w) * size.h);
-        for (uint32_t& p : px) {
-            // Values around both thresholds.
-            const uint32_t pick[] = { 0, 1, 2, 127, 128, 129, 255, static_cast<uint32_t>(random() & 0xFF) };
-            p = 0xFF000000u | (pick[random() % 8] << 16) | (pick[random() % 8] << 8) | pick[random() % 8];
-        }
-        PackFormat greyPages = Screen(0, 16);
-        greyPages.pageHeight = 2;
-        for (PackFormat f : { Screen(2), Picture(false), Picture(true), Screen(0, 16), greyPages, Paged(19, 1) }) {
-            f.colors = f.scanMode == 16 ? 0 : 2;
-            Bytes out;
-            PackPixels(px.data(), size.w, size.h, f, out, 1);
-            EXPECT_EQ(out, ReferencePack(px, size.w, size.h, f))
-                << size.w << "x" << size.h << " kind " << f.kind << " scan " << f.scanMode;
+    for (bool plainKernels : { false, true }) {
+        UsePlainPackKernels(plainKernels);
+        std::mt19937 random(7);
+        struct Size2 {
+            int w;
+            int h;
+        };
+        for (Size2 size :
+            { Size2 { 1, 1 }, Size2 { 13, 3 }, Size2 { 31, 7 }, Size2 { 64, 5 }, Size2 { 129, 9 } }) {
+            std::vector<uint32_t> px(static_cast<size_t>(size.w) * size.h);
+            for (uint32_t& p : px) {
+                // Values around both thresholds.
+                const uint32_t pick[]
+                    = { 0, 1, 2, 127, 128, 129, 255, static_cast<uint32_t>(random() & 0xFF) };
+                p = 0xFF000000u | (pick[random() % 8] << 16) | (pick[random() % 8] << 8) | pick[random() % 8];
+            }
+            PackFormat greyPages = Screen(0, 16);
+            greyPages.pageHeight = 2;
+            for (PackFormat f :
+                { Screen(2), Picture(false), Picture(true), Screen(0, 16), greyPages, Paged(19, 1) }) {
+                f.colors = f.scanMode == 16 ? 0 : 2;
+                Bytes out;
+                PackPixels(px.data(), size.w, size.h, f, out, 1);
+                EXPECT_EQ(out, ReferencePack(px, size.w, size.h, f))
+                    << size.w << "x" << size.h << " kind " << f.kind << " scan " << f.scanMode
+                    << " plain kernels " << plainKernels;
+            }
         }
     }
+    UsePlainPackKernels(false);
 }
 
 TEST(PackBitmap, NullSurfaceGivesNothing)

@@ -1,10 +1,8 @@
 // Fonts and text need a GUI application object; the offscreen platform
 // serves when there is no display.
 #include <QGuiApplication>
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
