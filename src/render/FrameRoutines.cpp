@@ -95,13 +95,15 @@ void Stars(Frame& f)
 
 void Flowers(Frame& f)
 {
+    std::vector<CSurface::FilledEllipse> circles;
     for (int row = 0; row < f.h / 16; ++row) {
         for (int col = 0; col < f.w / 16; ++col) {
             const int cx = 16 * col + 8;
             const int cy = 16 * row + 8;
-            f.target.Ellipse({ cx - f.s, cy - f.s, cx + f.s, cy + f.s });
+            circles.push_back({ { cx - f.s, cy - f.s, cx + f.s, cy + f.s }, kWhite });
         }
     }
+    f.target.Ellipses(circles);
     Mask(f);
 }
 
@@ -181,6 +183,7 @@ void MoveFlakes(Frame& f, bool everyStep)
     if (f.s > 0) {
         f.target.Copy(f.source, { 0, f.h - f.s, f.w, f.h }, QPoint(0, f.h - f.s));
     }
+    std::vector<CSurface::FilledEllipse> drawn;
     for (Flake& flake : f.flakes) {
         if (flake.x - flake.x0 > flake.drift) {
             flake.direction = -1;
@@ -194,11 +197,11 @@ void MoveFlakes(Frame& f, bool everyStep)
             flake.y = 0;
         }
         if (everyStep || (f.s > 0 && flake.y <= f.h - f.s)) {
-            f.target.SetBrush(flake.color);
-            f.target.Ellipse({ flake.x - flake.radius, flake.y - flake.radius, flake.x + flake.radius,
-                flake.y + flake.radius });
+            const int r = flake.radius;
+            drawn.push_back({ { flake.x - r, flake.y - r, flake.x + r, flake.y + r }, flake.color });
         }
     }
+    f.target.Ellipses(drawn);
 }
 
 void Snow(Frame& f)

@@ -208,6 +208,19 @@ void CSurface::Ellipse(const Rect& box)
     WithPainter([&](QPainter& p) { p.drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1)); });
 }
 
+void CSurface::Ellipses(std::span<const FilledEllipse> ellipses)
+{
+    WithPainter([&](QPainter& p) {
+        for (const FilledEllipse& e : ellipses) {
+            const Rect r = Normalized(e.box);
+            if (r.Width() > 0 && r.Height() > 0) {
+                p.setBrush(ToQColor(e.fill));
+                p.drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+            }
+        }
+    });
+}
+
 void CSurface::Polygon(std::span<const QPoint> points)
 {
     if (points.size() < 2) {
@@ -266,29 +279,25 @@ void CSurface::Copy(const CSurface& source, const Rect& sourceRect, QPoint to)
 
 void CSurface::StretchHalftone(const CSurface& source, const Rect& sourceRect, const Rect& targetRect)
 {
-    const Rect src = Intersect(Normalized(sourceRect), source.Bounds());
-    const int tw = std::abs(targetRect.Width());
-    const int th = std::abs(targetRect.Height());
-    if (IsNull() || src.Width() <= 0 || src.Height() <= 0 || tw <= 0 || th <= 0) {
-        return;
-    }
-    QImage part = source.image_.copy(src.left, src.top, src.Width(), src.Height());
-    QImage scaled = part.scaled(tw, th, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                        .mirrored(targetRect.Width() < 0, targetRect.Height() < 0)
-                        .convertToFormat(QImage::Format_RGB32);
-    CSurface stretched;
-    stretched.image_ = scaled;
-    const Rect t = Normalized(targetRect);
-    Copy(stretched, stretched.Bounds(), QPoint(t.left, t.top));
+    Stretch(source, sourceRect, targetRect, true);
 }
 
 void CSurface::StretchLit(const CSurface& source, const Rect& sourceRect, const Rect& targetRect)
+{
+    Stretch(source, sourceRect, targetRect, false);
+}
+
+// Every target pixel takes the source pixels that fall on it (at least one):
+// their per-channel average, or their OR. Source pixels outside the source
+// bitmap count as black. Rows first: the source rows of one target row are
+// merged into one row, whose columns are then merged per target pixel.
+void CSurface::Stretch(const CSurface& source, const Rect& sourceRect, const Rect& targetRect, bool average)
 {
     const int sw = sourceRect.Width();
     const int sh = sourceRect.Height();
     const int tw = std::abs(targetRect.Width());
     const int th = std::abs(targetRect.Height());
-    if (IsNull() || sw <= 0 || sh <= 0 || tw <= 0 || th <= 0) {
+    if (IsNull() || source.IsNull() || sw <= 0 || sh <= 0 || tw <= 0 || th <= 0) {
         return;
     }
     const Rect t = Normalized(targetRect);
@@ -297,28 +306,49 @@ void CSurface::StretchLit(const CSurface& source, const Rect& sourceRect, const 
     const std::vector<int> cols = SourceSpans(sw, tw);
     const std::vector<int> rows = SourceSpans(sh, th);
     const Rect visible = Intersect(t, clip_);
+    const int inLeft = std::clamp(sourceRect.left, 0, source.Width());
+    const int inRight = std::clamp(sourceRect.right, 0, source.Width());
+    std::vector<uint32_t> lit(sw); // OR of the rows
+    std::vector<uint32_t> sums(average ? 3 * static_cast<size_t>(sw) : 0); // red, green, blue sums
     for (int ty = visible.top; ty < visible.bottom; ++ty) {
         const int iy = flipY ? t.bottom - 1 - ty : ty - t.top;
-        const int y0 = rows[iy];
-        const int y1 = std::max(rows[iy + 1], y0 + 1);
+        const int y0 = sourceRect.top + rows[iy];
+        const int y1 = sourceRect.top + std::max(rows[iy + 1], rows[iy] + 1);
+        std::fill(lit.begin(), lit.end(), kBlackPixel);
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int y = std::max(y0, 0); y < std::min(y1, source.Height()); ++y) {
+            const uint32_t* in = source.Pixels() + static_cast<size_t>(y) * source.Width() - sourceRect.left;
+            for (int x = inLeft - sourceRect.left; x < inRight - sourceRect.left; ++x) {
+                if (average) {
+                    sums[3 * x] += (in[x] >> 16) & 0xFF;
+                    sums[3 * x + 1] += (in[x] >> 8) & 0xFF;
+                    sums[3 * x + 2] += in[x] & 0xFF;
+                } else {
+                    lit[x] |= in[x];
+                }
+            }
+        }
         uint32_t* out = Pixels() + static_cast<size_t>(ty) * Width();
         for (int tx = visible.left; tx < visible.right; ++tx) {
             const int ix = flipX ? t.right - 1 - tx : tx - t.left;
             const int x0 = cols[ix];
             const int x1 = std::max(cols[ix + 1], x0 + 1);
-            uint32_t lit = kBlackPixel;
-            for (int y = sourceRect.top + y0; y < sourceRect.top + y1; ++y) {
-                if (y < 0 || y >= source.Height()) {
-                    continue;
+            if (!average) {
+                uint32_t value = lit[x0];
+                for (int x = x0 + 1; x < x1; ++x) {
+                    value |= lit[x];
                 }
-                const uint32_t* in = source.Pixels() + static_cast<size_t>(y) * source.Width();
-                for (int x = sourceRect.left + x0; x < sourceRect.left + x1; ++x) {
-                    if (x >= 0 && x < source.Width()) {
-                        lit |= in[x];
-                    }
-                }
+                out[tx] = value;
+                continue;
             }
-            out[tx] = lit;
+            uint32_t r = 0, g = 0, b = 0;
+            for (int x = x0; x < x1; ++x) {
+                r += sums[3 * x];
+                g += sums[3 * x + 1];
+                b += sums[3 * x + 2];
+            }
+            const uint32_t n = static_cast<uint32_t>((x1 - x0) * (y1 - y0));
+            out[tx] = kBlackPixel | ((r + n / 2) / n) << 16 | ((g + n / 2) / n) << 8 | ((b + n / 2) / n);
         }
     }
 }

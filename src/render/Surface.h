@@ -83,6 +83,12 @@ public:
     // Brush inside, pen outline, within the (normalised) rectangle.
     void Rectangle(const Rect& rect);
     void Ellipse(const Rect& box);
+    // Many ellipses in one go, each with its own brush colour and the pen.
+    struct FilledEllipse {
+        Rect box;
+        Rgb fill;
+    };
+    void Ellipses(std::span<const FilledEllipse> ellipses);
     // Pen outline and brush fill, alternate (even-odd) rule.
     void Polygon(std::span<const QPoint> points);
     // Fills the polygon's region (even-odd) with `color`, no outline.
@@ -92,7 +98,8 @@ public:
 
     // Copies; parts outside either bitmap or the clip are skipped.
     void Copy(const CSurface& source, const Rect& sourceRect, QPoint to);
-    // Scaled copy averaging the source pixels that meet (smooth stretch).
+    // Scaled copy averaging the source pixels that fall on each target pixel
+    // (smooth stretch). A negative target width or height mirrors.
     void StretchHalftone(const CSurface& source, const Rect& sourceRect, const Rect& targetRect);
     // Scaled copy in which the source pixels falling on one target pixel are
     // ORed, so lit pixels win. A negative target width or height mirrors.
@@ -117,6 +124,7 @@ public:
     const QFont& QtFont() const;
 
 private:
+    void Stretch(const CSurface& source, const Rect& sourceRect, const Rect& targetRect, bool average);
     template<class Paint> void WithPainter(Paint&& paint, bool forText = false);
     QStringList LayoutLines(const QString& text, int flags, int width) const;
     Rect Clipped(const Rect& r) const;
