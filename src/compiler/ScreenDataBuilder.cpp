@@ -1,5 +1,6 @@
 #include "compiler/ScreenDataBuilder.h"
 
+#include "compiler/ArchiveSection.h"
 #include "compiler/Records.h"
 #include "compiler/ScanTableBlock.h"
 #include "model/AppPaths.h"
@@ -24,6 +25,9 @@ constexpr int kMaxContentSide = 65536;
 ScreenDataBuilder::ScreenDataBuilder(ProjectTree& tree, const LedConfig& config)
     : tree_(tree)
     , config_(config)
+    , archive_([](std::vector<uint8_t>& out, ProjectTree& t, NodeId screen) {
+        ArchiveSectionWriter(t).Append(out, screen);
+    })
 {
 }
 

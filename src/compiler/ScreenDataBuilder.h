@@ -64,7 +64,7 @@ private:
     ProjectTree& tree_;
     const LedConfig& config_;
     BackgroundGenerator* backgrounds_ = nullptr;
-    ArchiveWriter archive_;
+    ArchiveWriter archive_; // the project archive section by default
     std::function<QDateTime()> clock_ = [] { return QDateTime::currentDateTime(); };
     std::vector<uint8_t>* out_ = nullptr;
     SlotQueues* slots_ = nullptr;
