@@ -1,0 +1,576 @@
+#include "compiler/ArchiveReader.h"
+
+#include "model/AppPaths.h"
+#include "model/ItemKind.h"
+#include "model/ModelEnvironment.h"
+#include "model/StyleText.h"
+#include "model/TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace kavet {
+
+namespace {
+
+struct DecodedItem {
+    QStringList fields;
+    QByteArray media;
+};
+
+struct DecodedArea {
+    int type = 0;
+    Rect rect;
+    int border = 0, color = 0, moveWay = 1;
+    QString name;
+    std::vector<DecodedItem> items;
+};
+
+struct DecodedProgram {
+    QString name;
+    std::vector<int> numbers; // the 33 numbers in their order
+    QString filePath;
+    QByteArray background;
+    std::vector<DecodedArea> areas;
+};
+
+struct DecodedScreen {
+    uint8_t controller = 0, colors = 0, oe = 0, dataPolarity = 0, scanMode = 1, rowOrder = 1, pixels = 0;
+    int8_t scanFrequency = 7;
+    int width = 0, height = 0;
+    QString communication, brightness, name, switchText, timing;
+    std::vector<DecodedProgram> programs;
+};
+
+// Reads big-endian numbers and texts at a position, never past the end.
+class SectionCursor {
+public:
+    explicit SectionCursor(const QByteArray& data, QString& error)
+        : data_(data)
+        , error_(error)
+    {
+    }
+
+    bool Seek(uint32_t position, const char* what)
+    {
+        if (position == 0 || position >= static_cast<uint32_t>(data_.size())) {
+            return Fail(QStringLiteral("%1 points outside the section").arg(QString::fromLatin1(what)));
+        }
+        at_ = position;
+        return true;
+    }
+    bool Number(int bytes, uint32_t& value)
+    {
+        if (!Need(bytes)) {
+            return false;
+        }
+        value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            value = (value << 8) | static_cast<uint8_t>(data_[at_++]);
+        }
+        return true;
+    }
+    bool Bytes(uint32_t count, QByteArray& bytes)
+    {
+        if (!Need(count)) {
+            return false;
+        }
+        bytes = data_.mid(at_, count);
+        at_ += count;
+        return true;
+    }
+    bool Text(int lengthBytes, QString& text)
+    {
+        uint32_t length = 0;
+        QByteArray bytes;
+        if (!Number(lengthBytes, length) || !Bytes(length, bytes)) {
+            return false;
+        }
+        text = TextCodec::FromAnsi(bytes);
+        return true;
+    }
+    bool Fail(const QString& reason)
+    {
+        error_ = reason;
+        return false;
+    }
+
+private:
+    bool Need(uint32_t count)
+    {
+        if (count > static_cast<uint32_t>(data_.size()) - at_) {
+            return Fail(QStringLiteral("a length at byte %1 runs past the end of the section").arg(at_));
+        }
+        return true;
+    }
+
+    const QByteArray& data_;
+    QString& error_;
+    uint32_t at_ = 0;
+};
+
+bool StrictInt(const QString& text, int& value)
+{
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok;
+}
+
+// A group of seven one-digit flags ("1111100").
+bool FlagGroup(const QString& text, std::vector<int>& numbers)
+{
+    if (text.size() != 7) {
+        return false;
+    }
+    for (QChar c : text) {
+        if (!c.isDigit()) {
+            return false;
+        }
+        numbers.push_back(c.digitValue());
+    }
+    return true;
+}
+
+bool ParseProgramText(const QString& text, DecodedProgram& program)
+{
+    QStringList parts = text.split(u'|');
+    constexpr int kNumberFields = 33;
+    if (parts.size() < kNumberFields + 2) {
+        return false;
+    }
+    program.filePath = parts.takeLast();
+    const QStringList numbers = parts.mid(parts.size() - kNumberFields);
+    program.name = parts.mid(0, parts.size() - kNumberFields).join(u'|');
+    for (int i = 0; i < kNumberFields; ++i) {
+        if (i == 14 || i == 23) {
+            if (!FlagGroup(numbers[i], program.numbers)) {
+                return false;
+            }
+            continue;
+        }
+        int value = 0;
+        if (!StrictInt(numbers[i], value)) {
+            return false;
+        }
+        program.numbers.push_back(value);
+    }
+    return true;
+}
+
+bool ParseAreaText(const QString& text, DecodedArea& area, int& itemCount)
+{
+    const QStringList parts = text.split(u'|');
+    if (parts.size() < 10) {
+        return false;
+    }
+    int v[9];
+    for (int i = 0; i < 9; ++i) {
+        if (!StrictInt(parts[i], v[i])) {
+            return false;
+        }
+    }
+    area.type = v[0];
+    itemCount = v[1];
+    area.rect = Rect { v[3], v[2], v[4], v[5] }; // stored top before left
+    area.border = v[6];
+    area.color = v[7];
+    area.moveWay = v[8];
+    area.name = parts.mid(9).join(u'|');
+    return IsAreaKind(area.type);
+}
+
+// Parses the whole section into plain values; nothing is created yet.
+class SectionParser {
+public:
+    SectionParser(const QByteArray& data, QString& error)
+        : cursor_(data, error)
+    {
+    }
+
+    bool Parse(DecodedScreen& screen)
+    {
+        uint32_t marker = 0, length = 0, table = 0, v = 0;
+        if (!cursor_.Number(2, marker) || marker != 0x0001) {
+            return cursor_.Fail(QStringLiteral("not a project archive section (no 00 01 at its start)"));
+        }
+        if (!cursor_.Number(4, length) || !cursor_.Number(3, table)) {
+            return false;
+        }
+        if (!cursor_.Number(1, v)) {
+            return false;
+        }
+        screen.controller = static_cast<uint8_t>(v);
+        uint32_t width = 0, height = 0;
+        if (!cursor_.Number(2, width) || !cursor_.Number(2, height)) {
+            return false;
+        }
+        screen.width = static_cast<int>(width);
+        screen.height = static_cast<int>(height);
+        uint8_t scanFrequency = 0;
+        for (uint8_t* field : { &screen.colors, &screen.oe, &screen.dataPolarity, &screen.scanMode,
+                 &screen.rowOrder, &scanFrequency, &screen.pixels }) {
+            if (!cursor_.Number(1, v)) {
+                return false;
+            }
+            *field = static_cast<uint8_t>(v);
+        }
+        screen.scanFrequency = static_cast<int8_t>(scanFrequency);
+        if (!cursor_.Text(1, screen.communication) || !cursor_.Text(2, screen.brightness)
+            || !cursor_.Text(1, screen.name) || !cursor_.Text(2, screen.switchText)
+            || !cursor_.Text(2, screen.timing)) {
+            return false;
+        }
+        uint32_t programs = 0;
+        if (!cursor_.Seek(table, "the program table") || !cursor_.Number(1, programs)) {
+            return false;
+        }
+        std::vector<uint32_t> entries;
+        if (!Entries(programs, entries)) {
+            return false;
+        }
+        for (uint32_t entry : entries) {
+            screen.programs.emplace_back();
+            if (!ParseProgram(entry, screen.programs.back())) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    bool Entries(uint32_t count, std::vector<uint32_t>& entries)
+    {
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t position = 0;
+            if (!cursor_.Number(3, position)) {
+                return false;
+            }
+            entries.push_back(position);
+        }
+        return true;
+    }
+
+    bool ParseProgram(uint32_t position, DecodedProgram& program)
+    {
+        uint32_t areas = 0, textLength = 0, fileLength = 0;
+        std::vector<uint32_t> entries;
+        QByteArray text;
+        if (!cursor_.Seek(position, "a program entry") || !cursor_.Number(1, areas)
+            || !Entries(areas, entries) || !cursor_.Number(3, textLength) || !cursor_.Number(3, fileLength)
+            || !cursor_.Bytes(textLength, text) || !cursor_.Bytes(fileLength, program.background)) {
+            return false;
+        }
+        if (!ParseProgramText(TextCodec::FromAnsi(text), program)) {
+            return cursor_.Fail(QStringLiteral("a program text does not parse"));
+        }
+        for (uint32_t entry : entries) {
+            program.areas.emplace_back();
+            if (!ParseArea(entry, program.areas.back())) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool ParseArea(uint32_t position, DecodedArea& area)
+    {
+        uint32_t items = 0;
+        std::vector<uint32_t> entries;
+        QString text;
+        int itemCount = 0;
+        if (!cursor_.Seek(position, "an area entry") || !cursor_.Number(1, items) || !Entries(items, entries)
+            || !cursor_.Text(3, text)) {
+            return false;
+        }
+        if (!ParseAreaText(text, area, itemCount) || itemCount != static_cast<int>(items)) {
+            return cursor_.Fail(QStringLiteral("an area text does not parse"));
+        }
+        for (uint32_t entry : entries) {
+            uint32_t styleLength = 0, mediaLength = 0;
+            QByteArray style;
+            DecodedItem item;
+            if (!cursor_.Seek(entry, "an item entry") || !cursor_.Number(3, styleLength)
+                || !cursor_.Number(3, mediaLength) || !cursor_.Bytes(styleLength, style)
+                || !cursor_.Bytes(mediaLength, item.media)) {
+                return false;
+            }
+            item.fields = StyleText::Split(TextCodec::FromAnsi(style));
+            area.items.push_back(std::move(item));
+        }
+        return true;
+    }
+
+    SectionCursor cursor_;
+};
+
+// A folder name made from a screen name: letters, digits and CJK kept,
+// anything else (separators, dots) replaced.
+QString SafeName(const QString& name)
+{
+    QString safe;
+    for (QChar c : name.left(64)) {
+        safe += c.isLetterOrNumber() ? c : u'_';
+    }
+    return safe.isEmpty() ? QStringLiteral("screen") : safe;
+}
+
+QString BackgroundSuffix(const QByteArray& bytes)
+{
+    if (bytes.startsWith("GIF8")) {
+        return QStringLiteral("gif");
+    }
+    if (bytes.startsWith("BM")) {
+        return QStringLiteral("bmp");
+    }
+    if (bytes.startsWith("\x89PNG")) {
+        return QStringLiteral("png");
+    }
+    if (bytes.startsWith("\xFF\xD8")) {
+        return QStringLiteral("jpg");
+    }
+    return QStringLiteral("dat");
+}
+
+QString ItemSuffix(int kind)
+{
+    switch (kind) {
+    case kKindRichText:
+        return QStringLiteral("rtf");
+    case kKindPicture:
+        return QStringLiteral("png");
+    case kKindTable:
+        return QStringLiteral("tab");
+    default:
+        return QStringLiteral("gif");
+    }
+}
+
+// Writes the media files of a decoded screen; remembers what it wrote so
+// a failure can take it all back.
+class MediaWriter {
+public:
+    explicit MediaWriter(const QString& folder)
+        : folder_(folder)
+    {
+    }
+    bool Write(const QString& name, const QByteArray& bytes, QString& path)
+    {
+        if (!QDir().mkpath(folder_)) {
+            return false;
+        }
+        path = folder_ + u'/' + name;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            return false;
+        }
+        written_ << path;
+        return true;
+    }
+    void Undo()
+    {
+        for (const QString& path : written_) {
+            QFile::remove(path);
+        }
+    }
+
+private:
+    QString folder_;
+    QStringList written_;
+};
+
+// A path for the project: relative to the program's directory when inside it.
+QString ProjectPath(const QString& path)
+{
+    const QString home = AppPaths::Current().Home();
+    return AppPaths::IsInside(home, path) ? QDir(home).relativeFilePath(path) : path;
+}
+
+void ApplyCommunication(const QString& text, CScreenInfo& s)
+{
+    const QStringList parts = text.split(u'|');
+    s.Mode = static_cast<int8_t>(parts.value(0).toInt());
+    if (s.Mode == CScreenInfo::kModeNetwork) {
+        s.para1Net = static_cast<uint8_t>(parts.value(1).toInt());
+    } else if (parts.size() >= 3) {
+        s.para1 = static_cast<uint8_t>(parts.value(1).toInt());
+        s.para2 = static_cast<uint32_t>(parts.value(2).toLongLong());
+    }
+}
+
+QDateTime DateOf(const std::vector<int>& n, size_t at, const QTime& time = QTime(0, 0, 0))
+{
+    return QDateTime(QDate(n[at], n[at + 1], n[at + 2]), time);
+}
+
+void ApplyProgram(const DecodedProgram& d, CProgramInfo& p)
+{
+    const std::vector<int>& n = d.numbers; // weekday and colour groups are expanded to seven each
+    p.Name = d.name;
+    p.Type = static_cast<uint8_t>(n[0]);
+    p.playSeconds = static_cast<uint16_t>(n[1]);
+    p.startDate = DateOf(n, 2);
+    p.endDate = DateOf(n, 5);
+    p.startTime = DateOf(n, 2, QTime(n[8], n[9], n[10]));
+    p.endTime = DateOf(n, 5, QTime(n[11], n[12], n[13]));
+    for (size_t i = 0; i < 7; ++i) {
+        p.weekdays[i] = n[14 + i];
+    }
+    p.Show = n[21];
+    p.Border = static_cast<uint8_t>(n[22]);
+    p.Height = static_cast<uint8_t>(n[23]);
+    p.patternLength = static_cast<uint8_t>(n[24]);
+    p.Steps = static_cast<uint8_t>(n[25]);
+    p.Speed = static_cast<uint8_t>(n[26]);
+    p.Style = static_cast<uint8_t>(n[27]);
+    p.backgroundKind = static_cast<uint8_t>(n[28]);
+    for (size_t i = 0; i < 7; ++i) {
+        p.bgColors[i] = static_cast<uint8_t>(n[29 + i]);
+    }
+    p.bgSpeed = static_cast<uint8_t>(n[36]);
+    p.bgMovement = static_cast<uint8_t>(n[37]);
+    p.ColorNegate = n[38];
+    p.bgHorizontalAlign = n[39];
+    p.bgVerticalAlign = n[40];
+    p.elementsPerRow = n[41];
+    p.elementsPerColumn = n[42];
+    p.bgReserved = { n[43], n[44] };
+}
+
+} // namespace
+
+std::optional<QByteArray> ArchiveReader::FindSection(const QByteArray& bytes, int* zoom, QString* error)
+{
+    if (zoom) {
+        *zoom = 1;
+    }
+    if (bytes.startsWith(QByteArray("\x00\x01", 2))) {
+        return bytes;
+    }
+    // A screen data file: the archive follows the end of program data.
+    if (bytes.size() >= 38 + 16) {
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
+        const uint32_t end = (uint32_t(p[34]) << 24) | (p[35] << 16) | (p[36] << 8) | p[37];
+        const qsizetype start = static_cast<qsizetype>(end) + 1;
+        if (end >= 37 && start + 6 <= bytes.size() - 17 && p[start] == 0x00 && p[start + 1] == 0x01) {
+            const uint32_t length
+                = (uint32_t(p[start + 2]) << 24) | (p[start + 3] << 16) | (p[start + 4] << 8) | p[start + 5];
+            if (length >= 6 && length <= static_cast<uint32_t>(bytes.size() - start)) {
+                // The file header holds the width in LED pixels (times 2 on
+                // scan mode 15), the section the width as the editor stored it.
+                const int ledWidth = ((p[9] << 8) | p[10]) / (p[16] == 15 ? 2 : 1);
+                const int storedWidth = length >= 14 ? (p[start + 10] << 8) | p[start + 11] : 0;
+                if (zoom && ledWidth > 0 && storedWidth % ledWidth == 0 && storedWidth / ledWidth <= 6) {
+                    *zoom = std::max(1, storedWidth / ledWidth);
+                }
+                return bytes.mid(start, length);
+            }
+        }
+    }
+    if (error) {
+        *error = QStringLiteral("no project archive section found");
+    }
+    return std::nullopt;
+}
+
+NodeId ArchiveReader::Read(const QByteArray& section, ProjectTree& tree, const QString& mediaFolder, int zoom)
+{
+    DecodedScreen decoded;
+    if (!SectionParser(section, error_).Parse(decoded)) {
+        return 0;
+    }
+    zoom = std::clamp(zoom, 1, 6);
+    MediaWriter media(mediaFolder + u'/' + SafeName(decoded.name));
+    std::vector<std::vector<std::vector<QString>>> itemPaths;
+    std::vector<QString> backgroundPaths;
+    for (size_t p = 0; p < decoded.programs.size(); ++p) {
+        const DecodedProgram& program = decoded.programs[p];
+        QString path;
+        if (!program.background.isEmpty()
+            && !media.Write(
+                QStringLiteral("background_%1.%2").arg(p + 1).arg(BackgroundSuffix(program.background)),
+                program.background, path)) {
+            media.Undo();
+            error_ = QStringLiteral("cannot write the media files into %1").arg(mediaFolder);
+            return 0;
+        }
+        backgroundPaths.push_back(path);
+        itemPaths.emplace_back();
+        for (size_t a = 0; a < program.areas.size(); ++a) {
+            itemPaths.back().emplace_back();
+            for (size_t i = 0; i < program.areas[a].items.size(); ++i) {
+                const DecodedItem& item = program.areas[a].items[i];
+                QString itemPath;
+                if (!item.media.isEmpty()
+                    && !media.Write(QStringLiteral("item_%1_%2_%3.%4")
+                                        .arg(p + 1)
+                                        .arg(a + 1)
+                                        .arg(i + 1)
+                                        .arg(ItemSuffix(program.areas[a].type)),
+                        item.media, itemPath)) {
+                    media.Undo();
+                    error_ = QStringLiteral("cannot write the media files into %1").arg(mediaFolder);
+                    return 0;
+                }
+                itemPaths.back().back().push_back(itemPath);
+            }
+        }
+    }
+
+    auto screen = std::make_unique<CScreenInfo>(tree.Environment());
+    CScreenInfo& s = *screen;
+    s.Name = decoded.name;
+    s.Controller = decoded.controller;
+    s.Width = static_cast<uint16_t>(decoded.width / zoom * tree.Zoom());
+    s.Height = static_cast<uint16_t>(decoded.height / zoom * tree.Zoom());
+    s.Colors = decoded.colors;
+    s.OE = decoded.oe;
+    s.DataPolarity = decoded.dataPolarity;
+    s.ScanMode = decoded.scanMode;
+    s.scanTableLength = static_cast<uint8_t>(tree.Environment().ScanSection(s.ScanMode).tableLength);
+    s.RowOrder = decoded.rowOrder;
+    s.ScanFrequency = decoded.scanFrequency;
+    s.Pixels = decoded.pixels;
+    ApplyCommunication(decoded.communication, s);
+    s.Brightness = decoded.brightness;
+    s.Switch = decoded.switchText;
+    s.Timing = decoded.timing;
+    const NodeId screenNode = tree.AppendScreen(std::move(screen));
+    for (size_t p = 0; p < decoded.programs.size(); ++p) {
+        auto program = std::make_unique<CProgramInfo>();
+        ApplyProgram(decoded.programs[p], *program);
+        program->FilePath = backgroundPaths[p].isEmpty() ? QString() : ProjectPath(backgroundPaths[p]);
+        const NodeId programNode = tree.AppendProgram(screenNode, std::move(program));
+        for (size_t a = 0; a < decoded.programs[p].areas.size(); ++a) {
+            const DecodedArea& d = decoded.programs[p].areas[a];
+            auto area = tree.NewArea(programNode, d.type);
+            area->Name = d.name;
+            area->rect = Rect { d.rect.left / zoom * tree.Zoom(), d.rect.top / zoom * tree.Zoom(),
+                d.rect.right / zoom * tree.Zoom(), d.rect.bottom / zoom * tree.Zoom() };
+            area->Border = d.border;
+            area->Color = static_cast<uint8_t>(d.color);
+            area->MoveWay = static_cast<uint8_t>(d.moveWay);
+            CAreaInfo* areaPtr = area.get();
+            tree.AppendArea(programNode, std::move(area));
+            for (size_t i = 0; i < d.items.size(); ++i) {
+                CInfo* item = areaPtr->CreateItem(d.type);
+                if (!item) {
+                    continue;
+                }
+                item->styleFields = d.items[i].fields;
+                item->ExchangeStyle(false);
+                if (!itemPaths[p][a][i].isEmpty()) {
+                    item->content = ProjectPath(itemPaths[p][a][i]);
+                }
+                if (!item->AfterLoad()) {
+                    areaPtr->RemoveItem(item);
+                    continue;
+                }
+                item->Draw();
+            }
+        }
+    }
+    error_.clear();
+    return screenNode;
+}
+
+} // namespace kavet
