@@ -2,6 +2,7 @@
 
 #include "compiler/Records.h"
 #include "compiler/ScanTableBlock.h"
+#include "compiler/ScreenDataInspector.h"
 #include "config/LedConfig.h"
 #include "model/BigEndian.h"
 #include "model/ItemFactory.h"
@@ -288,4 +289,31 @@ TEST_F(ScreenDataBuilderTest, FailuresStopTheBuild)
     Build();
     EXPECT_FALSE(ok);
     EXPECT_FALSE(QFile::exists(dir.filePath("st.bin")));
+}
+
+TEST_F(ScreenDataBuilderTest, InspectorReadsWhatTheBuilderWrote)
+{
+    const NodeId program = AddProgramWithItem(Rect { 16, 8, 48, 24 });
+    tree.ProgramOf(program)->Show = 1;
+    const std::vector<uint8_t> st = Build();
+    ASSERT_TRUE(ok);
+    const QByteArray file(reinterpret_cast<const char*>(st.data()), static_cast<qsizetype>(st.size()));
+    ScreenDataInspector inspector;
+    ASSERT_TRUE(inspector.Inspect(file)) << inspector.Error().toStdString();
+    EXPECT_TRUE(inspector.Consistent());
+    const QString text = inspector.Lines().join('\n');
+    EXPECT_TRUE(text.contains("area 1: type 1, 32 x 16, X 48, Y 8, 1 item(s)")) << text.toStdString();
+    EXPECT_TRUE(text.contains("border at")) << text.toStdString();
+    EXPECT_TRUE(text.contains("project archive section")) << text.toStdString();
+
+    QByteArray damaged = file;
+    damaged[60] = static_cast<char>(damaged[60] ^ 1);
+    ScreenDataInspector second;
+    second.Inspect(damaged);
+    EXPECT_FALSE(second.Consistent());
+    for (qsizetype cut = 0; cut < file.size(); cut += 7) {
+        ScreenDataInspector truncated;
+        truncated.Inspect(file.left(cut));
+        EXPECT_FALSE(truncated.Consistent());
+    }
 }
