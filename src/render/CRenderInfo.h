@@ -22,6 +22,9 @@ public:
     CSurface contentBitmap; // all pages, side by side or stacked
     CSurface frameBitmap; // one area-sized frame
 
+    // The size of the drawn content.
+    Size ContentSize() const override { return contentBitmap.GetSize(); }
+
     const CScreenInfo* Screen() const;
     void SetScreen(const CScreenInfo* screen) { screen_ = screen; }
 
