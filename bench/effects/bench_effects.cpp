@@ -3,6 +3,7 @@
 // same area (copy the content, pack it). The summary prints each effect's
 // cost as a multiple of the plain frame; the target is 10x at most.
 
+#include "BestCpuTimes.h"
 #include "render/EffectRenderer.h"
 #include "render/Surface.h"
 
@@ -11,7 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -91,24 +91,6 @@ void EffectFrame(benchmark::State& state, Area a, int code)
         = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// Best CPU time per iteration of every benchmark, beside the console output.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                const std::string name = run.run_name.function_name;
-                const double t = run.GetAdjustedCPUTime();
-                auto it = times.find(name);
-                times[name] = it == times.end() ? t : std::min(it->second, t);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -119,15 +101,18 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     for (Area a : kAreas) {
-        benchmark::RegisterBenchmark(("plain/" + AreaName(a)).c_str(), PlainFrame, a)->Repetitions(3);
+        benchmark::RegisterBenchmark(("plain/" + AreaName(a)).c_str(), PlainFrame, a)
+            ->Repetitions(3)
+            ->MinTime(0.05);
         for (int code = kavet::kFirstFrameEffect; code <= kavet::kLastEffect; ++code) {
             benchmark::RegisterBenchmark(
                 ("effect" + std::to_string(code) + "/" + AreaName(a)).c_str(), EffectFrame, a, code)
-                ->Repetitions(3);
+                ->Repetitions(3)
+                ->MinTime(0.05);
         }
     }
     benchmark::Initialize(&argc, argv);
-    Collector collector;
+    BestCpuTimes collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
 
@@ -135,19 +120,16 @@ int main(int argc, char** argv)
     std::printf("  %-8s %-9s %12s %12s %8s\n", "effect", "area", "fps", "plain fps", "cost");
     int over = 0;
     for (Area a : kAreas) {
-        const auto plain = collector.times.find("plain/" + AreaName(a));
-        if (plain == collector.times.end()) {
-            continue;
-        }
-        for (int code = kavet::kFirstFrameEffect; code <= kavet::kLastEffect; ++code) {
-            const auto it = collector.times.find("effect" + std::to_string(code) + "/" + AreaName(a));
-            if (it == collector.times.end()) {
+        const double plain = collector.Of("plain/" + AreaName(a));
+        for (int code = kavet::kFirstFrameEffect; code <= kavet::kLastEffect && plain > 0; ++code) {
+            const double frame = collector.Of("effect" + std::to_string(code) + "/" + AreaName(a));
+            if (frame <= 0) {
                 continue;
             }
-            const double multiple = it->second / plain->second;
+            const double multiple = frame / plain;
             over += multiple > kTargetMultiple ? 1 : 0;
-            std::printf("  %-8d %-9s %12.0f %12.0f %7.1fx%s\n", code, AreaName(a).c_str(), 1e9 / it->second,
-                1e9 / plain->second, multiple, multiple > kTargetMultiple ? "  over the 10x target" : "");
+            std::printf("  %-8d %-9s %12.0f %12.0f %7.1fx%s\n", code, AreaName(a).c_str(), 1e9 / frame,
+                1e9 / plain, multiple, multiple > kTargetMultiple ? "  over the 10x target" : "");
         }
     }
     std::printf("%d effect and area pairs over the %.0fx target\n", over, kTargetMultiple);

@@ -2,13 +2,13 @@
 // same 512 KiB in the same run. The summary prints each packer's speed as a
 // share of memcpy's (higher is better) and the target it should reach.
 
+#include "BestCpuTimes.h"
 #include "render/PackBitmap.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -70,35 +70,16 @@ BENCHMARK_CAPTURE(Pack, plane, 1)->Name("pack_plane_512x256")->Repetitions(5);
 BENCHMARK_CAPTURE(Pack, subpixel, 15)->Name("pack_subpixel_512x256")->Repetitions(5);
 BENCHMARK_CAPTURE(Pack, greylevel, 16)->Name("pack_greylevel_512x256")->Repetitions(5);
 
-// Keeps each run's CPU time per iteration beside the normal console output;
-// CPU time, because the build machines are shared and wall time wanders.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                const std::string name = run.run_name.function_name;
-                const double t = run.GetAdjustedCPUTime();
-                auto it = times.find(name);
-                times[name] = it == times.end() ? t : std::min(it->second, t);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    Collector collector;
+    BestCpuTimes collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
-    const auto base = collector.times.find("memcpy_512x256");
-    if (base == collector.times.end()) {
+    const double base = collector.Of("memcpy_512x256");
+    if (base <= 0) {
         return 0;
     }
     struct Target {
@@ -108,11 +89,11 @@ int main(int argc, char** argv)
     std::printf("\nPacking speed as a share of memcpy (same buffer, same run, best of 5, CPU time):\n");
     for (Target t : { Target { "pack_plane_512x256", 0.25 }, Target { "pack_subpixel_512x256", 0.0 },
              Target { "pack_greylevel_512x256", 0.05 } }) {
-        const auto it = collector.times.find(t.name);
-        if (it == collector.times.end()) {
+        const double time = collector.Of(t.name);
+        if (time <= 0) {
             continue;
         }
-        const double share = base->second / it->second;
+        const double share = base / time;
         if (t.share > 0) {
             std::printf("  %-26s %7.1f%%  (target %4.0f%% or better: %s)\n", t.name, 100 * share,
                 100 * t.share, share >= t.share ? "met" : "NOT met");

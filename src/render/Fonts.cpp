@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <algorithm>
+#include <mutex>
 
 namespace kavet {
 
@@ -56,7 +57,10 @@ int Height(const Cell& c)
 // weight, slant and size.
 Cell CellForHeight(const QString& family, const FontDescription& desc)
 {
+    // Shared by every surface; the compiler may draw on a worker thread.
+    static std::mutex lock;
     static QHash<QString, Cell> cache;
+    const std::lock_guard<std::mutex> guard(lock);
     const int cell = std::max(1, desc.height);
     const QString key = QStringLiteral("%1|%2|%3|%4").arg(family).arg(desc.weight).arg(desc.italic).arg(cell);
     auto it = cache.constFind(key);

@@ -47,7 +47,9 @@ TEST(CRenderInfo, PacksForItsAreasScreen)
 {
     Fixture f(1, 1);
     f.item.effect = 1;
+    EXPECT_EQ(f.item.ContentSize(), (Size {}));
     f.item.Draw();
+    EXPECT_EQ(f.item.ContentSize(), (Size { 32, 16 }));
     std::vector<uint8_t> out;
     EXPECT_EQ(f.item.GenerateData(out), 2 * 64); // red and green planes
     EXPECT_EQ(out[0], 0x00); // green item: red plane dark
