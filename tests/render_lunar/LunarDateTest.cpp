@@ -12,6 +12,7 @@ struct DateCase {
     const char* name;
     QDate solar;
     QString text;
+    friend void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LunarCanvasText : public ::testing::TestWithParam<DateCase> { };
