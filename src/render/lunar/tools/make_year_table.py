@@ -16,24 +16,23 @@ New moons come from the mean lunation with the periodic terms of J. Meeus,
 coordinates of chapter 25 with nutation and aberration; dynamical time is
 turned into universal time with the Delta T polynomials of Espenak and Meeus.
 
-Four moments of the early century sit within minutes of midnight and the
-calendar as published dates them on the other side of it than this
-computation does; they are listed in PUBLISHED_DATES and taken as published:
-the new moons of 1906-04-23 (published 04-24) and 1933-07-23 (published
-07-22), the principal terms of 1917-04-20 (published 04-21, so the leap month
-is 2) and 1922-07-23 (published 07-24, so the leap month is 5).
-
-Two month beginnings of the late century fall within a minute of midnight:
-2057-09-28 and 2097-08-07 (new moons at about 23:59:59 and 23:59:40 Beijing
-time with the Delta T extrapolated here). The table takes these computed
-dates; a larger Delta T would move 2057's month 9 to 09-29.
+Five moments sit within minutes of midnight and the calendar as published
+dates them on the other side of it than this computation does; they are
+listed in PUBLISHED_DATES and taken as published: the new moons of
+1906-04-23 (published 04-24), 1933-07-23 (published 07-22) and 2057-09-28
+(published 09-29; computed at 23:59:59 with an extrapolated Delta T of 107 s,
+so a second decides it), and the principal terms of 1917-04-20 (published
+04-21, so the leap month is 2) and 1922-07-23 (published 07-24, so the leap
+month is 5). The new moon of 2097-08-07 (about 23:59:40) is another close
+call; computation and publication agree on it.
 
 Each entry, one per Gregorian year 1901 to 2100, describes the lunar year
 that begins in that year: bits 0-4 the day and bits 5-6 the month of its New
 Year, bits 7-19 the lengths of its months in order (1 = 30 days, 0 = 29), bits
 20-23 the number of its leap month (0: none).
 
-Usage: make_year_table.py > table.txt   (prints the C++ initialiser rows)
+Usage: make_year_table.py            prints the C++ initialiser rows
+       make_year_table.py --check F  exits 1 unless file F holds those rows
 """
 
 import math
@@ -134,6 +133,7 @@ PUBLISHED_DATES = {
     (1917, 4, 20): (1917, 4, 21),  # principal term, sun at 30 deg
     (1922, 7, 23): (1922, 7, 24),  # principal term, sun at 120 deg
     (1933, 7, 23): (1933, 7, 22),  # new moon
+    (2057, 9, 28): (2057, 9, 29),  # new moon
 }
 
 
@@ -237,9 +237,16 @@ def main():
                2025: 0x006752BD, 2099: 0x002A4DB5}
     for year, value in telling.items():
         assert entries[year] == value, (year, hex(entries[year]))
-    for year in range(1901, 2101, 5):
-        row = ", ".join("0x%08X" % entries[y] for y in range(year, year + 5))
-        sys.stdout.write("    %s, // %d-%d\n" % (row, year, year + 4))
+    rows = "".join("    %s, // %d-%d\n" % (", ".join("0x%08X" % entries[y] for y in range(year, year + 5)),
+                                              year, year + 4)
+                   for year in range(1901, 2101, 5))
+    if len(sys.argv) == 3 and sys.argv[1] == "--check":
+        with open(sys.argv[2], encoding="utf-8") as source:
+            if rows not in source.read():
+                sys.stderr.write("%s does not hold the computed year table\n" % sys.argv[2])
+                sys.exit(1)
+        return
+    sys.stdout.write(rows)
 
 
 if __name__ == "__main__":
