@@ -8,8 +8,9 @@
 namespace kavet {
 
 // Measures a text with the item's font: the size the platform reports for
-// drawing it (width of the advance, height of the line). Layout code takes
-// it as a parameter so that it does not depend on a rasteriser.
+// drawing it (width of the advance, height of the line; an empty text has
+// width 0 and the line's height). Layout code takes it as a parameter so
+// that it does not depend on a rasteriser.
 using MeasureText = std::function<Size(const QString&)>;
 
 // Bitmaps are packed eight pixels to a byte, so widths grow to multiples of 8.
