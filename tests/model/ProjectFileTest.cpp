@@ -341,3 +341,28 @@ TEST_F(ProjectFileTest, StartUpAndOpenFallBackToADefaultScreen)
     EXPECT_EQ(tree.ScreenNodes().size(), 2u);
     EXPECT_EQ(commands.CurrentPath(), home.Path("LEDProject.kvled"));
 }
+
+TEST_F(ProjectFileTest, NewProjectDeletesMediaAndReloadUsesTheProjectFolder)
+{
+    QDir().mkpath(home.Path("Project"));
+    WriteAll(home.Path("Project/t.rtf"), "{\\rtf1}");
+    BuildSample();
+    const NodeId area = tree.AddArea(kKindRichText);
+    tree.AddItem(area, kKindRichText)->content = "Project/t.rtf";
+    ProjectCommands commands(tree);
+    ASSERT_TRUE(ProjectSaver(tree).Save(home.Path("Project/LEDProject.kvled"), false));
+
+    sink.answer = MessageAnswer::Cancel;
+    EXPECT_FALSE(commands.New());
+    EXPECT_EQ(tree.CanvasAreas().size(), 2u);
+    sink.answer = MessageAnswer::Ok;
+    EXPECT_TRUE(commands.New());
+    EXPECT_EQ(tree.ScreenNodes().size(), 1u);
+    EXPECT_TRUE(tree.CanvasAreas().empty());
+    EXPECT_FALSE(QFile::exists(home.Path("Project/t.rtf")));
+
+    EXPECT_TRUE(commands.ReloadFromProjectFolder());
+    EXPECT_EQ(tree.CanvasAreas().size(), 2u);
+    EXPECT_EQ(commands.CurrentPath(), home.Path("Project/LEDProject.kvled"));
+    EXPECT_TRUE(QFile::exists(home.Path("LEDProject.kvled"))); // the default project was saved first
+}
