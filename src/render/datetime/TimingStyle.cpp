@@ -1,0 +1,130 @@
+#include "render/datetime/LocalTime.h"
+#include "render/datetime/StyleFields.h"
+#include "render/datetime/TimingSettings.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+namespace kavet::timing {
+
+using style::IsOne;
+using style::Num;
+using style::ToInt;
+
+QString TargetText(int64_t target)
+{
+    const std::optional<std::tm> local = LocalTime(target);
+    if (!local) {
+        return {};
+    }
+    return QStringLiteral("%1-%2-%3 %4:%5:%6")
+        .arg(local->tm_year + 1900L, 4, 10, QLatin1Char('0'))
+        .arg(local->tm_mon + 1, 2, 10, QLatin1Char('0'))
+        .arg(local->tm_mday, 2, 10, QLatin1Char('0'))
+        .arg(local->tm_hour, 2, 10, QLatin1Char('0'))
+        .arg(local->tm_min, 2, 10, QLatin1Char('0'))
+        .arg(local->tm_sec, 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+// Reads "%d" at `at` the way a formatted scan does: blanks, a sign, at least
+// one digit. Values beyond the int range are held at its ends.
+bool ReadNumber(const QString& text, qsizetype& at, int& value)
+{
+    while (at < text.size() && text[at].isSpace()) {
+        ++at;
+    }
+    bool negative = false;
+    if (at < text.size() && (text[at] == u'-' || text[at] == u'+')) {
+        negative = text[at] == u'-';
+        ++at;
+    }
+    const qsizetype digitsFrom = at;
+    int64_t magnitude = 0;
+    for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9'; ++at) {
+        magnitude = std::min<int64_t>(magnitude * 10 + (text[at].unicode() - u'0'), int64_t { INT_MAX } + 1);
+    }
+    if (at == digitsFrom) {
+        return false;
+    }
+    value = static_cast<int>(std::clamp<int64_t>(negative ? -magnitude : magnitude, INT_MIN, INT_MAX));
+    return true;
+}
+
+bool ReadLiteral(const QString& text, qsizetype& at, QChar literal)
+{
+    if (literal == u' ') {
+        while (at < text.size() && text[at].isSpace()) {
+            ++at;
+        }
+        return true;
+    }
+    if (at < text.size() && text[at] == literal) {
+        ++at;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<int64_t> ParseTargetText(const QString& text)
+{
+    if (text.size() != 19) {
+        return std::nullopt;
+    }
+    std::array<int, 6> values {}; // year, month, day, hour, minute, second
+    const std::array<QChar, 5> separators { u'-', u'-', u' ', u':', u':' };
+    qsizetype at = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0 && !ReadLiteral(text, at, separators[i - 1])) {
+            return std::nullopt;
+        }
+        if (!ReadNumber(text, at, values[i])) {
+            return std::nullopt;
+        }
+    }
+    return LocalMoment(values[0], values[1], values[2], values[3], values[4], values[5]);
+}
+
+QStringList StoreTimingStyle(const TimingSettings& s, const FontDescription& font)
+{
+    return { TargetText(s.target), Num(s.valueColor), s.title, Num(s.titleColor), font.face, Num(font.height),
+        style::BoldText(font), Num(font.italic), Num(font.underline), Num(s.titleAlign), Num(s.showUnits),
+        Num(s.showDays), s.dayUnit, Num(s.showHours), s.hourUnit, Num(s.showMinutes), s.minuteUnit,
+        Num(s.showSeconds), s.secondUnit, Num(s.twoLines) };
+}
+
+bool LoadTimingStyle(const QStringList& f, TimingSettings& s, FontDescription& font)
+{
+    if (f.size() != kTimingStyleFieldCount) {
+        return false;
+    }
+    if (const std::optional<int64_t> target = ParseTargetText(f[0])) {
+        s.target = *target;
+    }
+    s.valueColor = ToInt(f[1]);
+    s.title = f[2];
+    s.titleColor = ToInt(f[3]);
+    font.SetFace(f[4]);
+    font.height = ToInt(f[5]);
+    font.weight = style::WeightFromBold(f[6]);
+    font.italic = IsOne(f[7]) ? 1 : 0;
+    font.underline = IsOne(f[8]) ? 1 : 0;
+    s.titleAlign = ToInt(f[9]);
+    s.showUnits = f[10] == QStringLiteral("0") ? 0 : 1;
+    s.showDays = IsOne(f[11]) ? 1 : 0;
+    s.dayUnit = f[12];
+    s.showHours = IsOne(f[13]) ? 1 : 0;
+    s.hourUnit = f[14];
+    s.showMinutes = IsOne(f[15]) ? 1 : 0;
+    s.minuteUnit = f[16];
+    s.showSeconds = IsOne(f[17]) ? 1 : 0;
+    s.secondUnit = f[18];
+    s.twoLines = ToInt(f[19]);
+    return true;
+}
+
+} // namespace kavet::timing
