@@ -41,7 +41,9 @@ void ScreenParameters::Open()
     }
     SearchSerialPorts();
     selected_ = -1;
-    Select(std::clamp(project_.CurrentScreen(), 0, ScreenCount() - 1));
+    if (!screens_.empty()) {
+        Select(std::clamp(project_.CurrentScreen(), 0, ScreenCount() - 1));
+    }
 }
 
 void ScreenParameters::Select(int index)

@@ -4,9 +4,11 @@
 #include "config/LanguageFile.h"
 #include "config/LanguageKeys.h"
 #include "config/LedConfig.h"
+#include "config/StreamMessageSink.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <thread>
 
 namespace kavet {
@@ -206,6 +208,22 @@ TEST(LanguageWalkTest, PromptsWithoutTextAreNotShown)
     LanguageDocument empty;
     EXPECT_TRUE(empty.IsEmpty());
     EXPECT_EQ(empty.PromptText("FileNotExist"), "");
+}
+
+TEST(LanguageWalkTest, TheCommandLineSinkPrintsTextsAndAnswersQuestions)
+{
+    LanguageDocument texts;
+    texts.Load(kFixtures + "order.xml");
+    std::ostringstream out;
+    StreamMessageSink sink(out, texts, false);
+    Message known;
+    known.key = "FileNotExist";
+    Message question;
+    question.key = "NoSuchQuestion";
+    question.style = MessageStyle::OkCancel;
+    EXPECT_EQ(sink.Show(known), MessageAnswer::Ok);
+    EXPECT_EQ(sink.Show(question), MessageAnswer::Cancel);
+    EXPECT_EQ(out.str(), "Note: missing file\nNoSuchQuestion\n");
 }
 
 TEST(LanguageWalkTest, LookupsFromSeveralThreadsDoNotInterleave)
