@@ -23,6 +23,19 @@ int BucketOf(QStringView name)
     return static_cast<int>(sum % 7);
 }
 
+// Where the end tag of an element that ends at `end` starts: the last '<'
+// in it. The usual "</name>" is found by a short backward scan.
+qsizetype EndTagStart(QStringView all, qsizetype begin, qsizetype end)
+{
+    const qsizetype stop = std::max(begin, end - 64);
+    for (qsizetype i = end - 1; i >= stop; --i) {
+        if (all[i] == u'<') {
+            return i;
+        }
+    }
+    return stop > begin ? all.sliced(begin, stop - begin).lastIndexOf(u'<') + begin : begin;
+}
+
 } // namespace
 
 XmlDocument::XmlDocument()
@@ -39,6 +52,14 @@ bool XmlDocument::Load(const QString& path)
         Parse();
         wellFormed_ = false;
         return false;
+    }
+    // Map the file rather than copy it; fall back to reading when the
+    // file cannot be mapped (pipes, empty files).
+    const qint64 size = file.size();
+    if (uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
+        const bool ok = LoadBytes(QByteArrayView(reinterpret_cast<const char*>(mapped), size));
+        file.unmap(mapped);
+        return ok;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
@@ -206,8 +227,7 @@ QString XmlDocument::TextOf(int32_t element) const
     const qsizetype begin = std::min<qsizetype>(r.start + r.startTagLength, all.size());
     qsizetype end = std::min<qsizetype>(r.start + r.length, all.size());
     if (!(r.flags & kUnended)) {
-        const qsizetype endTag = all.first(end).lastIndexOf(u'<');
-        end = endTag >= begin ? endTag : begin;
+        end = std::max(begin, EndTagStart(all, begin, end));
     }
     return DecodeText(all.mid(begin, end - begin));
 }

@@ -1,6 +1,7 @@
 #include "model/XmlEncoding.h"
 
 #include "model/TextCodec.h"
+#include "model/Utf8.h"
 #include "model/XmlDocument.h"
 
 #include <cstring>
@@ -114,9 +115,6 @@ bool IsUtf8(QByteArrayView bytes)
 QByteArray WithoutZeroBytes(QByteArrayView bytes)
 {
     QByteArray out;
-    if (std::memchr(bytes.data(), 0, static_cast<size_t>(bytes.size())) == nullptr) {
-        return bytes.toByteArray();
-    }
     out.reserve(bytes.size());
     for (char c : bytes) {
         if (c != 0) {
@@ -185,11 +183,16 @@ DecodedXml DecodeXmlBytes(QByteArrayView bytes)
             encoding = "UTF-8";
         }
     }
-    const QByteArray data = WithoutZeroBytes(bytes);
+    QByteArray withoutZeros;
+    QByteArrayView data = bytes;
+    if (std::memchr(bytes.data(), 0, static_cast<size_t>(bytes.size())) != nullptr) {
+        withoutZeros = WithoutZeroBytes(bytes);
+        data = withoutZeros;
+    }
     if (encoding.isEmpty() && IsUtf8(data)) {
         encoding = "UTF-8";
     }
-    result.text = IsUtf8Name(encoding) ? QString::fromUtf8(data) : TextCodec::Decode(data, encoding);
+    result.text = IsUtf8Name(encoding) ? DecodeUtf8(data) : TextCodec::Decode(data, encoding);
     return result;
 }
 

@@ -21,11 +21,10 @@ public:
     {
         int32_t i = 0;
         while (i < n_) {
-            const qsizetype lt = text_.indexOf(u'<', i);
-            if (lt < 0) {
+            i = Find(u'<', i);
+            if (i >= n_) {
                 break;
             }
-            i = static_cast<int32_t>(lt);
             if (!Markup(i)) {
                 break;
             }
@@ -127,13 +126,13 @@ private:
         while (nameEnd < n_ && xml::IsNameChar(s_[nameEnd])) {
             ++nameEnd;
         }
-        const qsizetype gt = text_.indexOf(u'>', nameEnd);
-        if (gt < 0) {
+        const int32_t gt = Find(u'>', nameEnd);
+        if (gt >= n_) {
             Note("unterminated_tag_syntax");
             return false;
         }
         const QStringView name(s_ + nameStart, nameEnd - nameStart);
-        const int32_t end = static_cast<int32_t>(gt) + 1;
+        const int32_t end = gt + 1;
         int depth = static_cast<int>(open_.size()) - 1;
         while (depth >= 0 && doc_.NameOf(open_[depth]) != name) {
             --depth;
@@ -219,6 +218,24 @@ private:
         last = number;
     }
 
+    // Offset of the next `c` at or after `from`, or n_. Most gaps between
+    // tags are short, so a plain loop runs first; long runs of text go to
+    // the library's vectorised search.
+    int32_t Find(char16_t c, int32_t from) const
+    {
+        const int32_t quick = std::min(n_, from + 32);
+        for (int32_t j = from; j < quick; ++j) {
+            if (s_[j] == c) {
+                return j;
+            }
+        }
+        if (quick >= n_) {
+            return n_;
+        }
+        const qsizetype at = text_.indexOf(QChar(c), quick);
+        return at < 0 ? n_ : static_cast<int32_t>(at);
+    }
+
     bool SkipTo(int32_t& i, std::u16string_view terminator, const char* diagnostic)
     {
         const qsizetype at = text_.indexOf(QStringView(terminator), i + 2);
@@ -261,6 +278,22 @@ private:
     int32_t firstTag_ = -1;
 };
 
+namespace {
+
+// A plain loop the compiler vectorises.
+size_t CountOf(const QString& text, char16_t c)
+{
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    size_t count = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        count += p[i] == c;
+    }
+    return count;
+}
+
+} // namespace
+
 bool XmlDocument::Parse()
 {
     records_.clear();
@@ -270,6 +303,9 @@ bool XmlDocument::Parse()
     for (auto& bucket : saved_) {
         bucket.clear();
     }
+    // Every element has a start tag, so half the '<' count is a good first
+    // size for the index; it grows in blocks from there.
+    records_.reserve(CountOf(text_, u'<') / 2 + 16);
     XmlParser(*this).Run();
     wellFormed_ = diagnostics_.isEmpty();
     return wellFormed_;

@@ -4,6 +4,8 @@
 #include "model/XmlDocument.h"
 #include "model/XmlEntities.h"
 
+#include <algorithm>
+
 namespace kavet {
 
 namespace {
@@ -93,7 +95,8 @@ qsizetype HandleMarkup(QStringView raw, qsizetype i, QString& out)
 
 QString XmlDocument::DecodeText(QStringView raw)
 {
-    if (!raw.contains(u'&') && !raw.contains(u'<')) {
+    const auto plain = std::find_if(raw.begin(), raw.end(), [](QChar c) { return c == u'&' || c == u'<'; });
+    if (plain == raw.end()) {
         return raw.toString();
     }
     QString out;
