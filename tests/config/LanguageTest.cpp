@@ -169,6 +169,7 @@ TEST(LanguageWalkTest, ForwardSearchesFollowTheFilesOrder)
     ASSERT_TRUE(walk.EnterSubSection("MyBottomView", "Common"));
     EXPECT_EQ(walk.Text("Location"), "L");
     EXPECT_EQ(walk.PromptText("FileNotExist"), "missing file");
+    EXPECT_EQ(texts.SectionText({ "ToolBar" }, "Subtitle"), "S");
     EXPECT_EQ(walk.Text("Height"), "H");
     EXPECT_TRUE(walk.EnterNextSubSection("TimingDlg"));
     EXPECT_EQ(walk.Text("Caption"), "timing caption");
