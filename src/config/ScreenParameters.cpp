@@ -246,7 +246,7 @@ bool ScreenParameters::SetCustomModuleSize(int width, int height, QString* error
     }
     // The settings object is shared read-only with the rest of the window;
     // the module size is the one value this window writes.
-    LedConfig writer(config_.path());
+    LedConfig writer(config_.path(), config_.fallbackPath());
     const QString section = ProductTables::ScanSectionName(Current().ScanMode);
     return writer.WriteIniString(section, QStringLiteral("PerWidth"), QString::number(width), error)
         && writer.WriteIniString(section, QStringLiteral("PerHeight"), QString::number(height), error);
