@@ -1,0 +1,124 @@
+// Packing a 512 x 256 bitmap for each packing kind, against memcpy of the
+// same 512 KiB in the same run. The summary prints each packer's speed as a
+// share of memcpy's (higher is better) and the target it should reach.
+
+#include "render/PackBitmap.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 512;
+constexpr int kHeight = 256;
+
+// Text-like content: mostly black with lit strokes in several colours.
+const std::vector<uint32_t>& Bitmap()
+{
+    static const std::vector<uint32_t> pixels = [] {
+        std::vector<uint32_t> p(kWidth * kHeight, 0xFF000000u);
+        std::mt19937 random(42);
+        const uint32_t colours[] = { 0xFFFF0000u, 0xFF00FF00u, 0xFFFFFF00u, 0xFF808080u, 0xFF123456u };
+        for (uint32_t& px : p) {
+            if (random() % 4 == 0) {
+                px = colours[random() % 5];
+            }
+        }
+        return p;
+    }();
+    return pixels;
+}
+
+void Memcpy(benchmark::State& state)
+{
+    const auto& in = Bitmap();
+    std::vector<uint32_t> out(in.size());
+    for (auto _ : state) {
+        std::memcpy(out.data(), in.data(), in.size() * 4);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(in.size()) * 4);
+}
+
+void Pack(benchmark::State& state, int scanMode)
+{
+    kavet::PackFormat format;
+    format.colors = 2;
+    format.scanMode = scanMode;
+    format.kind = 2;
+    format.effect = 1;
+    format.pageHeight = 64;
+    std::vector<uint8_t> out;
+    for (auto _ : state) {
+        kavet::PackPixels(Bitmap().data(), kWidth, kHeight, format, out, 1);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Bitmap().size()) * 4);
+}
+
+// Five repetitions each; the summary takes each one's best, the least
+// disturbed by other work on the machine.
+BENCHMARK(Memcpy)->Name("memcpy_512x256")->Repetitions(5);
+BENCHMARK_CAPTURE(Pack, plane, 1)->Name("pack_plane_512x256")->Repetitions(5);
+BENCHMARK_CAPTURE(Pack, subpixel, 15)->Name("pack_subpixel_512x256")->Repetitions(5);
+BENCHMARK_CAPTURE(Pack, greylevel, 16)->Name("pack_greylevel_512x256")->Repetitions(5);
+
+// Keeps each run's CPU time per iteration beside the normal console output;
+// CPU time, because the build machines are shared and wall time wanders.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                const std::string name = run.run_name.function_name;
+                const double t = run.GetAdjustedCPUTime();
+                auto it = times.find(name);
+                times[name] = it == times.end() ? t : std::min(it->second, t);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::Shutdown();
+    const auto base = collector.times.find("memcpy_512x256");
+    if (base == collector.times.end()) {
+        return 0;
+    }
+    struct Target {
+        const char* name;
+        double share; // of memcpy's speed, 0 = none set
+    };
+    std::printf("\nPacking speed as a share of memcpy (same buffer, same run, best of 5, CPU time):\n");
+    for (Target t : { Target { "pack_plane_512x256", 0.25 }, Target { "pack_subpixel_512x256", 0.0 },
+             Target { "pack_greylevel_512x256", 0.05 } }) {
+        const auto it = collector.times.find(t.name);
+        if (it == collector.times.end()) {
+            continue;
+        }
+        const double share = base->second / it->second;
+        if (t.share > 0) {
+            std::printf("  %-26s %7.1f%%  (target %4.0f%% or better: %s)\n", t.name, 100 * share,
+                100 * t.share, share >= t.share ? "met" : "NOT met");
+        } else {
+            std::printf("  %-26s %7.1f%%  (no target)\n", t.name, 100 * share);
+        }
+    }
+    return 0;
+}

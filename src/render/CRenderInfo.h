@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/CInfo.h"
+#include "render/Color.h"
+#include "render/PackBitmap.h"
+#include "render/Surface.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kavet {
+
+class CScreenInfo;
+
+// The rendering half of an item: its two bitmaps and the operations every
+// item kind shares. Item kinds derive from it and draw their content into
+// `contentBitmap`; the screen they pack for is their area's screen (or the
+// one set with SetScreen, for items built outside an area such as a
+// program background).
+class CRenderInfo : public CInfo {
+public:
+    CSurface contentBitmap; // all pages, side by side or stacked
+    CSurface frameBitmap; // one area-sized frame
+
+    const CScreenInfo* Screen() const;
+    void SetScreen(const CScreenInfo* screen) { screen_ = screen; }
+
+    // How this item's bitmaps pack on its screen.
+    PackFormat Format() const;
+    // Packs `bitmap` for the item's screen into `out`; 0 without a screen.
+    int PackBitmap(const CSurface& bitmap, std::vector<uint8_t>& out, int allPlanes) const;
+    // The colour model of the item's screen.
+    Rgb ColorFromIndex(int index) const;
+    // Colours for the characters of one drawing (index 7, `randomColors`).
+    CharacterColors MakeCharacterColors() const;
+
+    // Makes `frameBitmap` the size of the item's area (black); false when
+    // the area is empty or too large.
+    bool MakeFrameBitmap();
+    // Frames of `effect` (25 and above) from `contentBitmap`, each packed
+    // and appended to `out`; returns the byte count, 0 when there is
+    // nothing to draw or no screen.
+    int GenerateEffectFrames(std::vector<uint8_t>& out);
+    // Frame count of the item's effect on its area.
+    int EffectFrameCount() const;
+    // Estimated payload of subtitle, text, picture and table items: all
+    // frames for effects from 25, else the packed content.
+    int EstimateContentDataSize() const;
+
+private:
+    const CScreenInfo* screen_ = nullptr;
+};
+
+} // namespace kavet

@@ -1,0 +1,41 @@
+#pragma once
+
+// Internal to the effect renderer: the per-code frame drawing routines.
+
+#include "render/Color.h"
+#include "render/EffectCatalogue.h"
+#include "render/EffectRenderer.h"
+#include "render/Surface.h"
+
+#include <vector>
+
+namespace kavet::effects {
+
+// Everything a routine may read or change for one frame.
+struct Frame {
+    const CSurface& source;
+    CSurface& target;
+    int w; // area
+    int h;
+    int s; // step
+    int x0; // page origin in the source
+    int y0;
+    StepRange range;
+    Rgb particle;
+    FastRandom& random;
+    std::vector<Flake>& flakes;
+};
+
+using Routine = void (*)(Frame&);
+
+// The routine of `code`; a plain copy of the page for codes without one.
+Routine RoutineFor(int code);
+
+// Tables of the two families, filled in by their own files.
+Routine PreviewRoutine(int code); // 1 to 24, nullptr otherwise
+Routine FrameRoutine(int code); // 25 to 59, nullptr otherwise
+
+// Shared by both families: the page copied to the target unchanged.
+void CopyPage(Frame& f);
+
+} // namespace kavet::effects

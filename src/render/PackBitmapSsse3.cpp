@@ -1,0 +1,19 @@
+// The packing kernels built for processors with SSSE3 (byte shuffles); the
+// packer picks them at run time when the processor has them.
+
+#include "render/PackKernels.h"
+
+namespace kavet::pack {
+
+void PackPlaneGroupsSsse3(const uint32_t* pixels, int64_t groups, int planes, size_t planeSize, uint8_t limit,
+    bool invert, uint8_t* out)
+{
+    PackPlaneGroupsImpl(pixels, groups, planes, planeSize, limit, invert, out);
+}
+
+void SplitChannelsSsse3(const uint32_t* pixels, int64_t pixelCount, size_t groups, uint8_t* lanes)
+{
+    SplitChannelsImpl(pixels, pixelCount, groups, lanes);
+}
+
+} // namespace kavet::pack

@@ -1,0 +1,257 @@
+#pragma once
+
+// Internal to the packers: the 16-pixel kernels. This header is compiled once
+// per instruction set (the plain build and an SSSE3 build), so everything in
+// it has internal linkage and only plain types cross between the builds.
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSSE3__)
+#include <tmmintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace kavet::pack {
+
+// Full groups of 16 pixels into `planes` (1 to 3: red, green, blue) planes of
+// `planeSize` bytes each, starting at byte 0 of every plane.
+using PlaneKernel = void (*)(const uint32_t* pixels, int64_t groups, int planes, size_t planeSize,
+    uint8_t limit, bool invert, uint8_t* out);
+// `pixelCount` pixels into channel lanes, 16 bytes per group of 16 pixels,
+// channel by channel (red lanes, then green, then blue, `groups` each).
+using SplitKernel = void (*)(const uint32_t* pixels, int64_t pixelCount, size_t groups, uint8_t* lanes);
+
+void PackPlaneGroupsSsse3(const uint32_t*, int64_t, int, size_t, uint8_t, bool, uint8_t*);
+void SplitChannelsSsse3(const uint32_t*, int64_t, size_t, uint8_t*);
+
+namespace {
+
+// A channel value v lights its plane when (v > limit) != invert.
+struct Threshold {
+    uint8_t limit = 1;
+    bool invert = false;
+};
+
+// Sixteen pixels at a time. A "lane" holds one channel of the 16 pixels in
+// mask order: byte i of the lane is pixel 7 - i for i < 8 and 23 - i after,
+// so a mask of the lane's bytes (byte i in bit i) yields two packed bytes
+// whose first pixel sits in bit 7.
+#if defined(__SSE2__)
+using Lane = __m128i;
+
+struct Lanes {
+    Lane lane[3]; // red, green, blue
+};
+
+// Splits 16 pixels into their red, green and blue lanes: each group of four
+// pixels is reversed, then a byte transpose gathers the channels.
+#if defined(__SSSE3__)
+inline Lanes Split16(const uint32_t* p)
+{
+    // Per four pixels: red, green, blue and unused bytes, last pixel first.
+    const __m128i gather = _mm_setr_epi8(14, 10, 6, 2, 13, 9, 5, 1, 12, 8, 4, 0, 15, 11, 7, 3);
+    auto load = [&](const uint32_t* q) {
+        return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), gather);
+    };
+    const __m128i a = load(p), b = load(p + 4), c = load(p + 8), d = load(p + 12);
+    const __m128i rg0 = _mm_unpacklo_epi32(b, a);
+    const __m128i bx0 = _mm_unpackhi_epi32(b, a);
+    const __m128i rg1 = _mm_unpacklo_epi32(d, c);
+    const __m128i bx1 = _mm_unpackhi_epi32(d, c);
+    return { { _mm_unpacklo_epi64(rg0, rg1), _mm_unpackhi_epi64(rg0, rg1), _mm_unpacklo_epi64(bx0, bx1) } };
+}
+#else
+inline Lanes Split16(const uint32_t* p)
+{
+    auto reversed = [](const uint32_t* q) {
+        return _mm_shuffle_epi32(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), _MM_SHUFFLE(0, 1, 2, 3));
+    };
+    // Eight pixels (later four first) -> blue|green bytes and red|unused bytes.
+    auto transpose = [](__m128i later, __m128i first, __m128i& blueGreen, __m128i& redRest) {
+        const __m128i t0 = _mm_unpacklo_epi8(later, first);
+        const __m128i t1 = _mm_unpackhi_epi8(later, first);
+        const __m128i u0 = _mm_unpacklo_epi8(t0, t1);
+        const __m128i u1 = _mm_unpackhi_epi8(t0, t1);
+        blueGreen = _mm_unpacklo_epi8(u0, u1);
+        redRest = _mm_unpackhi_epi8(u0, u1);
+    };
+    __m128i bg0, ra0, bg1, ra1;
+    transpose(reversed(p + 4), reversed(p), bg0, ra0);
+    transpose(reversed(p + 12), reversed(p + 8), bg1, ra1);
+    return { { _mm_unpacklo_epi64(ra0, ra1), _mm_unpackhi_epi64(bg0, bg1), _mm_unpacklo_epi64(bg0, bg1) } };
+}
+#endif
+
+// v > limit exactly when a saturating add or subtract moves v to 128 or more.
+inline unsigned LitMask(Lane lane, Threshold t)
+{
+    const __m128i moved = t.limit < 128
+        ? _mm_adds_epu8(lane, _mm_set1_epi8(static_cast<char>(127 - t.limit)))
+        : _mm_subs_epu8(lane, _mm_set1_epi8(static_cast<char>(t.limit - 127)));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(moved));
+    return t.invert ? mask ^ 0xFFFFu : mask;
+}
+
+inline Lane LoadLane(const uint8_t* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+// Bit 7 of every byte.
+inline unsigned TopBits(Lane lane)
+{
+    return static_cast<unsigned>(_mm_movemask_epi8(lane));
+}
+// Every byte shifted left by one.
+inline Lane Doubled(Lane lane)
+{
+    return _mm_add_epi8(lane, lane);
+}
+
+// Bit `bit` of every byte.
+inline unsigned BitMask(Lane lane, int bit)
+{
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_sll_epi16(lane, _mm_cvtsi32_si128(7 - bit))));
+}
+#else
+using Lane = std::array<uint8_t, 16>;
+
+struct Lanes {
+    Lane lane[3]; // red, green, blue
+};
+
+inline Lanes Split16(const uint32_t* p)
+{
+    Lanes lanes;
+    for (int i = 0; i < 16; ++i) {
+        const uint32_t px = p[i < 8 ? 7 - i : 23 - i];
+        lanes.lane[0][i] = static_cast<uint8_t>(px >> 16);
+        lanes.lane[1][i] = static_cast<uint8_t>(px >> 8);
+        lanes.lane[2][i] = static_cast<uint8_t>(px);
+    }
+    return lanes;
+}
+
+inline unsigned LitMask(const Lane& lane, Threshold t)
+{
+    unsigned mask = 0;
+    for (int i = 0; i < 16; ++i) {
+        mask |= static_cast<unsigned>((lane[i] > t.limit) != t.invert) << i;
+    }
+    return mask;
+}
+
+inline unsigned BitMask(const Lane& lane, int bit)
+{
+    unsigned mask = 0;
+    for (int i = 0; i < 16; ++i) {
+        mask |= static_cast<unsigned>((lane[i] >> bit) & 1) << i;
+    }
+    return mask;
+}
+
+inline Lane LoadLane(const uint8_t* p)
+{
+    Lane lane;
+    std::memcpy(lane.data(), p, 16);
+    return lane;
+}
+
+inline unsigned TopBits(const Lane& lane)
+{
+    return BitMask(lane, 7);
+}
+
+inline Lane Doubled(Lane lane)
+{
+    for (uint8_t& v : lane) {
+        v = static_cast<uint8_t>(v << 1);
+    }
+    return lane;
+}
+#endif
+
+// The low byte of `mask` first.
+inline void Store2(uint8_t* dst, unsigned mask)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        const uint16_t both = static_cast<uint16_t>(mask);
+        std::memcpy(dst, &both, 2);
+    } else {
+        dst[0] = static_cast<uint8_t>(mask);
+        dst[1] = static_cast<uint8_t>(mask >> 8);
+    }
+}
+
+// The last, partial group of 16 pixels, padded with black.
+std::array<uint32_t, 16> PaddedTail(const uint32_t* p, int count)
+{
+    std::array<uint32_t, 16> tail {};
+    std::copy(p, p + count, tail.begin());
+    return tail;
+}
+
+inline void PackPlaneGroupsImpl(const uint32_t* pixels, int64_t groups, int planes, size_t planeSize,
+    uint8_t limit, bool invert, uint8_t* out)
+{
+    const Threshold threshold { limit, invert };
+    for (int64_t g = 0; g < groups; ++g) {
+        const Lanes lanes = Split16(pixels + 16 * g);
+        for (int plane = 0; plane < planes; ++plane) {
+            Store2(out + plane * planeSize + 2 * g, LitMask(lanes.lane[plane], threshold));
+        }
+    }
+}
+
+inline void SplitChannelsImpl(const uint32_t* pixels, int64_t pixelCount, size_t groups, uint8_t* lanes)
+{
+    for (size_t g = 0; g < groups; ++g) {
+        const int64_t first = static_cast<int64_t>(g) * 16;
+        Lanes split;
+        if (first + 16 <= pixelCount) {
+            split = Split16(pixels + first);
+        } else {
+            const auto tail = PaddedTail(pixels + first, static_cast<int>(pixelCount - first));
+            split = Split16(tail.data());
+        }
+        for (int c = 0; c < 3; ++c) {
+            std::memcpy(lanes + 16 * (c * groups + g), &split.lane[c], 16);
+        }
+    }
+}
+
+inline unsigned LaneBitMask(const uint8_t* lane, int bit)
+{
+    return BitMask(LoadLane(lane), bit);
+}
+
+// The 24 planes of a page whose pixel count is a multiple of 16, from its
+// lanes; four bit planes per pass over a channel's lanes.
+inline void GreyPlanesAligned(const uint8_t* lanes, size_t groups, uint8_t* out)
+{
+    const size_t planeBytes = 2 * groups;
+    for (int c = 0; c < 3; ++c) {
+        const uint8_t* channel = lanes + 16 * c * groups;
+        for (int first = 0; first < 8; first += 4) { // bit 7 - first is the pass's first plane
+            uint8_t* dst = out + (8 * c + first) * planeBytes;
+            for (size_t g = 0; g < groups; ++g) {
+                Lane bits = LoadLane(channel + 16 * g);
+                for (int i = 0; i < first; ++i) {
+                    bits = Doubled(bits);
+                }
+                for (int k = 0; k < 4; ++k) {
+                    Store2(dst + k * planeBytes + 2 * g, TopBits(bits));
+                    bits = Doubled(bits);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace kavet::pack

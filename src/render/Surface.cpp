@@ -1,0 +1,518 @@
+#include "render/Surface.h"
+
+#include "render/Fonts.h"
+
+#include <QPainter>
+#include <QTransform>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace kavet {
+
+namespace {
+
+constexpr QRgb kBlackPixel = 0xFF000000u;
+
+Rect Normalized(const Rect& r)
+{
+    return { std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+        std::max(r.top, r.bottom) };
+}
+
+Rect Intersect(const Rect& a, const Rect& b)
+{
+    Rect r { std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+        std::min(a.bottom, b.bottom) };
+    if (r.right < r.left) {
+        r.right = r.left;
+    }
+    if (r.bottom < r.top) {
+        r.bottom = r.top;
+    }
+    return r;
+}
+
+QColor ToQColor(Rgb c)
+{
+    return QColor(ToPixel(c));
+}
+
+// First source index of each of `targetCount` target positions, plus the end
+// of the last; every target position gets at least one source position.
+std::vector<int> SourceSpans(int sourceCount, int targetCount)
+{
+    std::vector<int> spans(targetCount + 1);
+    for (int t = 0; t <= targetCount; ++t) {
+        spans[t] = static_cast<int>(static_cast<int64_t>(t) * sourceCount / targetCount);
+    }
+    return spans;
+}
+
+QString TrimRight(QString s)
+{
+    while (!s.isEmpty() && s.back().isSpace()) {
+        s.chop(1);
+    }
+    return s;
+}
+
+bool IsCjk(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF)
+        || c.isSurrogate();
+}
+
+} // namespace
+
+bool CSurface::Create(int width, int height)
+{
+    image_ = QImage();
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+        return false;
+    }
+    image_ = QImage(width, height, QImage::Format_RGB32);
+    if (image_.isNull()) {
+        return false;
+    }
+    image_.fill(kBlackPixel);
+    ResetContext();
+    return true;
+}
+
+void CSurface::ResetContext()
+{
+    ResetShapes();
+    textColor_ = kRed;
+    characterSpacing_ = 0;
+    fontReady_ = false;
+}
+
+void CSurface::ResetShapes()
+{
+    penColor_ = kBlack;
+    penWidth_ = 1;
+    brushColor_ = kWhite;
+    hasBrush_ = true;
+    clip_ = Bounds();
+}
+
+void CSurface::SetFont(const FontDescription& font)
+{
+    font_ = font;
+    fontReady_ = false;
+}
+
+void CSurface::SetCharacterSpacing(int pixels)
+{
+    characterSpacing_ = pixels;
+    fontReady_ = false;
+}
+
+void CSurface::SetPen(Rgb color, int width)
+{
+    penColor_ = color;
+    penWidth_ = std::max(0, width);
+}
+
+void CSurface::SetBrush(Rgb color)
+{
+    brushColor_ = color;
+    hasBrush_ = true;
+}
+
+void CSurface::SetClip(const Rect& clip)
+{
+    clip_ = Intersect(Normalized(clip), Bounds());
+}
+
+Rect CSurface::Clipped(const Rect& r) const
+{
+    return Intersect(Normalized(r), clip_);
+}
+
+template<class Paint> void CSurface::WithPainter(Paint&& paint, bool forText)
+{
+    if (IsNull() || clip_.Width() <= 0 || clip_.Height() <= 0) {
+        return;
+    }
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setClipRect(QRect(clip_.left, clip_.top, clip_.Width(), clip_.Height()));
+    if (forText) {
+        painter.setFont(QtFont());
+        painter.setPen(ToQColor(textColor_));
+    } else {
+        painter.setPen(penWidth_ > 0 ? QPen(ToQColor(penColor_), penWidth_) : QPen(Qt::NoPen));
+        painter.setBrush(hasBrush_ ? QBrush(ToQColor(brushColor_)) : QBrush(Qt::NoBrush));
+    }
+    paint(painter);
+}
+
+void CSurface::FillRect(const Rect& rect, Rgb color)
+{
+    const Rect r = Clipped(rect);
+    const QRgb pixel = ToPixel(color);
+    for (int y = r.top; y < r.bottom; ++y) {
+        uint32_t* row = Pixels() + static_cast<size_t>(y) * Width();
+        std::fill(row + r.left, row + r.right, pixel);
+    }
+}
+
+void CSurface::SetPixel(int x, int y, Rgb color)
+{
+    if (x >= clip_.left && x < clip_.right && y >= clip_.top && y < clip_.bottom) {
+        Pixels()[static_cast<size_t>(y) * Width() + x] = ToPixel(color);
+    }
+}
+
+Rgb CSurface::GetPixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= Width() || y >= Height()) {
+        return kBlack;
+    }
+    return FromPixel(Pixels()[static_cast<size_t>(y) * Width() + x]);
+}
+
+void CSurface::Rectangle(const Rect& rect)
+{
+    const Rect r = Normalized(rect);
+    if (r.Width() <= 0 || r.Height() <= 0) {
+        return;
+    }
+    if (hasBrush_) {
+        FillRect(r, brushColor_);
+    }
+    if (penWidth_ <= 0) {
+        return;
+    }
+    if (penWidth_ == 1 && (r.Width() == 1 || r.Height() == 1)) {
+        FillRect(r, penColor_);
+        return;
+    }
+    WithPainter([&](QPainter& p) {
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+    });
+}
+
+void CSurface::Ellipse(const Rect& box)
+{
+    const Rect r = Normalized(box);
+    if (r.Width() <= 0 || r.Height() <= 0) {
+        return;
+    }
+    WithPainter([&](QPainter& p) { p.drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1)); });
+}
+
+void CSurface::Ellipses(std::span<const FilledEllipse> ellipses)
+{
+    WithPainter([&](QPainter& p) {
+        for (const FilledEllipse& e : ellipses) {
+            const Rect r = Normalized(e.box);
+            if (r.Width() > 0 && r.Height() > 0) {
+                p.setBrush(ToQColor(e.fill));
+                p.drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+            }
+        }
+    });
+}
+
+void CSurface::Polygon(std::span<const QPoint> points)
+{
+    if (points.size() < 2) {
+        return;
+    }
+    WithPainter(
+        [&](QPainter& p) { p.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::OddEvenFill); });
+}
+
+void CSurface::FillPolygonRegion(std::span<const QPoint> points, Rgb color)
+{
+    if (points.size() < 3) {
+        return;
+    }
+    WithPainter([&](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(ToQColor(color));
+        p.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::OddEvenFill);
+    });
+}
+
+void CSurface::Line(QPoint from, QPoint to)
+{
+    if (penWidth_ <= 0) {
+        return;
+    }
+    WithPainter([&](QPainter& p) { p.drawLine(from, to); });
+}
+
+void CSurface::Copy(const CSurface& source, const Rect& sourceRect, QPoint to)
+{
+    if (IsNull() || source.IsNull()) {
+        return;
+    }
+    // Source part inside the source bitmap, moved with the target position.
+    Rect src = Intersect(Normalized(sourceRect), source.Bounds());
+    QPoint at(to.x() + src.left - std::min(sourceRect.left, sourceRect.right),
+        to.y() + src.top - std::min(sourceRect.top, sourceRect.bottom));
+    Rect dst = Intersect({ at.x(), at.y(), at.x() + src.Width(), at.y() + src.Height() }, clip_);
+    const int width = dst.Width();
+    if (width <= 0 || dst.Height() <= 0) {
+        return;
+    }
+    const int sx = src.left + (dst.left - at.x());
+    const int sy = src.top + (dst.top - at.y());
+    const uint32_t* from = source.Pixels();
+    uint32_t* into = Pixels();
+    // Bottom-up when copying downwards within one bitmap, so rows are read before they are overwritten.
+    const bool upwards = &source == this && dst.top > sy;
+    for (int i = 0; i < dst.Height(); ++i) {
+        const int row = upwards ? dst.Height() - 1 - i : i;
+        std::memmove(into + static_cast<size_t>(dst.top + row) * Width() + dst.left,
+            from + static_cast<size_t>(sy + row) * source.Width() + sx, static_cast<size_t>(width) * 4);
+    }
+}
+
+void CSurface::StretchHalftone(const CSurface& source, const Rect& sourceRect, const Rect& targetRect)
+{
+    Stretch(source, sourceRect, targetRect, true);
+}
+
+void CSurface::StretchLit(const CSurface& source, const Rect& sourceRect, const Rect& targetRect)
+{
+    Stretch(source, sourceRect, targetRect, false);
+}
+
+// Every target pixel takes the source pixels that fall on it (at least one):
+// their per-channel average, or their OR. Source pixels outside the source
+// bitmap count as black. Rows first: the source rows of one target row are
+// merged into one row, whose columns are then merged per target pixel.
+void CSurface::Stretch(const CSurface& source, const Rect& sourceRect, const Rect& targetRect, bool average)
+{
+    const int sw = sourceRect.Width();
+    const int sh = sourceRect.Height();
+    const int tw = std::abs(targetRect.Width());
+    const int th = std::abs(targetRect.Height());
+    if (IsNull() || source.IsNull() || sw <= 0 || sh <= 0 || tw <= 0 || th <= 0) {
+        return;
+    }
+    const Rect t = Normalized(targetRect);
+    const bool flipX = targetRect.Width() < 0;
+    const bool flipY = targetRect.Height() < 0;
+    const std::vector<int> cols = SourceSpans(sw, tw);
+    const std::vector<int> rows = SourceSpans(sh, th);
+    const Rect visible = Intersect(t, clip_);
+    const int inLeft = std::clamp(sourceRect.left, 0, source.Width());
+    const int inRight = std::clamp(sourceRect.right, 0, source.Width());
+    std::vector<uint32_t> lit(sw); // OR of the rows
+    std::vector<uint32_t> sums(average ? 3 * static_cast<size_t>(sw) : 0); // red, green, blue sums
+    for (int ty = visible.top; ty < visible.bottom; ++ty) {
+        const int iy = flipY ? t.bottom - 1 - ty : ty - t.top;
+        const int y0 = sourceRect.top + rows[iy];
+        const int y1 = sourceRect.top + std::max(rows[iy + 1], rows[iy] + 1);
+        std::fill(lit.begin(), lit.end(), kBlackPixel);
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int y = std::max(y0, 0); y < std::min(y1, source.Height()); ++y) {
+            const uint32_t* in = source.Pixels() + static_cast<size_t>(y) * source.Width();
+            for (int sx = inLeft; sx < inRight; ++sx) {
+                const int x = sx - sourceRect.left;
+                if (average) {
+                    sums[3 * x] += (in[sx] >> 16) & 0xFF;
+                    sums[3 * x + 1] += (in[sx] >> 8) & 0xFF;
+                    sums[3 * x + 2] += in[sx] & 0xFF;
+                } else {
+                    lit[x] |= in[sx];
+                }
+            }
+        }
+        uint32_t* out = Pixels() + static_cast<size_t>(ty) * Width();
+        for (int tx = visible.left; tx < visible.right; ++tx) {
+            const int ix = flipX ? t.right - 1 - tx : tx - t.left;
+            const int x0 = cols[ix];
+            const int x1 = std::max(cols[ix + 1], x0 + 1);
+            if (!average) {
+                uint32_t value = lit[x0];
+                for (int x = x0 + 1; x < x1; ++x) {
+                    value |= lit[x];
+                }
+                out[tx] = value;
+                continue;
+            }
+            uint32_t r = 0, g = 0, b = 0;
+            for (int x = x0; x < x1; ++x) {
+                r += sums[3 * x];
+                g += sums[3 * x + 1];
+                b += sums[3 * x + 2];
+            }
+            const uint32_t n = static_cast<uint32_t>((x1 - x0) * (y1 - y0));
+            out[tx] = kBlackPixel | ((r + n / 2) / n) << 16 | ((g + n / 2) / n) << 8 | ((b + n / 2) / n);
+        }
+    }
+}
+
+void CSurface::DrawParallelogram(const CSurface& source, QPointF p0, QPointF p1, QPointF p2)
+{
+    if (source.IsNull()) {
+        return;
+    }
+    const double sw = source.Width();
+    const double sh = source.Height();
+    const QTransform transform((p1.x() - p0.x()) / sw, (p1.y() - p0.y()) / sw, (p2.x() - p0.x()) / sh,
+        (p2.y() - p0.y()) / sh, p0.x(), p0.y());
+    if (!transform.isInvertible()) {
+        return;
+    }
+    WithPainter([&](QPainter& p) {
+        p.setTransform(transform);
+        p.drawImage(QPointF(0, 0), source.image_);
+    });
+}
+
+void CSurface::AndWith(const CSurface& source)
+{
+    if (IsNull()) {
+        return;
+    }
+    const int shared = source.IsNull() ? 0 : std::min(Width(), source.Width());
+    const int sharedRows = source.IsNull() ? 0 : std::min(Height(), source.Height());
+    for (int y = 0; y < Height(); ++y) {
+        uint32_t* out = Pixels() + static_cast<size_t>(y) * Width();
+        int x = 0;
+        if (y < sharedRows) {
+            const uint32_t* in = source.Pixels() + static_cast<size_t>(y) * source.Width();
+            for (; x < shared; ++x) {
+                out[x] &= in[x];
+            }
+        }
+        std::fill(out + x, out + Width(), kBlackPixel);
+    }
+}
+
+void CSurface::Scroll(int dx, int dy)
+{
+    Copy(*this, Bounds(), QPoint(dx, dy));
+}
+
+const CellFont& CSurface::Cell() const
+{
+    if (!fontReady_) {
+        cellFont_ = MakeCellFont(font_, characterSpacing_);
+        fontReady_ = true;
+    }
+    return cellFont_;
+}
+
+const QFont& CSurface::QtFont() const
+{
+    return Cell().font;
+}
+
+int CSurface::CellHeight() const
+{
+    return std::max(1, font_.height);
+}
+
+int CSurface::TextWidth(const QString& text) const
+{
+    return QFontMetrics(QtFont()).horizontalAdvance(text);
+}
+
+QStringList CSurface::LayoutLines(const QString& text, int flags, int width) const
+{
+    QString plain = text;
+    plain.remove(QLatin1Char('\r'));
+    const QStringList paragraphs = plain.split(QLatin1Char('\n'));
+    if (!(flags & kTextWordWrap) || width <= 0) {
+        return paragraphs;
+    }
+    const QFontMetrics metrics(QtFont());
+    QStringList lines;
+    for (const QString& paragraph : paragraphs) {
+        int start = 0; // first character of the current line
+        int lastBreak = -1; // a line may end before this index
+        int used = 0;
+        for (int i = 0; i < paragraph.size();) {
+            const int unit = paragraph[i].isHighSurrogate() && i + 1 < paragraph.size() ? 2 : 1;
+            const QString ch = paragraph.mid(i, unit);
+            const int advance = metrics.horizontalAdvance(ch);
+            if (IsCjk(paragraph[i]) && i > start) {
+                lastBreak = i;
+            }
+            if (used + advance > width && i > start && !paragraph[i].isSpace()) {
+                int cut = lastBreak > start ? lastBreak : ((flags & kTextWordBreak) ? i : -1);
+                if (cut > start) {
+                    lines << TrimRight(paragraph.mid(start, cut - start));
+                    start = cut;
+                    while (start < paragraph.size() && paragraph[start] == QLatin1Char(' ')) {
+                        ++start;
+                    }
+                    lastBreak = -1;
+                    used = metrics.horizontalAdvance(paragraph.mid(start, i - start));
+                }
+            }
+            used += advance;
+            i += unit;
+            if (ch == QLatin1String(" ") || IsCjk(ch[0])) {
+                lastBreak = i;
+            }
+        }
+        lines << paragraph.mid(start);
+    }
+    return lines;
+}
+
+Size CSurface::MeasureText(const QString& text, int flags, int width) const
+{
+    const QStringList lines = LayoutLines(text, flags, width);
+    int widest = 0;
+    for (const QString& line : lines) {
+        widest = std::max(widest, TextWidth(line));
+    }
+    return { widest, static_cast<int>(lines.size()) * CellHeight() };
+}
+
+void CSurface::DrawText(const QString& text, const Rect& rect, int flags)
+{
+    const Rect box = Normalized(rect);
+    const QStringList lines = LayoutLines(text, flags, box.Width());
+    const int cell = CellHeight();
+    const int total = static_cast<int>(lines.size()) * cell;
+    int y = box.top;
+    if (flags & kTextBottom) {
+        y = box.bottom - total;
+    } else if (flags & kTextVCenter) {
+        y = box.top + (box.Height() - total) / 2;
+    }
+    const Rect saved = clip_;
+    clip_ = Intersect(clip_, box);
+    for (const QString& line : lines) {
+        int x = box.left;
+        if (flags & (kTextCenter | kTextRight)) {
+            const int free = box.Width() - TextWidth(line);
+            x += (flags & kTextRight) ? free : free / 2;
+        }
+        DrawTextLine(line, QPoint(x, y));
+        y += cell;
+    }
+    clip_ = saved;
+}
+
+void CSurface::DrawTextLine(const QString& text, QPoint at)
+{
+    if (text.isEmpty()) {
+        return;
+    }
+    WithPainter(
+        [&](QPainter& p) {
+            const CellFont& cell = Cell();
+            const int spare = CellHeight() - (cell.ascent + cell.descent);
+            p.drawText(QPoint(at.x(), at.y() + std::max(0, spare) / 2 + cell.ascent), text);
+        },
+        true);
+}
+
+} // namespace kavet
