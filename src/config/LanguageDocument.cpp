@@ -96,24 +96,30 @@ std::optional<LanguagePopup> LanguageDocument::ReadPopup() const
 
 QString LanguageDocument::PromptText(const QString& key) const
 {
-    std::lock_guard guard(lock_);
-    return LookupText({ kPrompt }, key).value_or(QString());
+    return SectionText({ kPrompt }, key).value_or(QString());
 }
 
 std::optional<QString> LanguageDocument::SectionText(const QStringList& path, const QString& key) const
 {
     std::lock_guard guard(lock_);
-    return LookupText(path, key);
+    // A walk of this thread in progress keeps its place.
+    doc_.SavePosition(kWalkPlace);
+    std::optional<QString> text = LookupText(path, key);
+    doc_.RestorePosition(kWalkPlace);
+    return text;
 }
 
 std::optional<LanguageList> LanguageDocument::SectionList(
     const QStringList& path, const QString& key, const QString& itemName) const
 {
     std::lock_guard guard(lock_);
-    if (!EnterPath(path) || !doc_.FindElement(key)) {
-        return std::nullopt;
+    doc_.SavePosition(kWalkPlace);
+    std::optional<LanguageList> list;
+    if (EnterPath(path) && doc_.FindElement(key)) {
+        list = ReadList(itemName);
     }
-    return ReadList(itemName);
+    doc_.RestorePosition(kWalkPlace);
+    return list;
 }
 
 LanguageWalk LanguageDocument::Walk() const
@@ -192,11 +198,7 @@ std::optional<LanguagePopup> LanguageWalk::Popup(const QString& key)
 
 std::optional<QString> LanguageWalk::SectionText(const QStringList& path, const QString& key)
 {
-    XmlDocument& doc = document_->doc_;
-    doc.SavePosition(kWalkPlace);
-    std::optional<QString> text = document_->LookupText(path, key);
-    doc.RestorePosition(kWalkPlace);
-    return text;
+    return document_->SectionText(path, key);
 }
 
 QString LanguageWalk::PromptText(const QString& key)

@@ -52,6 +52,8 @@ public:
     std::optional<LanguageList> SectionList(
         const QStringList& path, const QString& key, const QString& itemName = QStringLiteral("Item")) const;
 
+    // These lookups keep the place of a walk in progress on this thread.
+
     // Starts a window's relabelling walk; the document stays locked while
     // the walk object lives.
     LanguageWalk Walk() const;

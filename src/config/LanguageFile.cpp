@@ -2,6 +2,7 @@
 
 #include "config/LanguageDocument.h"
 #include "config/LedConfig.h"
+#include "model/AppPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,14 +69,21 @@ int EffectiveLcid(const LanguageSetup& setup, int lcid)
     return lcid == 0 ? setup.systemLcid : lcid;
 }
 
+LanguageSetup LanguageSetupFor(const AppPaths& paths, const LedConfig& config)
+{
+    return LanguageSetup { paths.Home(), &config, SystemLcid(), paths.SharedDataDir() };
+}
+
 std::optional<QString> ResolveLanguageFile(
     const LanguageSetup& setup, int lcid, const LanguageDocument* texts, MessageSink* report)
 {
-    const QString path
-        = QDir(setup.programDir.isEmpty() ? QStringLiteral(".") : setup.programDir)
-              .filePath(QStringLiteral("Language/") + LanguageFileName(EffectiveLcid(setup, lcid)));
-    if (QFileInfo(path).isFile()) {
-        return path;
+    const QString file = QStringLiteral("Language/") + LanguageFileName(EffectiveLcid(setup, lcid));
+    const QString programDir = setup.programDir.isEmpty() ? QStringLiteral(".") : setup.programDir;
+    for (const QString& dir : { programDir, setup.sharedDataDir }) {
+        const QString path = QDir(dir).filePath(file);
+        if (!dir.isEmpty() && QFileInfo(path).isFile()) {
+            return path;
+        }
     }
     if (report && texts) {
         Message message;

@@ -5,6 +5,7 @@
 
 namespace kavet {
 
+class AppPaths;
 class LanguageDocument;
 class LedConfig;
 class MessageSink;
@@ -14,7 +15,14 @@ struct LanguageSetup {
     QString programDir; // the folder that holds "Language"
     const LedConfig* config = nullptr;
     int systemLcid = 2052; // the locale "automatic" stands for
+    // Searched when the program's folder lacks the file: the shipped
+    // language files of an installation (empty: none).
+    QString sharedDataDir;
 };
+
+// The setup of the running program: its folder, the shipped data folder
+// and the system locale.
+LanguageSetup LanguageSetupFor(const AppPaths& paths, const LedConfig& config);
 
 // File name of the language of `lcid` ("Chinese.xml" for every locale
 // without a file of its own).

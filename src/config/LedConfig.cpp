@@ -1,6 +1,10 @@
 #include "config/LedConfig.h"
 
+#include "model/AppPaths.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <sys/stat.h>
 
@@ -19,14 +23,22 @@ std::optional<QByteArray> ReadAll(const QString& path)
 
 } // namespace
 
-LedConfig::LedConfig(QString path)
-    : path_(std::move(path))
+LedConfig::LedConfig(QString path, QString fallbackPath)
+{
+    files_[0].path = std::move(path);
+    if (QFileInfo(fallbackPath).absoluteFilePath() != QFileInfo(files_[0].path).absoluteFilePath()) {
+        files_[1].path = std::move(fallbackPath);
+    }
+}
+
+LedConfig::LedConfig(const AppPaths& paths)
+    : LedConfig(paths.ConfigFile(), QDir(paths.SharedDataDir()).filePath(QString::fromLatin1(kFileName)))
 {
 }
 
 bool LedConfig::Exists() const
 {
-    return QFile::exists(path_);
+    return QFile::exists(path()) || (!fallbackPath().isEmpty() && QFile::exists(fallbackPath()));
 }
 
 LedConfig::FileStamp LedConfig::StampOf(const QString& path)
@@ -40,16 +52,27 @@ LedConfig::FileStamp LedConfig::StampOf(const QString& path)
         static_cast<int64_t>(info.st_mtim.tv_nsec) };
 }
 
+std::optional<QString> LedConfig::LookupIn(CachedFile& file, const QString& section, const QString& key)
+{
+    if (file.path.isEmpty()) {
+        return std::nullopt;
+    }
+    const FileStamp stamp = StampOf(file.path);
+    if (!file.valid || !(stamp == file.stamp)) {
+        file.text = IniText::FromBytes(ReadAll(file.path).value_or(QByteArray()));
+        file.stamp = stamp;
+        file.valid = true;
+    }
+    return file.text.Value(section, key);
+}
+
 std::optional<QString> LedConfig::Lookup(const QString& section, const QString& key) const
 {
     std::lock_guard guard(lock_);
-    const FileStamp stamp = StampOf(path_);
-    if (!cacheValid_ || !(stamp == cachedStamp_)) {
-        cached_ = IniText::FromBytes(ReadAll(path_).value_or(QByteArray()));
-        cachedStamp_ = stamp;
-        cacheValid_ = true;
+    if (std::optional<QString> value = LookupIn(files_[0], section, key)) {
+        return value;
     }
-    return cached_.Value(section, key);
+    return LookupIn(files_[1], section, key);
 }
 
 int LedConfig::ParseLeadingInt(QStringView text)
@@ -105,7 +128,7 @@ bool LedConfig::WriteIniString(
     // One writer at a time: the read-modify-write must not interleave.
     static std::mutex writeLock;
     std::lock_guard writing(writeLock);
-    const std::optional<QByteArray> old = ReadAll(path_);
+    const std::optional<QByteArray> old = ReadAll(path());
     if (!old && !value) {
         return true; // nothing to remove from a missing file
     }
@@ -117,10 +140,10 @@ bool LedConfig::WriteIniString(
     if (!bytes) {
         return false;
     }
-    QSaveFile file(path_);
+    QSaveFile file(path());
     if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
         if (error) {
-            *error = QStringLiteral("cannot write %1: %2").arg(path_, file.errorString());
+            *error = QStringLiteral("cannot write %1: %2").arg(path(), file.errorString());
         }
         return false;
     }

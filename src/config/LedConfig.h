@@ -4,13 +4,19 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <mutex>
 #include <optional>
 
 namespace kavet {
 
+class AppPaths;
+
 // Access to the settings file LedConfig.ini. Every read has a default and a
-// missing file reads as an empty one. Reads see the file as it is on disk
+// missing file reads as an empty one. An installation that keeps the user's
+// file apart from the shipped one names the shipped file as a fallback:
+// keys the user's file lacks (the product tables) are read from it, and
+// writes go to the user's file only. Reads see the file as it is on disk
 // now (a parsed copy is kept only while the bytes stay the same); writes
 // replace the file atomically, so a crash never leaves half a file. Safe to
 // use from several threads.
@@ -18,9 +24,13 @@ class LedConfig {
 public:
     static constexpr const char* kFileName = "LedConfig.ini";
 
-    explicit LedConfig(QString path);
+    explicit LedConfig(QString path, QString fallbackPath = {});
+    // The settings of the running program: its LedConfig.ini, falling back
+    // to the shipped one of the installation when that is another file.
+    explicit LedConfig(const AppPaths& paths);
 
-    const QString& path() const { return path_; }
+    const QString& path() const { return files_[0].path; }
+    const QString& fallbackPath() const { return files_[1].path; }
     bool Exists() const;
 
     // The leading decimal number of the value (blanks and a sign allowed,
@@ -43,7 +53,6 @@ public:
 private:
     std::optional<QString> Lookup(const QString& section, const QString& key) const;
 
-    QString path_;
     mutable std::mutex lock_;
     // Identity of the file the cached text was read from: device, inode,
     // size and modification time in nanoseconds. A write by rename gets a
@@ -56,9 +65,16 @@ private:
     };
     static FileStamp StampOf(const QString& path);
 
-    mutable FileStamp cachedStamp_;
-    mutable IniText cached_;
-    mutable bool cacheValid_ = false;
+    struct CachedFile {
+        QString path;
+        FileStamp stamp;
+        IniText text;
+        bool valid = false;
+    };
+    // Called with the lock held.
+    static std::optional<QString> LookupIn(CachedFile& file, const QString& section, const QString& key);
+
+    mutable std::array<CachedFile, 2> files_; // the user's file, the fallback
 };
 
 } // namespace kavet

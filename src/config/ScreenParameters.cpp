@@ -41,7 +41,9 @@ void ScreenParameters::Open()
     }
     SearchSerialPorts();
     selected_ = -1;
-    Select(std::clamp(project_.CurrentScreen(), 0, ScreenCount() - 1));
+    if (!screens_.empty()) {
+        Select(std::clamp(project_.CurrentScreen(), 0, ScreenCount() - 1));
+    }
 }
 
 void ScreenParameters::Select(int index)
@@ -244,7 +246,7 @@ bool ScreenParameters::SetCustomModuleSize(int width, int height, QString* error
     }
     // The settings object is shared read-only with the rest of the window;
     // the module size is the one value this window writes.
-    LedConfig writer(config_.path());
+    LedConfig writer(config_.path(), config_.fallbackPath());
     const QString section = ProductTables::ScanSectionName(Current().ScanMode);
     return writer.WriteIniString(section, QStringLiteral("PerWidth"), QString::number(width), error)
         && writer.WriteIniString(section, QStringLiteral("PerHeight"), QString::number(height), error);

@@ -1,5 +1,6 @@
 #include "TempDir.h"
 #include "config/LedConfig.h"
+#include "model/AppPaths.h"
 #include "model/StyleText.h"
 #include "model/TextCodec.h"
 
@@ -179,6 +180,23 @@ TEST(IniWriteTest, RefusesTextThatWouldBreakTheFileAndLeavesItUnchanged)
     EXPECT_FALSE(config.WriteIniString("A", "k", QStringLiteral("ﬀ🙂"), &error));
     EXPECT_EQ(TempDir::Read(path), original);
     EXPECT_EQ(QDir(dir.Path("")).entryList(QDir::Files).size(), 1) << "no temporary file stays behind";
+}
+
+TEST(IniReadTest, TheShippedFileFillsInWhatTheUsersFileLacks)
+{
+    TempDir user, shared;
+    const QByteArray shipped = "[Controller]\nCardType=A\n[Language]\nLCID=2052\n";
+    shared.Write("LedConfig.ini", shipped);
+    const AppPaths paths(user.Path("home"), user.Path(""), shared.Path(""));
+    LedConfig config(paths);
+    EXPECT_TRUE(config.Exists());
+    EXPECT_EQ(config.ReadIniString("Controller", "CardType", "Error"), "A");
+    ASSERT_TRUE(config.WriteIniString("Language", "LCID", QStringLiteral("2057")));
+    EXPECT_EQ(config.ReadIniInt("Language", "LCID", 0), 2057);
+    EXPECT_EQ(TempDir::Read(user.Path("LedConfig.ini")), "[Language]\r\nLCID=2057\r\n");
+    EXPECT_EQ(TempDir::Read(shared.Path("LedConfig.ini")), shipped);
+    ASSERT_TRUE(config.WriteIniString("Language", "LCID", std::nullopt));
+    EXPECT_EQ(config.ReadIniInt("Language", "LCID", 0), 2052);
 }
 
 TEST(IniWriteTest, WiFiPasswordsRoundTripUnderBase64Keys)

@@ -4,9 +4,11 @@
 #include "config/LanguageFile.h"
 #include "config/LanguageKeys.h"
 #include "config/LedConfig.h"
+#include "config/StreamMessageSink.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <thread>
 
 namespace kavet {
@@ -117,7 +119,7 @@ TEST(LanguageFileTest, ResolvesTheFileOfTheLocale)
         dir.Write(QStringLiteral("Language/") + name, "<Language/>");
     }
     LedConfig config(dir.Write("LedConfig.ini", "[Language]\nLCID=1036\n"));
-    LanguageSetup setup { dir.Path(""), &config, 2052 };
+    LanguageSetup setup { dir.Path(""), &config, 2052, {} };
     EXPECT_EQ(ResolveLanguageFile(setup, 0), dir.Path("Language/French.xml")) << "no menu item, yet a file";
     EXPECT_EQ(ResolveLanguageFile(setup, 9999), dir.Path("Language/Chinese.xml"));
     EXPECT_EQ(ResolveLanguageFile(setup, 1036), dir.Path("Language/French.xml"));
@@ -126,15 +128,25 @@ TEST(LanguageFileTest, ResolvesTheFileOfTheLocale)
     setup.systemLcid = 1036;
     EXPECT_EQ(ResolveLanguageFile(setup, 0), dir.Path("Language/French.xml")) << "0: the system locale";
 
+    // An installation's shipped files serve when the program folder has none.
+    TempDir shared;
+    QDir(shared.Path("")).mkpath("Language");
+    shared.Write("Language/English.xml", "<Language/>");
+    setup.sharedDataDir = shared.Path("");
+    ASSERT_TRUE(QFile::exists(shared.Path("Language/English.xml")))
+        << shared.Path("Language/English.xml").toStdString();
+    EXPECT_EQ(ResolveLanguageFile(setup, 2057), shared.Path("Language/English.xml"));
+    EXPECT_EQ(ResolveLanguageFile(setup, 1036), dir.Path("Language/French.xml"));
+
     LedConfig noKey(dir.Path("none.ini"));
-    EXPECT_EQ(EffectiveLcid({ dir.Path(""), &noKey, 1036 }, 0), 2052) << "a missing key means 2052";
+    EXPECT_EQ(EffectiveLcid({ dir.Path(""), &noKey, 1036, {} }, 0), 2052) << "a missing key means 2052";
 }
 
 TEST(LanguageFileTest, AMissingFileIsReportedOnlyWhenAsked)
 {
     TempDir dir;
     LedConfig config(dir.Path("LedConfig.ini"));
-    const LanguageSetup setup { dir.Path(""), &config, 2052 };
+    const LanguageSetup setup { dir.Path(""), &config, 2052, {} };
     LanguageDocument texts;
     texts.LoadBytes("<Language><Prompt><Prompt>Note</Prompt>"
                     "<TheDefaultLanguageFileDoesNotExist>gone</TheDefaultLanguageFileDoesNotExist>"
@@ -167,6 +179,7 @@ TEST(LanguageWalkTest, ForwardSearchesFollowTheFilesOrder)
     ASSERT_TRUE(walk.EnterSubSection("MyBottomView", "Common"));
     EXPECT_EQ(walk.Text("Location"), "L");
     EXPECT_EQ(walk.PromptText("FileNotExist"), "missing file");
+    EXPECT_EQ(texts.SectionText({ "ToolBar" }, "Subtitle"), "S");
     EXPECT_EQ(walk.Text("Height"), "H");
     EXPECT_TRUE(walk.EnterNextSubSection("TimingDlg"));
     EXPECT_EQ(walk.Text("Caption"), "timing caption");
@@ -206,6 +219,22 @@ TEST(LanguageWalkTest, PromptsWithoutTextAreNotShown)
     LanguageDocument empty;
     EXPECT_TRUE(empty.IsEmpty());
     EXPECT_EQ(empty.PromptText("FileNotExist"), "");
+}
+
+TEST(LanguageWalkTest, TheCommandLineSinkPrintsTextsAndAnswersQuestions)
+{
+    LanguageDocument texts;
+    texts.Load(kFixtures + "order.xml");
+    std::ostringstream out;
+    StreamMessageSink sink(out, texts, false);
+    Message known;
+    known.key = "FileNotExist";
+    Message question;
+    question.key = "NoSuchQuestion";
+    question.style = MessageStyle::OkCancel;
+    EXPECT_EQ(sink.Show(known), MessageAnswer::Ok);
+    EXPECT_EQ(sink.Show(question), MessageAnswer::Cancel);
+    EXPECT_EQ(out.str(), "Note: missing file\nNoSuchQuestion\n");
 }
 
 TEST(LanguageWalkTest, LookupsFromSeveralThreadsDoNotInterleave)

@@ -135,6 +135,17 @@ TEST_F(ScreenParametersTest, OpensOnTheCurrentScreenWithItsChoices)
     EXPECT_EQ(window.Screen(1).Mode, 4) << "a mode the card lacks becomes the list's first";
 }
 
+TEST_F(ScreenParametersTest, WithoutLanguageFileTheChoicesKeepBuiltInTexts)
+{
+    texts.Clear();
+    ScreenParameters window = Window();
+    window.Open();
+    EXPECT_EQ(window.CardTypes()[0].text, "自适应卡类型");
+    EXPECT_EQ(window.CommunicationModes()[1], (Choice { 4, "U盘" }));
+    EXPECT_EQ(window.NetworkChoices()[0].text, "单机直连");
+    EXPECT_EQ(window.ScanModes()[1].text, config.ReadIniString("Scannings", "1", ""));
+}
+
 TEST_F(ScreenParametersTest, ChoosingAScanModeTakesItsSectionsValues)
 {
     ScreenParameters window = Window();
