@@ -44,7 +44,7 @@ int main(int argc, char** argv)
         }
     }
     // Also feed the empty input and a few tiny ones: they reach the first checks.
-    const uint8_t tiny[] = {0x00, 0xFF, '<', '>', 0xEF, 0xBB, 0xBF, 0xFE, 0xFF};
+    const uint8_t tiny[] = { 0x00, 0xFF, '<', '>', 0xEF, 0xBB, 0xBF, 0xFE, 0xFF };
     for (size_t n = 0; n <= sizeof tiny; ++n) {
         LLVMFuzzerTestOneInput(tiny, n);
     }

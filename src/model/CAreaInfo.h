@@ -4,7 +4,6 @@
 #include "model/Geometry.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -20,7 +20,10 @@ enum ItemKind : uint8_t {
     kKindLunar = 10,
 };
 
-constexpr bool IsAreaKind(int kind) { return kind >= kKindSubtitle && kind <= kKindLunar; }
+constexpr bool IsAreaKind(int kind)
+{
+    return kind >= kKindSubtitle && kind <= kKindLunar;
+}
 
 // Text, picture and table items own a media file in the "Project" folder.
 constexpr bool HasMediaFile(int kind)

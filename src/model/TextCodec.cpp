@@ -1,7 +1,6 @@
 #include "model/TextCodec.h"
 
 #include <QMutex>
-
 #include <cerrno>
 #include <iconv.h>
 

@@ -24,8 +24,14 @@ QString Decode(QByteArrayView bytes, const QByteArray& encoding);
 // unknown encoding encodes as the ANSI code page.
 QByteArray Encode(const QString& text, const QByteArray& encoding);
 
-inline QString FromAnsi(QByteArrayView bytes) { return Decode(bytes, AnsiCodePage()); }
-inline QByteArray ToAnsi(const QString& text) { return Encode(text, AnsiCodePage()); }
+inline QString FromAnsi(QByteArrayView bytes)
+{
+    return Decode(bytes, AnsiCodePage());
+}
+inline QByteArray ToAnsi(const QString& text)
+{
+    return Encode(text, AnsiCodePage());
+}
 
 } // namespace TextCodec
 

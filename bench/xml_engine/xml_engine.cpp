@@ -1,0 +1,190 @@
+// The XML engine against pugixml on the same 20 MB project file: load
+// (read, decode, index) plus a full forward walk reading every text, the
+// memory the loaded document keeps, and the cost of adding elements in a row.
+#include "common/RatioReporter.h"
+#include "model/CInfo.h"
+#include "model/ItemKind.h"
+#include "model/MessageSink.h"
+#include "model/ModelEnvironment.h"
+#include "model/ProjectFile.h"
+#include "model/ProjectTree.h"
+#include "model/XmlDocument.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <malloc.h>
+#include <pugixml.hpp>
+
+namespace {
+
+constexpr qsizetype kTargetBytes = 20 * 1024 * 1024;
+
+QString g_path;
+qsizetype g_fileSize = 0;
+
+// A project of many screens, programs, areas and items with long style
+// texts, as large projects are; written by the project saver itself.
+QByteArray GenerateProject()
+{
+    kavet::ModelEnvironment env;
+    kavet::AcceptingMessageSink sink;
+    kavet::ProjectTree tree(env, sink);
+    const QString text = QStringLiteral("欢迎光临 Welcome ").repeated(12);
+    QByteArray bytes;
+    int round = 0;
+    while (bytes.size() < kTargetBytes) {
+        for (int s = 0; s < 20; ++s) {
+            tree.AddDefaultScreen();
+            for (int p = 0; p < 8; ++p) {
+                tree.Select(tree.ScreenNodes().back());
+                tree.AddProgram();
+                for (int a = 0; a < 4; ++a) {
+                    const kavet::NodeId area = tree.AddArea(kavet::kKindSubtitle);
+                    for (int i = 0; i < 3; ++i) {
+                        tree.AddItem(area, kavet::kKindSubtitle)->styleFields
+                            = QStringList { QStringLiteral("宋体"), "16", "0", "0", "0", "255-0-0", "0",
+                                  text + QString::number(round), "19", "3", "3", "0", "0", "0" };
+                    }
+                }
+            }
+        }
+        bytes = kavet::ProjectSaver(tree).ToText().toUtf8();
+        ++round;
+    }
+    return bytes;
+}
+
+int WalkOurs(kavet::XmlDocument& doc)
+{
+    int texts = 0;
+    while (doc.FindElement()) {
+        if (doc.FindChildElement()) {
+            doc.EnterElement();
+            texts += WalkOurs(doc);
+            doc.LeaveElement();
+        } else {
+            texts += static_cast<int>(doc.GetText().size());
+        }
+    }
+    return texts;
+}
+
+int WalkPugi(const pugi::xml_node& node)
+{
+    int texts = 0;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) {
+            continue;
+        }
+        if (child.first_child().type() == pugi::node_element) {
+            texts += WalkPugi(child);
+        } else {
+            texts += static_cast<int>(std::strlen(child.child_value()));
+        }
+    }
+    return texts;
+}
+
+void OurLoadAndWalk(benchmark::State& state)
+{
+    for (auto _ : state) {
+        kavet::XmlDocument doc;
+        doc.Load(g_path);
+        benchmark::DoNotOptimize(WalkOurs(doc));
+    }
+    state.SetBytesProcessed(state.iterations() * g_fileSize);
+}
+
+void PugiLoadAndWalk(benchmark::State& state)
+{
+    const std::string path = g_path.toStdString();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        doc.load_file(path.c_str());
+        benchmark::DoNotOptimize(WalkPugi(doc));
+    }
+    state.SetBytesProcessed(state.iterations() * g_fileSize);
+}
+
+void AddElementsInARow(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        kavet::XmlDocument doc;
+        doc.SetContent(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+        doc.AddElement(u"Main");
+        for (int i = 0; i < count; ++i) {
+            doc.AddChildElement(u"Item", u"value");
+        }
+        benchmark::DoNotOptimize(doc.ElementCount());
+    }
+    state.counters["ns_per_element"] = benchmark::Counter(static_cast<double>(count),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd; // small blocks and mmapped large ones
+}
+
+double RetainedMemoryRatio()
+{
+    const size_t before = HeapInUse();
+    auto* doc = new kavet::XmlDocument;
+    doc->Load(g_path);
+    const size_t after = HeapInUse();
+    delete doc;
+    return static_cast<double>(after - before) / static_cast<double>(g_fileSize);
+}
+
+} // namespace
+
+BENCHMARK(OurLoadAndWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(PugiLoadAndWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddElementsInARow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    // Both engines get heap memory that is recycled between iterations.
+    // Without this, glibc hands blocks above 32 MB (our UTF-16 text) out as
+    // fresh mappings every time while smaller ones (pugixml's) are reused,
+    // and the comparison would measure page faults rather than the engines.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    QTemporaryDir dir;
+    g_path = dir.filePath("large.kvled");
+    {
+        const QByteArray bytes = GenerateProject();
+        QFile file(g_path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            std::fprintf(stderr, "cannot write the generated project\n");
+            return 1;
+        }
+        g_fileSize = bytes.size();
+    }
+    std::printf("generated project file: %.1f MB\n", g_fileSize / 1048576.0);
+
+    benchmark::Initialize(&argc, argv);
+    kavet::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const double ours = reporter.Seconds("OurLoadAndWalk");
+    const double pugi = reporter.Seconds("PugiLoadAndWalk");
+    if (ours > 0 && pugi > 0) {
+        std::printf("load + walk: %.1f ms, pugixml %.1f ms, ratio %.2f (target <= 2.00)\n", ours * 1e3,
+            pugi * 1e3, ours / pugi);
+    }
+    std::printf(
+        "memory kept by the loaded document: %.2f x the file size (target < 3.00)\n", RetainedMemoryRatio());
+    const double at10k = reporter.Seconds("AddElementsInARow/10000") / 10000;
+    const double at100k = reporter.Seconds("AddElementsInARow/100000") / 100000;
+    if (at10k > 0 && at100k > 0) {
+        std::printf("adding elements: %.0f ns each at 10k, %.0f ns each at 100k (ratio %.2f, linear = 1)\n",
+            at10k * 1e9, at100k * 1e9, at100k / at10k);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

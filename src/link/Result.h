@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace kavet::link {
+
+// A value or the readable reason why there is none. Builders and parsers of
+// the controller link return it instead of throwing.
+template<typename T> class Result {
+public:
+    static Result Ok(T value)
+    {
+        Result r;
+        r.value_ = std::move(value);
+        return r;
+    }
+    static Result Fail(std::string reason)
+    {
+        Result r;
+        r.error_ = std::move(reason);
+        return r;
+    }
+
+    bool ok() const { return value_.has_value(); }
+    explicit operator bool() const { return ok(); }
+
+    // Only when ok().
+    const T& value() const& { return *value_; }
+    T& value() & { return *value_; }
+    T&& value() && { return std::move(*value_); }
+    const T& operator*() const& { return *value_; }
+    const T* operator->() const { return &*value_; }
+
+    // Empty when ok().
+    const std::string& error() const { return error_; }
+
+private:
+    Result() = default;
+    std::optional<T> value_;
+    std::string error_;
+};
+
+} // namespace kavet::link

@@ -1,0 +1,111 @@
+#include "model/AppPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QStandardPaths>
+#include <optional>
+
+namespace kavet {
+
+namespace {
+
+QMutex& CurrentLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+std::optional<AppPaths>& CurrentPaths()
+{
+    static std::optional<AppPaths> paths;
+    return paths;
+}
+
+} // namespace
+
+AppPaths::AppPaths(const QString& home)
+    : AppPaths(home, home, home)
+{
+}
+
+AppPaths::AppPaths(const QString& home, const QString& configDir, const QString& sharedDataDir)
+    : home_(QDir::cleanPath(QDir(home).absolutePath()))
+    , config_(QDir::cleanPath(QDir(configDir).absolutePath()))
+    , sharedData_(QDir::cleanPath(QDir(sharedDataDir).absolutePath()))
+{
+}
+
+AppPaths AppPaths::Detect(const QString& executableDir, const QString& sharedDataDir)
+{
+    if (QFileInfo::exists(QDir(executableDir).filePath(QStringLiteral("LedConfig.ini")))) {
+        return AppPaths(executableDir);
+    }
+    const QString home = QDir::homePath();
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
+    return AppPaths(data + QStringLiteral("/KavetLED"), config + QStringLiteral("/KavetLED"), sharedDataDir);
+}
+
+const AppPaths& AppPaths::Current()
+{
+    QMutexLocker locker(&CurrentLock());
+    auto& paths = CurrentPaths();
+    if (!paths) {
+        paths.emplace(QDir::currentPath());
+    }
+    return *paths;
+}
+
+void AppPaths::SetCurrent(const AppPaths& paths)
+{
+    QMutexLocker locker(&CurrentLock());
+    CurrentPaths() = paths;
+}
+
+QString AppPaths::ConfigFile() const
+{
+    return config_ + QStringLiteral("/LedConfig.ini");
+}
+
+QString AppPaths::DefaultProjectPath() const
+{
+    return home_ + QStringLiteral("/LEDProject.kvled");
+}
+
+QString AppPaths::ProjectFolder() const
+{
+    return home_ + QStringLiteral("/Project");
+}
+
+QString AppPaths::LanguageFolder() const
+{
+    return home_ + QStringLiteral("/Language");
+}
+
+QString AppPaths::Resolve(const QString& path) const
+{
+    QString p = path;
+    p.replace(u'\\', u'/');
+    if (p.isEmpty()) {
+        return p;
+    }
+    if (QDir::isRelativePath(p)) {
+        p = home_ + u'/' + p;
+    }
+    return QDir::cleanPath(p);
+}
+
+bool AppPaths::IsInside(const QString& folder, const QString& path)
+{
+    // Canonical paths where the files exist, so links cannot lead outside.
+    const auto canonical = [](const QString& p) {
+        const QFileInfo info(p);
+        const QString resolved = info.canonicalFilePath();
+        return resolved.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : resolved;
+    };
+    const QString base = canonical(folder) + u'/';
+    return canonical(path).startsWith(base);
+}
+
+} // namespace kavet

@@ -1,0 +1,301 @@
+#include "model/AppPaths.h"
+#include "model/ItemKind.h"
+#include "model/ModelEnvironment.h"
+#include "model/ProjectFile.h"
+#include "model/ProjectTree.h"
+#include "model/ProjectValues.h"
+#include "model/StyleText.h"
+#include "model/XmlDocument.h"
+
+#include <QFileInfo>
+
+namespace kavet {
+
+namespace {
+
+using ProjectValues::ParseInt;
+
+// Reads one project document into the tree, one parse method per element.
+// Each child is looked for after the one found before it.
+class ProjectReader {
+public:
+    ProjectReader(ProjectTree& tree, XmlDocument& doc)
+        : tree_(tree)
+        , doc_(doc)
+        , env_(tree.Environment())
+    {
+    }
+
+    bool Read()
+    {
+        if (!doc_.FindElement(u"Main") || !doc_.EnterElement()) {
+            return Fail(QStringLiteral("no Main element"));
+        }
+        while (doc_.FindElement(u"LEDDisplay")) {
+            doc_.EnterElement();
+            const bool ok = ReadScreen();
+            doc_.LeaveElement();
+            if (!ok) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    const QString& Error() const { return error_; }
+
+private:
+    bool Fail(const QString& reason)
+    {
+        error_ = reason;
+        return false;
+    }
+
+    // The integer text of the next element `name`, if there is one.
+    template<typename T> void ReadNumber(QStringView name, T& field)
+    {
+        if (doc_.FindElement(name)) {
+            field = static_cast<T>(ParseInt(doc_.GetText()));
+        }
+    }
+
+    template<typename T> void ReadChildNumber(QStringView name, T& field)
+    {
+        if (doc_.FindChildElement(name)) {
+            field = static_cast<T>(ParseInt(doc_.GetChildText()));
+        }
+    }
+
+    void ReadSetting(QStringView name, QString& setting)
+    {
+        if (!doc_.FindElement(name)) {
+            return;
+        }
+        QString type, value;
+        if (doc_.FindChildElement(u"Type")) {
+            type = doc_.GetChildText();
+        }
+        if (doc_.FindChildElement(u"Value")) {
+            value = doc_.GetChildText();
+        }
+        setting = type + u'*' + value;
+    }
+
+    bool ReadScreen()
+    {
+        auto screen = std::make_unique<CScreenInfo>(env_);
+        CScreenInfo& s = *screen;
+        if (doc_.FindElement(u"Name")) {
+            s.Name = doc_.GetText();
+        }
+        ReadNumber(u"Controller", s.Controller);
+        if (doc_.FindElement(u"CommMode")) {
+            uint8_t para1 = s.para1;
+            ReadChildNumber(u"Mode", s.Mode);
+            ReadChildNumber(u"para1", para1);
+            ReadChildNumber(u"para2", s.para2);
+            s.SetFirstParameter(para1);
+        }
+        ReadNumber(u"Width", s.Width);
+        ReadNumber(u"Height", s.Height);
+        ReadNumber(u"Colors", s.Colors);
+        ReadNumber(u"OE", s.OE);
+        ReadNumber(u"DataPolarity", s.DataPolarity);
+        ReadNumber(u"RowOrder", s.RowOrder);
+        ReadNumber(u"ScanMode", s.ScanMode);
+        s.scanTableLength = static_cast<uint8_t>(env_.ScanSection(s.ScanMode).tableLength);
+        ReadNumber(u"Pixels", s.Pixels);
+        ReadSetting(u"Timing", s.Timing);
+        ReadSetting(u"Switch", s.Switch);
+        ReadSetting(u"Brightness", s.Brightness);
+        ReadNumber(u"ScanFrequency", s.ScanFrequency);
+        const NodeId node = tree_.AppendScreen(std::move(screen));
+        while (doc_.FindElement(u"Program")) {
+            doc_.EnterElement();
+            const bool ok = ReadProgram(node);
+            doc_.LeaveElement();
+            if (!ok) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void ReadPlay(CProgramInfo& p)
+    {
+        if (!doc_.FindElement(u"Play")) {
+            return;
+        }
+        const QString play = doc_.GetText();
+        if (p.Type == CProgramInfo::kPlayTimed) {
+            ProjectValues::ReadSchedule(play, p);
+        } else if (p.Type == CProgramInfo::kPlayFixedLength) {
+            p.playSeconds = static_cast<uint16_t>(ParseInt(play));
+        }
+    }
+
+    void ReadBorder(CProgramInfo& p, const CScreenInfo& screen)
+    {
+        if (!doc_.FindElement(u"HasBorder")) {
+            p.Steps = 3;
+            p.Speed = 3;
+            return;
+        }
+        ReadChildNumber(u"Show", p.Show);
+        ReadChildNumber(u"Border", p.Border);
+        ReadChildNumber(u"Speed", p.Speed);
+        ReadChildNumber(u"Steps", p.Steps);
+        ReadChildNumber(u"Style", p.Style);
+        const BorderMetrics metrics = env_.BorderPattern(screen, p.Border);
+        p.Height = static_cast<uint8_t>(metrics.height);
+        p.patternLength = static_cast<uint8_t>(metrics.patternLength);
+    }
+
+    void ReadBackground(CProgramInfo& p)
+    {
+        if (!doc_.FindElement(u"Background")) {
+            return;
+        }
+        if (!doc_.FindChildElement(u"Type") || doc_.GetChildText() != u"1") {
+            p.FilePath.clear();
+            p.ColorNegate = 0;
+            p.backgroundKind = 0;
+            return;
+        }
+        if (doc_.FindChildElement(u"FilePath")) {
+            p.FilePath = doc_.GetChildText();
+        }
+        if (doc_.FindChildElement(u"ColorNegate")) {
+            p.ColorNegate = doc_.GetChildText() == u"1" ? 1 : 0;
+        }
+        if (doc_.FindChildElement(u"Dither")) {
+            ProjectValues::ReadBackground(doc_.GetChildText(), p);
+        }
+    }
+
+    bool ReadProgram(NodeId screenNode)
+    {
+        if (!doc_.FindElement(u"Name")) {
+            return Fail(QStringLiteral("a program has no Name"));
+        }
+        auto program = std::make_unique<CProgramInfo>();
+        CProgramInfo& p = *program;
+        p.Name = doc_.GetText();
+        ReadNumber(u"Type", p.Type);
+        ReadPlay(p);
+        ReadBorder(p, *tree_.ScreenOf(screenNode));
+        ReadBackground(p);
+        const NodeId node = tree_.AppendProgram(screenNode, std::move(program));
+        while (doc_.FindElement(u"Area")) {
+            doc_.EnterElement();
+            const bool ok = ReadArea(node);
+            doc_.LeaveElement();
+            if (!ok) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool ReadArea(NodeId programNode)
+    {
+        if (!doc_.FindElement(u"Name")) {
+            return Fail(QStringLiteral("an area has no Name"));
+        }
+        const QString name = doc_.GetText();
+        uint8_t kind = 0;
+        ReadNumber(u"Type", kind);
+        if (!IsAreaKind(kind)) {
+            return Fail(QStringLiteral("area \"%1\" has the unknown kind %2").arg(name).arg(kind));
+        }
+        auto area = tree_.NewArea(programNode, kind);
+        area->Name = name;
+        if (doc_.FindElement(u"Rect")) {
+            const QStringList parts = doc_.GetText().split(u',');
+            int values[4] = { 0, 0, 0, 0 };
+            for (int i = 0; i < 4 && i < parts.size(); ++i) {
+                values[i] = ParseInt(parts[i]);
+            }
+            area->rect = Rect { values[0], values[1], values[2], values[3] };
+        }
+        ReadNumber(u"Border", area->Border);
+        ReadNumber(u"Color", area->Color);
+        ReadNumber(u"MoveWay", area->MoveWay);
+        CAreaInfo* areaPtr = area.get();
+        const NodeId node = tree_.AppendArea(programNode, std::move(area));
+        while (doc_.FindElement(u"Info")) {
+            if (!ReadItem(*areaPtr)) {
+                return false;
+            }
+        }
+        tree_.Select(node);
+        return true;
+    }
+
+    bool ReadItem(CAreaInfo& area)
+    {
+        if (!doc_.FindChildElement(u"Type")) {
+            return Fail(QStringLiteral("an item has no Type"));
+        }
+        CInfo* item = area.CreateItem(ParseInt(doc_.GetChildText()));
+        if (!item) {
+            return true; // an unknown kind or a full area: the item is skipped
+        }
+        if (doc_.FindChildElement(u"Style")) {
+            item->styleFields = StyleText::Decode(doc_.GetChildText());
+        }
+        item->ExchangeStyle(false);
+        if (!item->AfterLoad()) {
+            area.RemoveItem(item);
+            return true;
+        }
+        item->Draw();
+        return true;
+    }
+
+    ProjectTree& tree_;
+    XmlDocument& doc_;
+    const ModelEnvironment& env_;
+    QString error_;
+};
+
+} // namespace
+
+ProjectLoader::ProjectLoader(ProjectTree& tree)
+    : tree_(tree)
+{
+}
+
+bool ProjectLoader::Load(const QString& path)
+{
+    const QString source = path.isEmpty() ? AppPaths::Current().DefaultProjectPath() : path;
+    if (!QFileInfo(source).isFile()) {
+        error_ = QStringLiteral("%1: no such file").arg(source);
+        return false;
+    }
+    XmlDocument doc;
+    if (!doc.Load(source)) {
+        error_ = QStringLiteral("%1: not a well-formed project file (%2)")
+                     .arg(source, doc.Diagnostics().join(u", "));
+        return false;
+    }
+    ProjectReader reader(tree_, doc);
+    const bool ok = reader.Read();
+    error_ = ok ? QString() : QStringLiteral("%1: %2").arg(source, reader.Error());
+    return ok;
+}
+
+bool ProjectLoader::LoadBytes(const QByteArray& bytes)
+{
+    XmlDocument doc;
+    if (!doc.LoadBytes(bytes)) {
+        error_ = QStringLiteral("not a well-formed project file (%1)").arg(doc.Diagnostics().join(u", "));
+        return false;
+    }
+    ProjectReader reader(tree_, doc);
+    const bool ok = reader.Read();
+    error_ = reader.Error();
+    return ok;
+}
+
+} // namespace kavet

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <cstdint>
+
+namespace kavet {
+
+struct DecodedXml {
+    QString text;
+    uint8_t flags = 0; // XmlDocument::Flag values
+};
+
+// Decodes the bytes of an XML file: byte-order marks, the declared
+// encoding (XML declaration or HTML meta charset), zero bytes removed,
+// UTF-16BE swapped, UTF-8 recognised by its sequences, anything else
+// through the named code page or the ANSI code page.
+DecodedXml DecodeXmlBytes(QByteArrayView bytes);
+
+// Encodes document text for saving: byte-order mark per `flags`, UTF-16 as
+// flagged, otherwise the encoding declared in the text or UTF-8.
+QByteArray EncodeXmlText(const QString& text, uint8_t flags);
+
+// The encoding declared near the start of `head`: the XML declaration's
+// encoding, else the charset of an HTML meta Content-Type; empty if none.
+QByteArray DeclaredEncoding(QStringView head);
+
+} // namespace kavet

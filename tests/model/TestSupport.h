@@ -1,0 +1,74 @@
+#pragma once
+
+#include "model/AppPaths.h"
+#include "model/MessageSink.h"
+#include "model/ModelEnvironment.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace kavet::test {
+
+// Tree names in Chinese, as the shipped language file has them, and a
+// border catalogue where pattern 13 is 4 pixels thick and repeats every 8.
+class TestEnvironment : public ModelEnvironment {
+public:
+    QString TreeNameText(const QString& key) const override
+    {
+        static const QHash<QString, QString> names {
+            { "Screen", QStringLiteral("显示屏") },
+            { "Program", QStringLiteral("节目") },
+            { "Subtitle", QStringLiteral("字幕") },
+            { "Picture", QStringLiteral("图片") },
+            { "Dial", QStringLiteral("时钟") },
+            { "Date", QStringLiteral("时间") },
+            { "Timing", QStringLiteral("计时") },
+            { "Lunar", QStringLiteral("农历") },
+        };
+        return names.value(key);
+    }
+    ScanSectionValues ScanSection(int scanMode) const override
+    {
+        ScanSectionValues values;
+        values.colors = 1;
+        values.tableLength = scanMode == 3 ? 12 : 0;
+        return values;
+    }
+    BorderMetrics BorderPattern(const CScreenInfo&, int border) const override
+    {
+        return border == 13 ? BorderMetrics { 4, 8 } : BorderMetrics { 1, 16 };
+    }
+};
+
+// Records every message; answers questions with `answer`.
+class RecordingSink : public MessageSink {
+public:
+    MessageAnswer Show(const Message& message) override
+    {
+        keys << message.key;
+        if (message.style == MessageStyle::YesNo) {
+            return answer == MessageAnswer::Ok ? MessageAnswer::Yes : MessageAnswer::No;
+        }
+        return answer;
+    }
+    QStringList keys;
+    MessageAnswer answer = MessageAnswer::Ok;
+};
+
+// A temporary program directory made current for the test's lifetime.
+class TempHome {
+public:
+    TempHome()
+        : previous_(AppPaths::Current())
+    {
+        AppPaths::SetCurrent(AppPaths(dir_.path()));
+    }
+    ~TempHome() { AppPaths::SetCurrent(previous_); }
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    AppPaths previous_;
+};
+
+} // namespace kavet::test
