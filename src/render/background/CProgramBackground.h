@@ -72,6 +72,7 @@ public:
     // True when the last PrepareBackground cut the frames to 255.
     bool FramesCapped() const { return framesCapped_; }
     const CSurface& Tile() const { return tile_; }
+    CSurface& Tile() { return tile_; }
 
     // Where the files of the elements live, relative to the program's
     // directory ("%d" is the number).
