@@ -31,6 +31,10 @@ public:
 
     // Estimated payload size for the area and program size displays.
     virtual int EstimateDataSize() { return 0; }
+    // Width and height of the drawn content in pixels; 0 x 0 before Draw.
+    virtual Size ContentSize() const { return {}; }
+    // Frame delay of an animation in milliseconds; 0 for other kinds.
+    virtual int FrameDelay() const { return 0; }
     // Called by the project loader after ExchangeStyle(false). Returning
     // false drops the item from its area (a picture whose file is gone).
     virtual bool AfterLoad() { return true; }

@@ -31,15 +31,7 @@ public:
         if (!doc_.FindElement(u"Main") || !doc_.EnterElement()) {
             return Fail(QStringLiteral("no Main element"));
         }
-        while (doc_.FindElement(u"LEDDisplay")) {
-            doc_.EnterElement();
-            const bool ok = ReadScreen();
-            doc_.LeaveElement();
-            if (!ok) {
-                return false;
-            }
-        }
-        return true;
+        return ReadEach(u"LEDDisplay", [this] { return ReadScreen(); });
     }
 
     const QString& Error() const { return error_; }
@@ -49,6 +41,21 @@ private:
     {
         error_ = reason;
         return false;
+    }
+
+    // Enters each following element `name` in turn and reads it; stops at
+    // the first failure.
+    template<typename Read> bool ReadEach(QStringView name, Read read)
+    {
+        while (doc_.FindElement(name)) {
+            doc_.EnterElement();
+            const bool ok = read();
+            doc_.LeaveElement();
+            if (!ok) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // The integer text of the next element `name`, if there is one.
@@ -110,15 +117,7 @@ private:
         ReadSetting(u"Brightness", s.Brightness);
         ReadNumber(u"ScanFrequency", s.ScanFrequency);
         const NodeId node = tree_.AppendScreen(std::move(screen));
-        while (doc_.FindElement(u"Program")) {
-            doc_.EnterElement();
-            const bool ok = ReadProgram(node);
-            doc_.LeaveElement();
-            if (!ok) {
-                return false;
-            }
-        }
-        return true;
+        return ReadEach(u"Program", [&] { return ReadProgram(node); });
     }
 
     void ReadPlay(CProgramInfo& p)
@@ -186,15 +185,7 @@ private:
         ReadBorder(p, *tree_.ScreenOf(screenNode));
         ReadBackground(p);
         const NodeId node = tree_.AppendProgram(screenNode, std::move(program));
-        while (doc_.FindElement(u"Area")) {
-            doc_.EnterElement();
-            const bool ok = ReadArea(node);
-            doc_.LeaveElement();
-            if (!ok) {
-                return false;
-            }
-        }
-        return true;
+        return ReadEach(u"Area", [&] { return ReadArea(node); });
     }
 
     bool ReadArea(NodeId programNode)

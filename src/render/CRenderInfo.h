@@ -22,6 +22,8 @@ public:
     CSurface contentBitmap; // all pages, side by side or stacked
     CSurface frameBitmap; // one area-sized frame
 
+    Size ContentSize() const override { return { contentBitmap.Width(), contentBitmap.Height() }; }
+
     const CScreenInfo* Screen() const;
     void SetScreen(const CScreenInfo* screen) { screen_ = screen; }
 

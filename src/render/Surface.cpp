@@ -317,14 +317,15 @@ void CSurface::Stretch(const CSurface& source, const Rect& sourceRect, const Rec
         std::fill(lit.begin(), lit.end(), kBlackPixel);
         std::fill(sums.begin(), sums.end(), 0u);
         for (int y = std::max(y0, 0); y < std::min(y1, source.Height()); ++y) {
-            const uint32_t* in = source.Pixels() + static_cast<size_t>(y) * source.Width() - sourceRect.left;
-            for (int x = inLeft - sourceRect.left; x < inRight - sourceRect.left; ++x) {
+            const uint32_t* in = source.Pixels() + static_cast<size_t>(y) * source.Width();
+            for (int sx = inLeft; sx < inRight; ++sx) {
+                const int x = sx - sourceRect.left;
                 if (average) {
-                    sums[3 * x] += (in[x] >> 16) & 0xFF;
-                    sums[3 * x + 1] += (in[x] >> 8) & 0xFF;
-                    sums[3 * x + 2] += in[x] & 0xFF;
+                    sums[3 * x] += (in[sx] >> 16) & 0xFF;
+                    sums[3 * x + 1] += (in[sx] >> 8) & 0xFF;
+                    sums[3 * x + 2] += in[sx] & 0xFF;
                 } else {
-                    lit[x] |= in[x];
+                    lit[x] |= in[sx];
                 }
             }
         }

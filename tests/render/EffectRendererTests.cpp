@@ -87,14 +87,20 @@ TEST(EffectFrames, StretchEndsOnTheFullPictureOnlyWhenTheWidthIsAMultipleOfEight
     const auto frames60 = Frames(narrow, 60, 16, 25);
     ASSERT_EQ(frames60.size(), 8u);
     EXPECT_NE(frames60.back(), Packed(narrow));
-    // The last frame is S = 56: columns 56 to 59 all show source column 56 (dark).
+    // The last frame is S = 56: columns 56 to 59 all show source column 56.
+    CSurface everyFourth(60, 16);
+    for (int x = 0; x < 60; x += 4) {
+        everyFourth.FillRect({ x, 0, x + 1, 16 }, kRed);
+    }
     CSurface target(60, 16);
     EffectRenderer renderer;
-    renderer.Setup(narrow, target, 25, 0);
+    renderer.Setup(everyFourth, target, 25, 0);
     renderer.RenderStep(0, 56);
-    EXPECT_EQ(target.GetPixel(55, 0), kRed);
-    EXPECT_EQ(target.GetPixel(57, 0), kBlack);
-    EXPECT_EQ(target.GetPixel(59, 0), kBlack);
+    EXPECT_EQ(target.GetPixel(52, 0), kRed);
+    EXPECT_EQ(target.GetPixel(55, 0), kBlack);
+    for (int x = 56; x < 60; ++x) {
+        EXPECT_EQ(target.GetPixel(x, 15), kRed) << x;
+    }
 }
 
 TEST(EffectFrames, ClockwiseRotationStartsUnrotatedAndEndsFull)

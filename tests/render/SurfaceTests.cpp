@@ -45,6 +45,15 @@ TEST(Surface, LitPixelsWinWhenShrinking)
     EXPECT_EQ(tall.GetPixel(1, 3), kRed);
     EXPECT_EQ(tall.GetPixel(1, 2), kRed);
     EXPECT_EQ(tall.GetPixel(0, 0), kBlack);
+
+    // A source rectangle away from the origin and partly outside the source.
+    CSurface wide(6, 1);
+    wide.SetPixel(4, 0, kRed);
+    CSurface out(4, 1);
+    out.StretchLit(wide, { 3, 0, 7, 1 }, out.Bounds());
+    EXPECT_EQ(out.GetPixel(0, 0), kBlack);
+    EXPECT_EQ(out.GetPixel(1, 0), kRed);
+    EXPECT_EQ(out.GetPixel(3, 0), kBlack);
 }
 
 TEST(Surface, ShapesFollowTheContextAndTheEvenOddRule)

@@ -1,0 +1,325 @@
+#include "compiler/ScreenDataBuilder.h"
+
+#include "compiler/ArchiveSection.h"
+#include "compiler/Records.h"
+#include "compiler/ScanTableBlock.h"
+#include "model/AppPaths.h"
+#include "model/BigEndian.h"
+#include "model/ItemKind.h"
+#include "model/MessageSink.h"
+#include "render/EffectCatalogue.h"
+#include "render/border/BorderDrawer.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace kavet {
+
+namespace {
+
+constexpr size_t kReservedCapacity = 20480;
+constexpr int kMaxContentSide = 65536;
+
+} // namespace
+
+ScreenDataBuilder::ScreenDataBuilder(ProjectTree& tree, const LedConfig& config)
+    : tree_(tree)
+    , config_(config)
+    , archive_([](std::vector<uint8_t>& out, ProjectTree& t, NodeId screen) {
+        ArchiveSectionWriter(t).Append(out, screen);
+    })
+{
+}
+
+bool ScreenDataBuilder::Fail(const QString& reason)
+{
+    error_ = reason;
+    return false;
+}
+
+bool ScreenDataBuilder::Build(std::vector<uint8_t>& out, NodeId screenNode)
+{
+    if (screenNode != 0 && screenNode != tree_.CurrentScreenNode()) {
+        tree_.Select(screenNode);
+    }
+    screenNode = tree_.CurrentScreenNode();
+    screen_ = tree_.ScreenOf(screenNode);
+    if (!screen_) {
+        return Fail(QStringLiteral("there is no screen to compile"));
+    }
+    out.clear();
+    out.reserve(kReservedCapacity);
+    SlotQueues queues(out);
+    out_ = &out;
+    slots_ = &queues;
+    k_ = screen_->PixelScale();
+
+    WriteHeader();
+    const auto& programs = tree_.Children(screenNode);
+    if (programs.empty()) {
+        return Fail(QStringLiteral("screen \"%1\" has no program").arg(screen_->Name));
+    }
+    BigEndian::Append8(out, static_cast<uint32_t>(programs.size()));
+    for (size_t i = 0; i < programs.size(); ++i) {
+        queues.Reserve(SlotQueues::kProgram);
+    }
+    for (NodeId program : programs) {
+        if (!WriteProgram(program)) {
+            return false;
+        }
+    }
+    for (NodeId program : programs) {
+        if (!DataPass(program)) {
+            return false;
+        }
+    }
+    for (NodeId program : programs) {
+        const CProgramInfo& p = *tree_.ProgramOf(program);
+        if (p.Show && !WriteBorderRecord(p)) {
+            return false;
+        }
+    }
+    BigEndian::Put32(out, 34, static_cast<uint32_t>(out.size() - 1));
+    if (archive_) {
+        archive_(out, tree_, screenNode);
+    }
+    out.push_back(0x04);
+    WriteTrailer();
+    error_.clear();
+    return outputPath_.isEmpty() || WriteFile(out, outputPath_, &error_);
+}
+
+void ScreenDataBuilder::WriteHeader()
+{
+    std::vector<uint8_t>& out = *out_;
+    const int zoom = tree_.Zoom();
+    BigEndian::Append24(out, 0); // file length, written last
+    BigEndian::Append8(out, screen_->Controller == 0xFE ? 0x60 : screen_->Controller);
+    BigEndian::Append8(out, 0xFF);
+    BigEndian::Append32(out, 0); // last byte of header and scan block
+    BigEndian::Append16(out, static_cast<uint32_t>(screen_->Width / zoom * k_));
+    BigEndian::Append16(out, static_cast<uint32_t>(screen_->Height / zoom * k_));
+    for (uint8_t value :
+        { screen_->Colors, screen_->OE, screen_->DataPolarity, screen_->ScanMode, screen_->RowOrder }) {
+        BigEndian::Append8(out, value);
+    }
+    BigEndian::Append8(out, 0);
+    BigEndian::Append24(out, 0); // file length again
+    out.insert(out.end(), { 0x03, 0x03, 0xFC, 0xFC });
+    BigEndian::Append32(out, 0); // scan table block
+    BigEndian::Append32(out, 4);
+    BigEndian::Append32(out, 0); // end of program data
+    if (screen_->scanTableLength != 0) {
+        BigEndian::Put32(out, 26, static_cast<uint32_t>(out.size() - 1));
+        AppendScanTableBlock(out, config_, screen_->ScanMode);
+    }
+    BigEndian::Put32(out, 5, static_cast<uint32_t>(out.size() - 1));
+}
+
+bool ScreenDataBuilder::HasBackground(CProgramInfo& program) const
+{
+    if (program.backgroundKind == 0) {
+        return false;
+    }
+    if (program.FilePath.isEmpty()) {
+        program.backgroundKind = 0;
+        return false;
+    }
+    return program.backgroundKind == 3 || QFileInfo(AppPaths::Current().Resolve(program.FilePath)).isFile();
+}
+
+bool ScreenDataBuilder::WriteProgram(NodeId programNode)
+{
+    std::vector<uint8_t>& out = *out_;
+    CProgramInfo& program = *tree_.ProgramOf(programNode);
+    slots_->Fill(SlotQueues::kProgram);
+    const auto& areas = tree_.Children(programNode);
+    if (areas.empty()) {
+        return Fail(QStringLiteral("program \"%1\" has no area").arg(program.Name));
+    }
+    BigEndian::Append8(out, static_cast<uint32_t>(areas.size()));
+    BigEndian::Append8(out, Records::ProgramFlags(program, HasBackground(program)));
+    for (size_t i = 0; i < areas.size(); ++i) {
+        slots_->Reserve(SlotQueues::kArea);
+    }
+    program.Show ? slots_->Reserve(SlotQueues::kBorder) : BigEndian::Append32(out, 0);
+    HasBackground(program) ? slots_->Reserve(SlotQueues::kBackground) : BigEndian::Append32(out, 0);
+    BigEndian::Append8(out, 0);
+    if (program.Type == CProgramInfo::kPlayTimed) {
+        Records::AppendSchedule(out, program);
+    } else if (program.Type == CProgramInfo::kPlayFixedLength) {
+        BigEndian::Append16(out, program.playSeconds);
+    }
+    for (NodeId area : areas) {
+        if (!WriteArea(programNode, area)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScreenDataBuilder::WriteArea(NodeId programNode, NodeId areaNode)
+{
+    std::vector<uint8_t>& out = *out_;
+    const CAreaInfo& area = *tree_.AreaOf(areaNode);
+    slots_->Fill(SlotQueues::kArea);
+    if (area.ItemCount() == 0) {
+        return Fail(QStringLiteral("area \"%1\" has no item").arg(area.Name));
+    }
+    const int zoom = tree_.Zoom();
+    const Rect& r = area.rect;
+    BigEndian::Append8(out, Records::AreaType(area.Type));
+    BigEndian::Append16(out, static_cast<uint32_t>((r.right / zoom - r.left / zoom) * k_));
+    BigEndian::Append16(out, static_cast<uint32_t>((r.bottom / zoom - r.top / zoom) * k_));
+    BigEndian::Append16(out, static_cast<uint32_t>((screen_->Width / zoom - r.left / zoom) * k_));
+    BigEndian::Append16(out, static_cast<uint32_t>(r.top / zoom * k_));
+    BigEndian::Append8(out, static_cast<uint32_t>(area.ItemCount()));
+    const uint8_t frame = Records::FrameByte(area);
+    BigEndian::Append8(out, frame);
+    BigEndian::Append16(out, 0);
+    for (int i = 0; i < area.ItemCount(); ++i) {
+        slots_->Reserve(SlotQueues::kItemHeader);
+    }
+    if (frame != 0) {
+        BigEndian::Append32(out, 0);
+    }
+    for (int i = 0; i < area.ItemCount(); ++i) {
+        if (!WriteItemHeader(programNode, areaNode, *area.Item(i), i + 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScreenDataBuilder::WriteItemHeader(NodeId programNode, NodeId areaNode, CInfo& item, int number)
+{
+    std::vector<uint8_t>& out = *out_;
+    const Size content = item.ContentSize();
+    if (content.width > kMaxContentSide || content.height > kMaxContentSide) {
+        const QString program = tree_.Text(programNode);
+        const QString area = tree_.Text(areaNode);
+        const QString text = number == 1
+            ? QStringLiteral("\"%1\"下\"%2\"分区信息内容过长，请修改后重新发送").arg(program, area)
+            : QStringLiteral("\"%1\"下\"%2\"分区第%3条信息长度过长，请修改后重新发送")
+                  .arg(program, area)
+                  .arg(number);
+        tree_.Messages().Show(Message { QString(), text, QStringLiteral("Prompt"), MessageStyle::Warning });
+        return Fail(text);
+    }
+    slots_->Fill(SlotQueues::kItemHeader);
+    const bool animation = item.kind == kKindAnimation;
+    const Size area { item.itemRect.Width(), item.itemRect.Height() };
+    BigEndian::Append8(out, item.effect);
+    BigEndian::Append8(out, animation ? static_cast<uint32_t>(item.FrameDelay() / 4) : item.speed);
+    BigEndian::Append8(out, item.holdTime);
+    out.insert(out.end(), { 0x13, 0x13 });
+    BigEndian::Append16(
+        out, animation ? static_cast<uint32_t>(item.frameCount) : static_cast<uint32_t>(content.width * k_));
+    const uint32_t count = animation
+        ? static_cast<uint32_t>(item.frameCount)
+        : Records::ItemCount(item.effect, content.height, area.height, k_,
+            item.effect >= 25 && item.effect <= 59 ? EffectFrameCount(item.effect, area, content) : 0);
+    BigEndian::Append16(out, count);
+    slots_->Reserve(SlotQueues::kItemData);
+    return true;
+}
+
+bool ScreenDataBuilder::DataPass(NodeId programNode)
+{
+    std::vector<uint8_t>& out = *out_;
+    for (NodeId areaNode : tree_.Children(programNode)) {
+        const CAreaInfo& area = *tree_.AreaOf(areaNode);
+        for (const auto& item : area.Items()) {
+            if (screen_->ScanMode == 15) {
+                item->pixelScale = 2;
+            }
+            slots_->Fill(SlotQueues::kItemData);
+            std::vector<uint8_t> data;
+            if (item->GenerateData(data) == 0) {
+                return Fail(QStringLiteral("an item of area \"%1\" produced no data").arg(area.Name));
+            }
+            Records::Relocate(
+                data, Records::RelocatedFields(item->kind), static_cast<uint32_t>(out.size() - 1));
+            out.insert(out.end(), data.begin(), data.end());
+        }
+    }
+    CProgramInfo& program = *tree_.ProgramOf(programNode);
+    if (!HasBackground(program)) {
+        return true;
+    }
+    if (!backgrounds_) {
+        return Fail(
+            QStringLiteral("program \"%1\" has a background that this build cannot draw").arg(program.Name));
+    }
+    const int zoom = tree_.Zoom();
+    std::vector<uint8_t> data
+        = backgrounds_->Generate(program, *screen_, screen_->Width / zoom, screen_->Height / zoom);
+    if (data.empty()) {
+        return Fail(QStringLiteral("the background of program \"%1\" could not be made").arg(program.Name));
+    }
+    const uint32_t field = program.backgroundKind == 3 ? 11 : 10;
+    Records::Relocate(data, { field }, static_cast<uint32_t>(out.size() - 1));
+    slots_->Fill(SlotQueues::kBackground);
+    out.insert(out.end(), data.begin(), data.end());
+    return true;
+}
+
+bool ScreenDataBuilder::WriteBorderRecord(const CProgramInfo& program)
+{
+    std::vector<uint8_t>& out = *out_;
+    const BorderEntry& entry = BorderCatalogue::EntryFor(*screen_, program.Border);
+    slots_->Fill(SlotQueues::kBorder);
+    BigEndian::Append16(out, 0);
+    BigEndian::Append8(out, static_cast<uint32_t>(entry.patternLength * k_));
+    BigEndian::Append8(out, static_cast<uint32_t>(entry.height * k_));
+    BigEndian::Append8(out, program.Style);
+    BigEndian::Append8(out, program.Speed);
+    BigEndian::Append8(out, program.Steps);
+    if (AppendBorderData(out, program, *screen_) == 0) {
+        return Fail(
+            QStringLiteral("the border of program \"%1\" cannot be made (steps 0?)").arg(program.Name));
+    }
+    return true;
+}
+
+void ScreenDataBuilder::WriteTrailer()
+{
+    std::vector<uint8_t>& out = *out_;
+    const size_t n = out.size();
+    BigEndian::Put24(out, 0, static_cast<uint32_t>(n + 1));
+    BigEndian::Put24(out, 19, static_cast<uint32_t>(n + 1));
+    uint32_t s1 = 0;
+    for (size_t i = 3; i < n; ++i) {
+        s1 += out[i];
+    }
+    BigEndian::Append32(out, s1);
+    const QDateTime now = clock_();
+    for (int value : { now.date().month(), now.date().day(), now.time().hour(), now.time().minute(),
+             now.time().second() }) {
+        BigEndian::Append8(out, static_cast<uint32_t>(value));
+    }
+    BigEndian::Append16(out, static_cast<uint32_t>(now.time().msec()));
+    uint32_t s2 = s1;
+    for (size_t i = n; i < out.size(); ++i) {
+        s2 += out[i];
+    }
+    BigEndian::Append8(out, s2 & 0xFF);
+    BigEndian::Append32(out, s2 + (s2 & 0xFF));
+}
+
+bool ScreenDataBuilder::WriteFile(const std::vector<uint8_t>& bytes, const QString& path, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))
+            != static_cast<qint64>(bytes.size())
+        || !file.commit()) {
+        if (error) {
+            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace kavet

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "compiler/SlotQueues.h"
+#include "model/ProjectTree.h"
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace kavet {
+
+class LedConfig;
+
+// Makes the background data of a program (empty when it cannot).
+class BackgroundGenerator {
+public:
+    virtual ~BackgroundGenerator() = default;
+    virtual std::vector<uint8_t> Generate(
+        const CProgramInfo& program, const CScreenInfo& screen, int width, int height)
+        = 0;
+};
+
+// Appends the archive section of a screen (nothing when it cannot be made).
+using ArchiveWriter = std::function<void(std::vector<uint8_t>& out, ProjectTree& tree, NodeId screen)>;
+
+// Compiles one screen into the controller's screen data file: header and
+// scan tables, program table, program, area and item records, the item
+// data, backgrounds, border records, the project archive and the trailer.
+// One builder serves one Build.
+class ScreenDataBuilder {
+public:
+    ScreenDataBuilder(ProjectTree& tree, const LedConfig& config);
+
+    void SetBackgroundGenerator(BackgroundGenerator* generator) { backgrounds_ = generator; }
+    void SetArchiveWriter(ArchiveWriter writer) { archive_ = std::move(writer); }
+    // Where a successful Build also writes the file ("st.bin" in the working
+    // directory by default; empty: nowhere).
+    void SetOutputPath(const QString& path) { outputPath_ = path; }
+    // The compilation time written into the trailer (the clock by default).
+    void SetClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+
+    // Compiles `screenNode` (0: the current screen; another screen is
+    // selected first) into the empty `out`. False with Error() set when
+    // the screen cannot be compiled.
+    bool Build(std::vector<uint8_t>& out, NodeId screenNode = 0);
+    const QString& Error() const { return error_; }
+
+    // Writes `bytes` to `path`, replacing it atomically.
+    static bool WriteFile(const std::vector<uint8_t>& bytes, const QString& path, QString* error = nullptr);
+
+private:
+    bool Fail(const QString& reason);
+    void WriteHeader();
+    bool WriteProgram(NodeId programNode);
+    bool WriteArea(NodeId programNode, NodeId areaNode);
+    bool WriteItemHeader(NodeId programNode, NodeId areaNode, CInfo& item, int number);
+    bool DataPass(NodeId programNode);
+    bool WriteBorderRecord(const CProgramInfo& program);
+    bool HasBackground(CProgramInfo& program) const;
+    void WriteTrailer();
+
+    ProjectTree& tree_;
+    const LedConfig& config_;
+    BackgroundGenerator* backgrounds_ = nullptr;
+    ArchiveWriter archive_; // the project archive section by default
+    std::function<QDateTime()> clock_ = [] { return QDateTime::currentDateTime(); };
+    std::vector<uint8_t>* out_ = nullptr;
+    SlotQueues* slots_ = nullptr;
+    CScreenInfo* screen_ = nullptr;
+    int k_ = 1;
+    QString outputPath_ = QStringLiteral("st.bin");
+    QString error_;
+};
+
+} // namespace kavet
