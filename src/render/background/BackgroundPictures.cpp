@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <climits>
 
 namespace kavet {
 
@@ -44,6 +45,82 @@ QString LocateBackgroundFile(const QString& path, const AppPaths& paths)
         return resolved;
     }
     return {};
+}
+
+bool PictureFrames::Open(const QString& file, int maxFrames)
+{
+    Close();
+    file_ = file;
+    if (file.isEmpty()) {
+        error_ = 1 + QImageReader::FileNotFoundError;
+        errorText_ = QStringLiteral("no background picture file");
+        return false;
+    }
+    Restart();
+    const QImage& first = Frame(0);
+    if (first.isNull()) {
+        const int error = 1 + reader_->error();
+        const QString text = reader_->errorString();
+        Close();
+        error_ = error;
+        errorText_ = text;
+        return false;
+    }
+    size_ = first.size();
+    count_ = reader_->imageCount();
+    if (count_ <= 0) {
+        // The format does not say: decode to the end.
+        count_ = 1;
+        while (count_ < maxFrames && reader_->canRead() && !reader_->read().isNull()) {
+            ++count_;
+        }
+        Restart();
+    }
+    return true;
+}
+
+void PictureFrames::Close()
+{
+    reader_.reset();
+    file_.clear();
+    next_ = 0;
+    currentIndex_ = -1;
+    current_ = QImage();
+    count_ = 0;
+    size_ = {};
+    error_ = 0;
+    errorText_.clear();
+}
+
+void PictureFrames::Restart()
+{
+    reader_ = std::make_unique<QImageReader>(file_);
+    next_ = 0;
+}
+
+const QImage& PictureFrames::Frame(int index)
+{
+    if (index == currentIndex_ || !reader_) {
+        return current_;
+    }
+    if (index < next_) {
+        Restart();
+    }
+    current_ = QImage();
+    currentIndex_ = index;
+    while (next_ <= index) {
+        QImage frame = reader_->read();
+        ++next_;
+        if (frame.isNull()) {
+            current_ = QImage();
+            next_ = INT_MAX; // the reader is spent: restart on the next request
+            return current_;
+        }
+        if (next_ > index) {
+            current_ = frame.convertToFormat(QImage::Format_RGB32);
+        }
+    }
+    return current_;
 }
 
 void CopyImage(CSurface& surface, const QImage& image, const Rect& source, QPoint to)

@@ -2,7 +2,6 @@
 
 #include "model/CScreenInfo.h"
 #include "model/MessageSink.h"
-#include "render/background/BackgroundPictures.h"
 
 #include <QImageReader>
 #include <algorithm>
@@ -110,7 +109,7 @@ int CProgramBackground::PrepareBackground()
     pictureFrames = 0;
     framesCapped_ = false;
     errorText_.clear();
-    frames_.clear();
+    picture_.Close();
     int result = 0;
     if (backgroundKind == kRandomElements) {
         PrepareElements();
@@ -162,28 +161,16 @@ void CProgramBackground::PrepareElements()
 
 int CProgramBackground::PreparePicture()
 {
-    const QString file = Locate(FilePath);
-    QImageReader reader(file);
-    int count = 0;
-    while (static_cast<int>(frames_.size()) < kMaxFrames) {
-        QImage frame = reader.read();
-        if (frame.isNull()) {
-            break;
-        }
-        frames_.push_back(frame.convertToFormat(QImage::Format_RGB32));
-        if (!reader.canRead()) {
-            break;
-        }
+    // One frame more than can be sent is enough to know the frames are cut.
+    if (!picture_.Open(Locate(FilePath), kMaxFrames + 1)) {
+        errorText_ = picture_.ErrorText();
+        return picture_.Error();
     }
-    if (frames_.empty()) {
-        errorText_ = file.isEmpty() ? QStringLiteral("no background picture file") : reader.errorString();
-        return file.isEmpty() ? 1 + QImageReader::FileNotFoundError : 1 + reader.error();
-    }
-    count = std::max(reader.imageCount(), static_cast<int>(frames_.size()));
+    const int count = picture_.Count();
     pictureFrames = count;
     const int colors = ColorsInUse();
     frameTotal = backgroundKind == kClassic && colors > 0 ? std::min(count, kMaxFrames + 1) * colors : count;
-    const QSize picture = frames_.front().size();
+    const QSize picture = picture_.FrameSize();
     if (backgroundKind == kClassic) {
         DeriveClassicGeometry(picture.width(), picture.height());
     } else {
@@ -252,7 +239,7 @@ void CProgramBackground::RenderBackgroundFrame(int i)
 
 void CProgramBackground::RenderPictureFrame(int i)
 {
-    const QImage& picture = frames_[static_cast<size_t>(i % pictureFrames) % frames_.size()];
+    const QImage& picture = picture_.Frame(i % pictureFrames);
     if (backgroundKind == kOwnPicture) {
         DrawScaled(tile_, picture, tile_.Bounds(), false);
     } else {
@@ -399,6 +386,18 @@ void CProgramBackground::PaintPreview(int frame, CSurface& picture)
     } else {
         picture.StretchHalftone(tile_, tile_.Bounds(), picture.Bounds());
     }
+}
+
+std::vector<uint8_t> MakeBackgroundData(const CProgramInfo& program, const CScreenInfo& screen, int width,
+    int height, MessageSink* sink, const AppPaths& paths)
+{
+    std::vector<uint8_t> out;
+    if (program.backgroundKind == CProgramBackground::kNone || program.FilePath.isEmpty()) {
+        return out;
+    }
+    CProgramBackground background(program, screen, width, height, paths);
+    background.GenerateBackgroundData(screen.ScanMode, out, sink);
+    return out;
 }
 
 } // namespace kavet

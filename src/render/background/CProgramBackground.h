@@ -3,6 +3,7 @@
 #include "model/AppPaths.h"
 #include "model/CProgramInfo.h"
 #include "render/CRenderInfo.h"
+#include "render/background/BackgroundPictures.h"
 
 #include <QImage>
 #include <QString>
@@ -126,10 +127,15 @@ private:
     QString errorText_;
     bool framesCapped_ = false;
     CSurface tile_;
-    std::vector<QImage> frames_; // decoded picture frames (at most 255)
+    PictureFrames picture_;
     std::vector<int> elementNumbers_;
     std::map<int, QImage> elements_;
     FastRandom random_;
 };
+
+// The background block of `program` on `screen` (`width` x `height` LED
+// pixels) for the compiler: empty when the program has no background.
+std::vector<uint8_t> MakeBackgroundData(const CProgramInfo& program, const CScreenInfo& screen, int width,
+    int height, MessageSink* sink = nullptr, const AppPaths& paths = AppPaths::Current());
 
 } // namespace kavet
