@@ -185,10 +185,8 @@ int CCaptionInfo::GenerateData(std::vector<uint8_t>& out)
     if (!IsValidEffect(effect)) {
         return 0; // no controller plays it, and no frames can be drawn for it
     }
+    // The compiler draws every item first; an item that was not drawn yet is.
     if (contentBitmap.IsNull() && Draw() == 0) {
-        return 0;
-    }
-    if (contentBitmap.IsNull()) {
         return 0;
     }
     if (IsFrameEffect(effect)) {
