@@ -25,6 +25,13 @@ void EnsureApplication()
 
 } // namespace
 
+// Looking up a face that is not installed leaves font patterns in the font
+// configuration library's caches that it never frees; they are not ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2 || size > 4096) {
