@@ -93,6 +93,10 @@ public:
     // Adds an item to an area within the 255-item limit.
     CInfo* AddItem(NodeId areaNode, int kind);
     bool DeleteSelected();
+    // Deletes without asking: a screen or a program with everything below
+    // it, and its media files when `deleteMedia` is set.
+    void DeleteScreen(NodeId node, bool deleteMedia);
+    void DeleteProgram(NodeId node, bool deleteMedia);
     bool Rename(NodeId node, const QString& text);
     void ClearAll(bool deleteMedia);
 
@@ -123,8 +127,6 @@ private:
     NodeId ProgramForNewArea();
     bool Ask(const QString& key);
     void Inform(const QString& key);
-    void DeleteScreen(NodeId node, bool deleteMedia);
-    void DeleteProgram(NodeId node, bool deleteMedia);
     void DeleteArea(NodeId node, bool deleteMedia);
     NodeId NeighbourOf(NodeId node) const;
     void ShowProgram(NodeId programNode);
