@@ -384,6 +384,7 @@ const QStringList& PromptKeys()
         QStringLiteral("TheLengthOfTheNameCannotExceed255Characters"),
         QStringLiteral("TheNameCanNotBeEmpty"),
         QStringLiteral("TheProgramIsTooLargeToExceedTheInvalidStorageSpace"),
+        QStringLiteral("TheBackgroundHasMoreThan255FramesOnlyTheFirst255AreSent"),
         QStringLiteral("TheProgramNodeIsEmptyInTheSelectedScreenPleaseReeditBeforeSending"),
         QStringLiteral("TheQuantityOfProgramsCanNotExceed255"),
         QStringLiteral("TheScreenIsTooSmallToDisplayDate"),
