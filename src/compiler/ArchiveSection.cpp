@@ -6,6 +6,7 @@
 #include "model/MessageSink.h"
 #include "model/StyleText.h"
 #include "model/TextCodec.h"
+#include "render/background/BackgroundPictures.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -165,8 +166,8 @@ bool ArchiveSectionWriter::WriteProgram(std::vector<uint8_t>& section, NodeId pr
     BigEndian::Append8(section, static_cast<uint32_t>(areas.size()));
     const size_t entries = ReserveEntries(section, areas.size());
     const QByteArray text = TextCodec::ToAnsi(ArchiveProgramText(program));
-    const QString background = AppPaths::Current().Resolve(program.FilePath);
-    const QByteArray file = program.FilePath.isEmpty() ? QByteArray() : ReadFile(background);
+    const QString background = LocateBackgroundFile(program.FilePath, AppPaths::Current());
+    const QByteArray file = background.isEmpty() ? QByteArray() : ReadFile(background);
     BigEndian::Append24(section, static_cast<uint32_t>(text.size()));
     BigEndian::Append24(section, static_cast<uint32_t>(file.size()));
     AppendBlock(section, text);

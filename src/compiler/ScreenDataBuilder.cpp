@@ -8,6 +8,8 @@
 #include "model/ItemKind.h"
 #include "model/MessageSink.h"
 #include "render/EffectCatalogue.h"
+#include "render/background/BackgroundPictures.h"
+#include "render/background/CProgramBackground.h"
 #include "render/border/BorderDrawer.h"
 
 #include <QFileInfo>
@@ -125,7 +127,8 @@ bool ScreenDataBuilder::HasBackground(CProgramInfo& program) const
         program.backgroundKind = 0;
         return false;
     }
-    return program.backgroundKind == 3 || QFileInfo(AppPaths::Current().Resolve(program.FilePath)).isFile();
+    return program.backgroundKind == 3
+        || !LocateBackgroundFile(program.FilePath, AppPaths::Current()).isEmpty();
 }
 
 bool ScreenDataBuilder::WriteProgram(NodeId programNode)

@@ -13,7 +13,8 @@ namespace kavet {
 
 class LedConfig;
 
-// Makes the background data of a program (empty when it cannot).
+// Makes the background data of a program (empty when it cannot); the
+// builder draws backgrounds itself unless it is given another generator.
 class BackgroundGenerator {
 public:
     virtual ~BackgroundGenerator() = default;

@@ -317,3 +317,36 @@ TEST_F(ScreenDataBuilderTest, InspectorReadsWhatTheBuilderWrote)
         EXPECT_FALSE(truncated.Consistent());
     }
 }
+
+TEST_F(ScreenDataBuilderTest, BackgroundsFillTheirOwnSlots)
+{
+    // A fixed block whose offset field sits at 11 (kind 3).
+    class FixedBackground : public BackgroundGenerator {
+    public:
+        std::vector<uint8_t> Generate(const CProgramInfo&, const CScreenInfo&, int, int) override
+        {
+            std::vector<uint8_t> data(20, 0);
+            data[14] = 0x10;
+            return data;
+        }
+    } generator;
+    const NodeId missing = AddProgramWithItem(Rect { 0, 0, 64, 16 });
+    tree.ProgramOf(missing)->backgroundKind = 1;
+    tree.ProgramOf(missing)->FilePath = dir.filePath("deleted.gif");
+    const NodeId builtIn = AddProgramWithItem(Rect { 0, 0, 64, 16 });
+    tree.ProgramOf(builtIn)->backgroundKind = 3;
+    tree.ProgramOf(builtIn)->FilePath = "3";
+    ScreenDataBuilder builder(tree, config);
+    builder.SetOutputPath(QString());
+    builder.SetBackgroundGenerator(&generator);
+    std::vector<uint8_t> st;
+    ASSERT_TRUE(builder.Build(st, screen)) << builder.Error().toStdString();
+
+    const size_t first = ProgramRecord(st, 0);
+    EXPECT_EQ(st[first + 1], 0);
+    EXPECT_EQ(BigEndian::Read32(st, first + 2 + 4 + 4), 0u);
+    const size_t second = ProgramRecord(st, 1);
+    EXPECT_EQ(st[second + 1], 0x18);
+    const size_t block = BigEndian::Read32(st, second + 2 + 4 + 4) + 1;
+    EXPECT_EQ(BigEndian::Read32(st, block + 11), 0x10u + static_cast<uint32_t>(block) - 1);
+}
