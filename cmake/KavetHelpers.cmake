@@ -2,12 +2,18 @@
 
 find_package(GTest REQUIRED)
 
-# kavet_add_test(NAME name SOURCES ... LIBS ...)
-# One GoogleTest executable; each TEST becomes its own CTest case.
+# kavet_add_test(NAME name SOURCES ... LIBS ... [GUI])
+# One GoogleTest executable; each TEST becomes its own CTest case. GUI
+# tests (fonts, text) run under a main that makes a QGuiApplication.
 function(kavet_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(T_GUI)
+    add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/common/GuiTestMain.cpp)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} Qt6::Gui GTest::gtest GTest::gmock)
+  else()
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  endif()
   target_compile_definitions(${T_NAME} PRIVATE
     KAVET_DATA_DIR="${KAVET_DATA_DIR}" KAVET_FIXTURES_DIR="${KAVET_FIXTURES_DIR}")
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60

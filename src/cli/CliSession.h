@@ -1,36 +1,25 @@
 #pragma once
 
-#include "model/MessageSink.h"
-#include "model/ModelEnvironment.h"
+#include "compiler/SystemSetup.h"
+#include "config/StreamMessageSink.h"
 #include "model/ProjectTree.h"
 
 #include <ostream>
 
 namespace kavet::cli {
 
-// Prints messages as lines on the error stream and answers every question
-// with yes: nobody can be asked on a command line.
-class PrintingMessageSink : public MessageSink {
-public:
-    explicit PrintingMessageSink(std::ostream& err)
-        : err_(err)
-    {
-    }
-    MessageAnswer Show(const Message& message) override;
-
-private:
-    std::ostream& err_;
-};
-
-// The environment, messages and project tree one command works on.
+// The settings, language texts, environment, messages and project tree one
+// command works on. Messages are printed in the configured language on the
+// error stream; questions are answered with yes, as nobody can be asked.
 struct CliSession {
     explicit CliSession(std::ostream& err)
-        : messages(err)
+        : messages(err, files.texts, true)
         , tree(environment, messages)
     {
     }
-    ModelEnvironment environment;
-    PrintingMessageSink messages;
+    SystemFiles files;
+    SystemEnvironment environment { files.config, files.texts };
+    StreamMessageSink messages;
     ProjectTree tree;
 };
 

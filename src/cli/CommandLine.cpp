@@ -1,7 +1,10 @@
 #include "cli/Command.h"
+#include "cli/CompileCommand.h"
 #include "cli/ResaveCommand.h"
 #include "cli/TreeCommand.h"
+#include "compiler/SystemSetup.h"
 #include "model/AppPaths.h"
+#include "model/ItemFactory.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,6 +32,9 @@ std::vector<std::unique_ptr<Command>> AllCommands()
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(std::make_unique<TreeCommand>());
     commands.push_back(std::make_unique<ResaveCommand>());
+    commands.push_back(std::make_unique<CompileCommand>());
+    commands.push_back(std::make_unique<InspectCommand>());
+    commands.push_back(std::make_unique<ReadbackCommand>());
     return commands;
 }
 
@@ -45,6 +51,7 @@ int Fail(std::ostream& err, const QString& reason)
 
 int RunCommandLine(const QStringList& arguments, std::ostream& out, std::ostream& err)
 {
+    RegisterItemKinds(ItemFactory::Global());
     QStringList args = arguments;
     while (!args.isEmpty() && args.front().startsWith(u'-')) {
         const QString option = args.takeFirst();

@@ -1,5 +1,6 @@
 #include "cli/Command.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -80,4 +81,53 @@ TEST(CommandLine, HelpForTheToolAndEachCommand)
         EXPECT_EQ(r.code, 0);
         EXPECT_NE(r.out.find("Usage: kavetled-cli"), std::string::npos);
     }
+}
+
+TEST(CommandLine, CompileInspectReadbackAndCompileAgain)
+{
+    QTemporaryDir home;
+    QDir().mkpath(home.filePath("Language"));
+    QFile::copy(KAVET_DATA_DIR "/LedConfig.ini", home.filePath("LedConfig.ini"));
+    QFile::copy(KAVET_DATA_DIR "/Language/Chinese.xml", home.filePath("Language/Chinese.xml"));
+    // A two-program screen of subtitles, one with a border.
+    QFile project(home.filePath("p.kvled"));
+    ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+    QByteArray text = ReadAll(kDemo);
+    const qsizetype cut = text.indexOf("<Area>\r\n<Name>时间1");
+    const qsizetype end = text.indexOf("</Program>", cut);
+    text.remove(cut, end - cut);
+    const qsizetype second = text.indexOf("<Program>\r\n<Name>节目2");
+    const qsizetype secondEnd = text.indexOf("</Program>\r\n", second) + 12;
+    text.remove(second, secondEnd - second);
+    project.write(text);
+    project.close();
+
+    const QString st = home.filePath("st.bin");
+    Result r = Cli({ "--home", home.path(), "compile", home.filePath("p.kvled"), "-o", st });
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("2 program(s)"), std::string::npos) << r.out;
+    r = Cli({ "inspect", st });
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("lengths consistent, checksums consistent"), std::string::npos) << r.out;
+    r = Cli({ "--home", home.path(), "readback", st, "-o", home.filePath("back.kvled") });
+    ASSERT_EQ(r.code, 0) << r.err;
+    const QString again = home.filePath("again.bin");
+    r = Cli({ "--home", home.path(), "compile", home.filePath("back.kvled"), "-o", again });
+    ASSERT_EQ(r.code, 0) << r.err;
+
+    // The program part (everything before the archive section) is the same.
+    const QByteArray first = ReadAll(st), second2 = ReadAll(again);
+    const auto programEnd = [](const QByteArray& f) {
+        return ((uint8_t(f[34]) << 24) | (uint8_t(f[35]) << 16) | (uint8_t(f[36]) << 8) | uint8_t(f[37])) + 1;
+    };
+    ASSERT_EQ(programEnd(first), programEnd(second2));
+    EXPECT_EQ(first.mid(3, programEnd(first) - 3), second2.mid(3, programEnd(second2) - 3));
+
+    QFile damaged(home.filePath("damaged.bin"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    QByteArray bytes = first;
+    bytes[50] = static_cast<char>(bytes[50] ^ 0x40);
+    damaged.write(bytes);
+    damaged.close();
+    EXPECT_NE(Cli({ "inspect", home.filePath("damaged.bin") }).code, 0);
 }

@@ -1,0 +1,31 @@
+#include "compiler/SystemSetup.h"
+
+#include "config/LanguageFile.h"
+#include "model/AppPaths.h"
+#include "model/ItemFactory.h"
+#include "render/border/BorderCatalogue.h"
+#include "render/caption/CCaptionInfo.h"
+
+namespace kavet {
+
+BorderMetrics SystemEnvironment::BorderPattern(const CScreenInfo& screen, int border) const
+{
+    const BorderEntry& entry = BorderCatalogue::EntryFor(screen, border);
+    return { entry.height, entry.patternLength };
+}
+
+void RegisterItemKinds(ItemFactory& factory)
+{
+    RegisterCaptionItem(factory);
+}
+
+SystemFiles::SystemFiles()
+    : config(AppPaths::Current())
+{
+    const LanguageSetup setup = LanguageSetupFor(AppPaths::Current(), config);
+    if (const auto file = ResolveLanguageFile(setup, 0)) {
+        texts.Load(*file);
+    }
+}
+
+} // namespace kavet
