@@ -135,12 +135,25 @@ QString FormatNumber(double value, const Section& s)
     for (qsizetype i = 0; i < trailing && body.endsWith(u','); ++i) {
         v /= 1000;
     }
-    QString fixed = QString::number(std::fabs(v), 'f', decimals);
+    const QString wholeCode = point < 0 ? body : body.first(point);
+    const qsizetype requiredDecimals = point < 0 ? 0 : body.sliced(point + 1).count(u'0');
+    const QString fixed = QString::number(std::fabs(v), 'f', decimals);
     const qsizetype dot = fixed.indexOf(u'.');
     QString whole = dot < 0 ? fixed : fixed.first(dot);
-    const QString fraction = dot < 0 ? QString() : fixed.sliced(dot);
-    if (whole == u"0" && !body.first(point < 0 ? body.size() : point).contains(u'0')) {
+    QString fraction = dot < 0 ? QString() : fixed.sliced(dot);
+    // "#" and "?" decimals show only when they are not trailing zeros.
+    while (fraction.size() - 1 > requiredDecimals && fraction.endsWith(u'0')) {
+        fraction.chop(1);
+    }
+    if (point >= 0 && fraction.isEmpty()) {
+        fraction = QStringLiteral("."); // a point in the code always shows
+    }
+    const qsizetype minDigits = wholeCode.count(u'0');
+    if (whole == u"0" && minDigits == 0) {
         whole.clear();
+    }
+    while (whole.size() < minDigits) {
+        whole.prepend(u'0');
     }
     if (thousands) {
         whole = GroupThousands(whole);

@@ -297,8 +297,8 @@ struct SheetReader {
     // The cells from the first to the last row and column holding a value.
     bool UsedRange(SheetCells& sheet, QString* error) const
     {
-        sheet.clear();
         if (cells.empty()) {
+            sheet.clear();
             return true;
         }
         const int top = cells.begin()->first.first;
@@ -315,6 +315,7 @@ struct SheetReader {
             return Fail(
                 error, QStringLiteral("used range of %1 x %2 cells is too large").arg(rows).arg(columns));
         }
+        sheet.clear();
         for (int r = top; r <= bottom; ++r) {
             QStringList row;
             for (int c = left; c <= right; ++c) {
