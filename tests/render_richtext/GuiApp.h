@@ -2,8 +2,9 @@
 
 #include <QGuiApplication>
 
-// The application object text documents and fonts need; made on first use
-// with the offscreen platform, so test discovery runs without a display.
+// The application object that text documents, fonts and painters need (the
+// table tests use it too); made on first use with the offscreen platform, so
+// test discovery runs without a display.
 inline void EnsureGuiApp()
 {
     if (QGuiApplication::instance()) {
@@ -13,7 +14,7 @@ inline void EnsureGuiApp()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     static int argc = 1;
-    static char name[] = "render_richtext_tests";
+    static char name[] = "kavet_render_tests";
     static char* argv[] = { name, nullptr };
     static QGuiApplication app(argc, argv);
 }
