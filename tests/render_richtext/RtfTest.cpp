@@ -256,7 +256,7 @@ TEST_F(Rtf, ToleratedInput)
         { "text after the end", QByteArray("{\\rtf1 in}out{more}"), "in" },
         { "binary data", QByteArray("{\\rtf1 a\\bin3 {}\\c}"), "ac" },
         { "binary past the end", QByteArray("{\\rtf1 a\\bin999999 xyz"), "a" },
-        { "truncated hex", QByteArray("{\\rtf1 a\\'4"), "a\x04" },
+        { "truncated hex", QByteArray("{\\rtf1 a\\'7e\\'4"), "a~" },
         { "fallback stops at group end", QByteArray("{\\rtf1\\uc3 {\\u65 ab}cd}"), "Acd" },
         { "unknown words and star groups", QByteArray("{\\rtf1\\foo12 x{\\*\\unknown y}\\bar-5 z}"), "xz" },
         { "huge numbers", QByteArray("{\\rtf1\\fs99999999999999\\cf-99999999999 q\\u99999999999 }"),

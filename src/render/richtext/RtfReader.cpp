@@ -144,6 +144,18 @@ QChar SpecialCharacter(QByteArrayView word)
     return QChar();
 }
 
+// Paragraphs come from \par only; control characters, objects and the
+// document's own frame marks are never text.
+bool IsDocumentText(QChar ch)
+{
+    const char16_t u = ch.unicode();
+    if (u == u'\t') {
+        return true;
+    }
+    return u >= 0x20 && u != QChar::ParagraphSeparator && u != QChar::ObjectReplacementCharacter
+        && u != 0xFDD0 && u != 0xFDD1;
+}
+
 class RtfReader {
 public:
     explicit RtfReader(QTextDocument& doc)
@@ -532,7 +544,11 @@ private:
                 FlushText();
                 textState_ = Top().ch;
             }
-            pendingText_ += text;
+            for (QChar ch : text) {
+                if (IsDocumentText(ch)) {
+                    pendingText_ += ch;
+                }
+            }
             break;
         case Dest::FontTable:
             if (text == u";") {

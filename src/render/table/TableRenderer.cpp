@@ -93,6 +93,9 @@ QRect PlaceVertically(const QRect& rect, uint32_t& format, int textHeight)
 
 namespace {
 
+// Drawing surfaces stay below 512 MiB.
+constexpr qint64 kMaxTablePixels = qint64(1) << 27;
+
 QColor RgbColor(uint32_t rgb)
 {
     return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
@@ -182,7 +185,8 @@ QImage RenderTable(const CTable& table)
     const int TH = Sum(table.rowHeights, 0, table.rowHeights.size());
     const int imageWidth = TW - F + 1;
     const int imageHeight = TH - G;
-    if (imageHeight <= 0 || imageWidth > 65536 || imageHeight > 65536) {
+    if (imageHeight <= 0 || imageWidth > 65536 || imageHeight > 65536
+        || static_cast<qint64>(TW) * TH > kMaxTablePixels) {
         return {};
     }
     QImage bitmap(TW, TH, QImage::Format_RGB32);

@@ -14,7 +14,7 @@ namespace kavet {
 // are left out and a one-pixel black column stands at the left, so the image
 // is (sum of widths - width of column 0 + 1) x (sum of heights - height of
 // row 0), Format_RGB32. A null image when that size is empty or larger than
-// 65536 pixels in either direction.
+// 65536 pixels in either direction, or the whole table exceeds 2^27 pixels.
 QImage RenderTable(const CTable& table);
 
 // The pieces of the drawing, for the editor's measurements and the tests.

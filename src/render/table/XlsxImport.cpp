@@ -14,6 +14,7 @@ namespace kavet {
 namespace {
 
 constexpr qsizetype kMaxEntryBytes = 32 * 1024 * 1024;
+constexpr qsizetype kMaxPartBytes = 64 * 1024 * 1024; // all parts kept together
 
 bool Fail(QString* error, const QString& text)
 {
@@ -38,6 +39,7 @@ public:
         }
         archive_entry* entry = nullptr;
         int status = ARCHIVE_OK;
+        qsizetype kept = 0;
         while ((status = archive_read_next_header(a.get(), &entry)) == ARCHIVE_OK) {
             const QString name = QString::fromUtf8(archive_entry_pathname(entry));
             if (!name.endsWith(u".xml") && !name.endsWith(u".rels")) {
@@ -56,6 +58,10 @@ public:
                 return Fail(error,
                     QStringLiteral("cannot read %1: %2")
                         .arg(name, QString::fromUtf8(archive_error_string(a.get()))));
+            }
+            kept += data.size();
+            if (kept > kMaxPartBytes) {
+                return Fail(error, QStringLiteral("the workbook's parts are larger than 64 MiB"));
             }
             parts_[name.toLower()] = data;
         }
