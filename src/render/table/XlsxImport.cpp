@@ -79,7 +79,11 @@ public:
         if (it == parts_.end()) {
             return false;
         }
-        doc.LoadBytes(QByteArrayView(it->second));
+        // An empty part is an empty document; the XML engine is not asked
+        // to read a view without data.
+        if (!it->second.isEmpty()) {
+            doc.LoadBytes(QByteArrayView(it->second));
+        }
         return true;
     }
 
