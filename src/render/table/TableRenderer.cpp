@@ -6,34 +6,10 @@
 
 namespace kavet {
 
-namespace TableLayout {
-
-QFont FontOf(const CellFont& font)
-{
-    QFont f(font.face);
-    f.setPixelSize(font.height > 0 ? font.height : CTable::kDefaultFontHeight);
-    f.setWeight(
-        font.weight > 0 ? static_cast<QFont::Weight>(std::clamp(font.weight, 1, 1000)) : QFont::Normal);
-    f.setItalic(font.italic != 0);
-    f.setUnderline(font.underline != 0);
-    f.setStrikeOut(font.strikeout != 0);
-    f.setStyleStrategy(QFont::NoAntialias);
-    return f;
-}
-
-QFont DefaultCellFont()
-{
-    return FontOf(CTable::NewCellFont());
-}
-
-int CellMargin()
-{
-    return QFontMetrics(DefaultCellFont()).horizontalAdvance(u' ');
-}
-
 namespace {
 
-// One laid-out paragraph per line of the text.
+// The text laid out line by line: one layout per line of the text, its
+// lines placed from y 0 at x 0, wrapped at `width` when `wordWrap`.
 struct Laid {
     std::vector<std::unique_ptr<QTextLayout>> paragraphs;
     int height = 0;
@@ -64,6 +40,31 @@ Laid LayOut(const QString& text, const QFont& font, int width, bool wordWrap)
 }
 
 } // namespace
+
+namespace TableLayout {
+
+QFont FontOf(const CellFont& font)
+{
+    QFont f(font.face);
+    f.setPixelSize(font.height > 0 ? font.height : CTable::kDefaultFontHeight);
+    f.setWeight(
+        font.weight > 0 ? static_cast<QFont::Weight>(std::clamp(font.weight, 1, 1000)) : QFont::Normal);
+    f.setItalic(font.italic != 0);
+    f.setUnderline(font.underline != 0);
+    f.setStrikeOut(font.strikeout != 0);
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
+
+QFont DefaultCellFont()
+{
+    return FontOf(CTable::NewCellFont());
+}
+
+int CellMargin()
+{
+    return QFontMetrics(DefaultCellFont()).horizontalAdvance(u' ');
+}
 
 int TextHeight(const QString& text, const QFont& font, int width, bool wordWrap)
 {
@@ -133,40 +134,26 @@ void GridLines(const std::vector<int32_t>& sizes, int origin, std::vector<int>& 
 void DrawCellText(QPainter& p, const QRect& rect, const QString& text, const QFont& font, uint32_t format)
 {
     const int width = rect.width();
-    const int textHeight = TableLayout::TextHeight(text, font, width, format & CellFormat::kWordBreak);
-    const QRect placed = TableLayout::PlaceVertically(rect, format, textHeight);
-    QTextOption option;
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const Laid laid = LayOut(text, font, width, format & CellFormat::kWordBreak);
+    const QRect placed = TableLayout::PlaceVertically(rect, format, laid.height);
     p.save();
     p.setClipRect(placed);
     p.setFont(font);
-    qreal y = placed.top();
-    for (const QString& paragraph : plain.split(u'\n')) {
-        QTextLayout layout(paragraph, font);
-        option.setWrapMode(format & CellFormat::kWordBreak ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                                           : QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(std::max(width, 0));
-            qreal x = placed.left();
-            if (format & CellFormat::kCenter) {
-                x += (width - line.naturalTextWidth()) / 2;
-            } else if (format & CellFormat::kRight) {
-                x += width - line.naturalTextWidth();
-            }
-            line.setPosition(QPointF(x, y));
-            y += line.height();
-        }
-        layout.endLayout();
-        for (int i = 0; i < layout.lineCount(); ++i) {
-            const QTextLine line = layout.lineAt(i);
-            if (line.y() + line.height() > placed.bottom() + 1) {
+    for (const auto& layout : laid.paragraphs) {
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            QTextLine line = layout->lineAt(i);
+            if (line.y() + line.height() > placed.height()) {
                 p.restore();
                 return;
             }
-            line.draw(&p, QPointF(0, 0));
+            qreal x = 0;
+            if (format & CellFormat::kCenter) {
+                x = (width - line.naturalTextWidth()) / 2;
+            } else if (format & CellFormat::kRight) {
+                x = width - line.naturalTextWidth();
+            }
+            line.setPosition(QPointF(x, line.y()));
+            line.draw(&p, placed.topLeft());
         }
     }
     p.restore();
