@@ -272,6 +272,19 @@ TEST_F(Rtf, ToleratedInput)
     }
 }
 
+TEST_F(Rtf, FlatTablesAndEmptyColorEntries)
+{
+    QTextDocument doc;
+    ASSERT_TRUE(
+        ReadRtf(QByteArrayView("{\\rtf1{\\fonttbl\\f0 Alpha;\\f1 Beta;}{\\colortbl;;\\red0\\green0\\blue255;}"
+                               "\\f1\\cf2 x\\cf1 y}"),
+            doc));
+    EXPECT_EQ(Describe(RunWith(doc, QStringLiteral("x"))),
+        Describe(Chars(QStringLiteral("Beta"), 16, false, false, false, false, QColor(0, 0, 255))));
+    EXPECT_EQ(Describe(RunWith(doc, QStringLiteral("y"))),
+        Describe(Chars(QStringLiteral("Beta"), 16, false, false, false, false, QColor())));
+}
+
 TEST_F(Rtf, RejectedInputLeavesTheDocument)
 {
     QByteArray deep = "{\\rtf1 ";

@@ -235,30 +235,44 @@ private:
             Symbol(t.symbol);
             return;
         case RtfToken::HexByte:
-            if (ConsumeFallback()) {
+            if (Top().dest == Dest::Skip || ConsumeFallback()) {
                 return;
             }
             pendingBytes_.append(static_cast<char>(t.value));
             return;
         case RtfToken::Bytes:
-            for (char ch : t.bytes) {
-                if (ch == '\r' || ch == '\n') {
-                    continue;
-                }
-                if (ConsumeFallback()) {
-                    continue;
-                }
-                if (static_cast<uint8_t>(ch) >= 0x80) {
-                    pendingBytes_.append(ch);
-                } else {
-                    FlushBytes();
-                    AddText(QString(QChar(static_cast<char16_t>(ch))));
-                }
-            }
+            PlainBytes(t.bytes);
             return;
         case RtfToken::Binary:
             ConsumeFallback();
             return;
+        }
+    }
+
+    // Plain characters: ASCII runs are text, other bytes are code page bytes
+    // like \'hh, line ends are no text, and a \uN fallback is skipped first.
+    void PlainBytes(QByteArrayView bytes)
+    {
+        if (Top().dest == Dest::Skip) {
+            return;
+        }
+        QString run;
+        for (char ch : bytes) {
+            if (ch == '\r' || ch == '\n' || ConsumeFallback()) {
+                continue;
+            }
+            if (static_cast<uint8_t>(ch) >= 0x80) {
+                if (!run.isEmpty()) {
+                    AddText(std::exchange(run, QString()));
+                }
+                pendingBytes_.append(ch);
+            } else {
+                FlushBytes();
+                run += QLatin1Char(ch);
+            }
+        }
+        if (!run.isEmpty()) {
+            AddText(run);
         }
     }
 
@@ -551,17 +565,21 @@ private:
             }
             break;
         case Dest::FontTable:
-            if (text == u";") {
-                CommitFont();
-            } else {
-                fontName_ += text;
+            for (QChar ch : text) {
+                if (ch == u';') {
+                    CommitFont();
+                } else {
+                    fontName_ += ch;
+                }
             }
             break;
         case Dest::ColorTable:
-            if (text.contains(u';')) {
-                colors_.push_back(colorStarted_ ? std::optional<QColor>(pendingColor_) : std::nullopt);
-                pendingColor_ = QColor(0, 0, 0);
-                colorStarted_ = false;
+            for (QChar ch : text) {
+                if (ch == u';') {
+                    colors_.push_back(colorStarted_ ? std::optional<QColor>(pendingColor_) : std::nullopt);
+                    pendingColor_ = QColor(0, 0, 0);
+                    colorStarted_ = false;
+                }
             }
             break;
         case Dest::ShapeName:
