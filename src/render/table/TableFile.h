@@ -1,0 +1,27 @@
+#pragma once
+
+#include "render/table/CTable.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace kavet {
+
+// The ".tab" table file: little-endian, no header. Row and column counts,
+// row heights, column widths, then one record per data cell, row by row.
+// Strings are tagged UTF-16: FF FE FF, a length in UTF-16 units (one byte
+// below 255, else FF and 16 bits below 0xFFFE, else FF FF FF and 32 bits),
+// then the units without terminator.
+
+// The bytes of `table` as a ".tab" file.
+QByteArray SaveTable(const CTable& table);
+// Writes the file atomically. False with a reason in `error` on failure.
+bool SaveTable(const CTable& table, const QString& path, QString* error = nullptr);
+
+// Reads a ".tab" file from memory into `table`. On failure `table` is left
+// unchanged and `error` says where the file went wrong.
+bool LoadTable(QByteArrayView bytes, CTable& table, QString* error = nullptr);
+bool LoadTable(const QString& path, CTable& table, QString* error = nullptr);
+
+} // namespace kavet
