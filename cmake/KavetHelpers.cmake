@@ -8,10 +8,11 @@ find_package(GTest REQUIRED)
 function(kavet_add_test)
   cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
   if(T_GUI)
-    add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/common/GuiTestMain.cpp)
+    add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/common/GuiTestMain.cpp
+      ${PROJECT_SOURCE_DIR}/tests/common/FontconfigLeaks.cpp)
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} Qt6::Gui GTest::gtest GTest::gmock)
   else()
-    add_executable(${T_NAME} ${T_SOURCES})
+    add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/common/FontconfigLeaks.cpp)
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   endif()
   target_compile_definitions(${T_NAME} PRIVATE

@@ -185,7 +185,7 @@ DecodedXml DecodeXmlBytes(QByteArrayView bytes)
     }
     QByteArray withoutZeros;
     QByteArrayView data = bytes;
-    if (std::memchr(bytes.data(), 0, static_cast<size_t>(bytes.size())) != nullptr) {
+    if (!bytes.isEmpty() && std::memchr(bytes.data(), 0, static_cast<size_t>(bytes.size())) != nullptr) {
         withoutZeros = WithoutZeroBytes(bytes);
         data = withoutZeros;
     }

@@ -100,6 +100,7 @@ TEST(XmlDocument, IllFormedTextIsStillSearchable)
     EXPECT_EQ(doc.GetText(), "2");
 
     XmlDocument empty;
+    EXPECT_FALSE(empty.LoadBytes(QByteArrayView()));
     EXPECT_FALSE(empty.SetContent(""));
     EXPECT_FALSE(empty.FindElement());
 }
