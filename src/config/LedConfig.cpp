@@ -1,6 +1,7 @@
 #include "config/LedConfig.h"
 
 #include "model/AppPaths.h"
+#include "model/LeadingInt.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,24 +78,7 @@ std::optional<QString> LedConfig::Lookup(const QString& section, const QString& 
 
 int LedConfig::ParseLeadingInt(QStringView text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace()) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    uint32_t value = 0; // unsigned arithmetic wraps like the 32-bit original
-    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
-        value = value * 10u + static_cast<uint32_t>(text[i].unicode() - u'0');
-        ++i;
-    }
-    if (negative) {
-        value = 0u - value;
-    }
-    return static_cast<int>(value);
+    return kavet::ParseLeadingInt(text);
 }
 
 int LedConfig::ReadIniInt(const QString& section, const QString& key, int defaultValue) const

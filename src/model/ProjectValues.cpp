@@ -1,6 +1,7 @@
 #include "model/ProjectValues.h"
 
 #include "model/CProgramInfo.h"
+#include "model/LeadingInt.h"
 
 namespace kavet::ProjectValues {
 
@@ -111,23 +112,7 @@ void ReadBackground(const QString& text, CProgramInfo& p)
 
 int ParseInt(const QString& text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace()) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    int64_t value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > 0xFFFFFFFFLL) {
-            value = 0xFFFFFFFFLL; // keeps unsigned 32-bit values written with "%d" intact below
-        }
-    }
-    return static_cast<int>(static_cast<uint32_t>(negative ? -value : value));
+    return ParseLeadingInt(text);
 }
 
 QString MediaCopyName(const QString& path)
