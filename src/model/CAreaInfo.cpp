@@ -1,5 +1,7 @@
 #include "model/CAreaInfo.h"
 
+#include "model/BorderGeometry.h"
+#include "model/CScreenInfo.h"
 #include "model/ItemFactory.h"
 #include "model/ItemKind.h"
 
@@ -56,8 +58,12 @@ void CAreaInfo::UpdateItemRects(int zoom)
 {
     zoom_ = zoom < 1 ? 1 : zoom;
     const Rect ledRect { 0, 0, rect.Width() / zoom_, rect.Height() / zoom_ };
+    const Rect onScreen { rect.left / zoom_, rect.top / zoom_, rect.right / zoom_, rect.bottom / zoom_ };
+    const int screenWidth = screen_ ? screen_->Width / zoom_ : onScreen.right;
+    const Rect visible = BorderGeometry::VisibleRect(onScreen, screenWidth, borderBand_);
     for (auto& item : items_) {
         item->itemRect = ledRect;
+        item->visibleRect = visible;
     }
 }
 

@@ -41,9 +41,14 @@ public:
     std::unique_ptr<CInfo> TakeItem(CInfo* item);
     void RemoveItem(CInfo* item) { TakeItem(item); }
 
-    // Sets the rectangle (zoomed units) and recomputes every itemRect.
+    // Sets the rectangle (zoomed units) and recomputes every itemRect and
+    // visibleRect.
     void SetRect(const Rect& zoomedRect, int zoom);
     void UpdateItemRects(int zoom);
+    // Thickness in LED pixels of the program border the area lies under
+    // (0: none); it hides the area's columns under the left and right strips.
+    void SetBorderBand(int height) { borderBand_ = height; }
+    int BorderBand() const { return borderBand_; }
 
     // 0 without items; else 13 + 17 per item + the items' estimates.
     int EstimateAreaDataSize() const;
@@ -56,6 +61,7 @@ private:
     CScreenInfo* screen_;
     const ModelEnvironment* env_;
     int zoom_;
+    int borderBand_ = 0;
 };
 
 } // namespace kavet

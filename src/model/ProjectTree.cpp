@@ -2,6 +2,7 @@
 #include "model/ProjectTree.h"
 
 #include "model/AreaGeometry.h"
+#include "model/BorderGeometry.h"
 #include "model/ItemKind.h"
 #include "model/ModelEnvironment.h"
 
@@ -154,6 +155,9 @@ std::unique_ptr<CAreaInfo> ProjectTree::NewArea(NodeId programNode, int kind) co
 NodeId ProjectTree::AppendArea(NodeId programNode, std::unique_ptr<CAreaInfo> area)
 {
     const NodeId node = InsertNode(programNode, area->Type, area->Name);
+    if (const CProgramInfo* program = ProgramOf(programNode)) {
+        area->SetBorderBand(program->Show ? program->Height : 0);
+    }
     area->UpdateItemRects(zoom_);
     canvas_.push_back(CanvasArea { node, std::move(area), false });
     return node;
@@ -232,6 +236,29 @@ void ProjectTree::SetZoom(int zoom)
         entry.area->SetRect(Rect { Rescale(r.left, zoom, old), Rescale(r.top, zoom, old),
                                 Rescale(r.right, zoom, old), Rescale(r.bottom, zoom, old) },
             zoom);
+    }
+}
+
+void ProjectTree::ApplyProgramBorder(NodeId programNode)
+{
+    const CProgramInfo* program = ProgramOf(programNode);
+    const CScreenInfo* screen = ScreenOf(ScreenNodeOf(programNode));
+    if (!program || !screen) {
+        return;
+    }
+    const int band = program->Show ? program->Height : 0;
+    for (NodeId node : Children(programNode)) {
+        CAreaInfo* area = AreaOf(node);
+        Rect r = area->rect;
+        if (band > 0) {
+            const Rect led = BorderGeometry::ClampToBand(
+                Rect { r.left / zoom_, r.top / zoom_, r.right / zoom_, r.bottom / zoom_ },
+                screen->Height / zoom_, band);
+            r.top = led.top * zoom_;
+            r.bottom = led.bottom * zoom_;
+        }
+        area->SetBorderBand(band);
+        area->SetRect(r, zoom_);
     }
 }
 

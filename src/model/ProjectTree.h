@@ -100,6 +100,11 @@ public:
     bool Rename(NodeId node, const QString& text);
     void ClearAll(bool deleteMedia);
 
+    // After a program's border is switched on or off or changes pattern:
+    // areas reaching outside the band are moved onto it, and every item's
+    // visible part is recomputed.
+    void ApplyProgramBorder(NodeId programNode);
+
     NodeId FindScreenByName(const QString& name) const;
     int CountDialAreas(NodeId programNode) const;
     bool HasOverlappingAreas(NodeId programNode) const;

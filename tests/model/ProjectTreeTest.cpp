@@ -307,3 +307,26 @@ TEST_F(ProjectTreeTest, SelectingAnAreaMarksItAndDrawsItLast)
     EXPECT_EQ(tree.CurrentProgramNode(), program);
     EXPECT_FALSE(tree.IsMarked(a));
 }
+
+TEST_F(ProjectTreeTest, BorderBandAndVisibleRects)
+{
+    Screen(64, 32);
+    const NodeId program = tree.AddProgram();
+    const NodeId left = tree.AddArea(kKindDate);
+    tree.AreaOf(left)->SetRect(Rect { 0, 0, 20, 16 }, 1);
+    const NodeId inner = tree.AddArea(kKindDate);
+    tree.AreaOf(inner)->SetRect(Rect { 2, 16, 20, 32 }, 1);
+    EXPECT_EQ(tree.AreaOf(left)->Item(0)->visibleRect, (Rect { 0, 0, 20, 16 }));
+
+    tree.ProgramOf(program)->Show = 1;
+    tree.ProgramOf(program)->Height = 2;
+    tree.ApplyProgramBorder(program);
+    EXPECT_EQ(tree.AreaOf(left)->rect, (Rect { 0, 2, 20, 16 }));
+    EXPECT_EQ(tree.AreaOf(left)->Item(0)->visibleRect, (Rect { 2, 0, 20, 14 }));
+    EXPECT_EQ(tree.AreaOf(inner)->rect, (Rect { 2, 16, 20, 30 }));
+    EXPECT_EQ(tree.AreaOf(inner)->Item(0)->visibleRect, (Rect { 0, 0, 18, 14 }));
+
+    tree.ProgramOf(program)->Show = 0;
+    tree.ApplyProgramBorder(program);
+    EXPECT_EQ(tree.AreaOf(left)->Item(0)->visibleRect, (Rect { 0, 0, 20, 14 }));
+}

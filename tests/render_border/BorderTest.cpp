@@ -2,7 +2,7 @@
 #include "model/CScreenInfo.h"
 #include "model/ModelEnvironment.h"
 #include "render/border/BorderDrawer.h"
-#include "render/border/BorderGeometry.h"
+#include "model/BorderGeometry.h"
 
 #include <gtest/gtest.h>
 

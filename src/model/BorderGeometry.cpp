@@ -1,4 +1,4 @@
-#include "render/border/BorderGeometry.h"
+#include "model/BorderGeometry.h"
 
 #include <algorithm>
 
