@@ -140,13 +140,15 @@ bool ScreenDataBuilder::WriteProgram(NodeId programNode)
     if (areas.empty()) {
         return Fail(QStringLiteral("program \"%1\" has no area").arg(program.Name));
     }
+    const bool background = HasBackground(program);
+    withBackground_[programNode] = background;
     BigEndian::Append8(out, static_cast<uint32_t>(areas.size()));
-    BigEndian::Append8(out, Records::ProgramFlags(program, HasBackground(program)));
+    BigEndian::Append8(out, Records::ProgramFlags(program, background));
     for (size_t i = 0; i < areas.size(); ++i) {
         slots_->Reserve(SlotQueues::kArea);
     }
     program.Show ? slots_->Reserve(SlotQueues::kBorder) : BigEndian::Append32(out, 0);
-    HasBackground(program) ? slots_->Reserve(SlotQueues::kBackground) : BigEndian::Append32(out, 0);
+    background ? slots_->Reserve(SlotQueues::kBackground) : BigEndian::Append32(out, 0);
     BigEndian::Append8(out, 0);
     if (program.Type == CProgramInfo::kPlayTimed) {
         Records::AppendSchedule(out, program);
@@ -247,7 +249,7 @@ bool ScreenDataBuilder::DataPass(NodeId programNode)
         }
     }
     CProgramInfo& program = *tree_.ProgramOf(programNode);
-    if (!HasBackground(program)) {
+    if (!withBackground_[programNode]) {
         return true;
     }
     if (!backgrounds_) {
