@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <map>
 #include <vector>
 
 namespace kavet {
@@ -72,6 +73,7 @@ private:
     SlotQueues* slots_ = nullptr;
     CScreenInfo* screen_ = nullptr;
     int k_ = 1;
+    std::map<NodeId, bool> withBackground_; // decided once per program, when its record is written
     QString outputPath_ = QStringLiteral("st.bin");
     QString error_;
 };
