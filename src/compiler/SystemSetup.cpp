@@ -5,6 +5,7 @@
 #include "model/ItemFactory.h"
 #include "render/border/BorderCatalogue.h"
 #include "render/caption/CCaptionInfo.h"
+#include "render/lunar/CLunarInfo.h"
 
 namespace kavet {
 
@@ -17,6 +18,7 @@ BorderMetrics SystemEnvironment::BorderPattern(const CScreenInfo& screen, int bo
 void RegisterItemKinds(ItemFactory& factory)
 {
     RegisterCaptionItem(factory);
+    RegisterLunarItem(factory);
 }
 
 SystemFiles::SystemFiles()
