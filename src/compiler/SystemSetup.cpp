@@ -5,6 +5,7 @@
 #include "model/ItemFactory.h"
 #include "render/border/BorderCatalogue.h"
 #include "render/caption/CCaptionInfo.h"
+#include "render/datetime/CTimingInfo.h"
 #include "render/lunar/CLunarInfo.h"
 
 namespace kavet {
@@ -19,6 +20,7 @@ void RegisterItemKinds(ItemFactory& factory)
 {
     RegisterCaptionItem(factory);
     RegisterLunarItem(factory);
+    RegisterTimingItem(factory);
 }
 
 SystemFiles::SystemFiles()

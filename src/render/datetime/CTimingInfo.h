@@ -1,0 +1,42 @@
+#pragma once
+
+#include "render/CRenderInfo.h"
+#include "render/datetime/TimingSettings.h"
+
+#include <functional>
+
+namespace kavet {
+
+class ItemFactory;
+class MessageSink;
+
+// A count-up or count-down item (kind 9): the canvas shows the distance to
+// the target; the controller counts itself from the target moment and the
+// glyphs of the payload.
+class CTimingInfo final : public CRenderInfo {
+public:
+    CTimingInfo();
+
+    int Draw() override;
+    int GenerateData(std::vector<uint8_t>& out) override;
+    void ExchangeStyle(bool store) override;
+
+    // Seconds since 1970 now (the clock by default).
+    void SetClock(std::function<int64_t()> now) { now_ = std::move(now); }
+    // Where the "target 999 days away" message goes (none by default).
+    void SetMessageSink(MessageSink* sink) { messages_ = sink; }
+
+    timing::TimingSettings settings;
+
+private:
+    // Draws `text` at (0, 0) on a black image of its measured size (width
+    // rounded up to 8 when the pixel scale is 1) and appends it packed.
+    void AppendImage(const QString& text, std::vector<uint8_t>& out) const;
+
+    std::function<int64_t()> now_;
+    MessageSink* messages_ = nullptr;
+};
+
+void RegisterTimingItem(ItemFactory& factory);
+
+} // namespace kavet

@@ -1,0 +1,79 @@
+#include "render/datetime/CTimingInfo.h"
+
+#include "model/CAreaInfo.h"
+#include "model/CScreenInfo.h"
+#include "model/ItemFactory.h"
+#include "model/ItemKind.h"
+#include "model/MessageSink.h"
+#include "model/ModelEnvironment.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using namespace kavet;
+
+namespace {
+
+const int64_t kNow = QDateTime(QDate(2024, 3, 1), QTime(12, 0, 0)).toSecsSinceEpoch();
+
+class CTimingInfoTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterTimingItem(ItemFactory::Global()); }
+    void TearDown() override { ItemFactory::Global().Unregister(kKindTiming); }
+    CTimingInfo& NewItem()
+    {
+        area.rect = Rect { 0, 0, 64, 16 };
+        auto& item = static_cast<CTimingInfo&>(*area.CreateItem(kKindTiming));
+        item.SetClock([] { return kNow; });
+        item.settings.target = kNow + 30 * 86400;
+        return item;
+    }
+
+    ModelEnvironment env;
+    CScreenInfo screen { env };
+    CAreaInfo area { kKindTiming, &screen, env };
+};
+
+} // namespace
+
+TEST_F(CTimingInfoTest, NewItemCountsDownThirtyDays)
+{
+    CTimingInfo& item = NewItem();
+    ASSERT_EQ(item.Draw(), 1);
+    EXPECT_EQ(item.frameCount, 1);
+    EXPECT_EQ(item.ContentSize().height, 16);
+    EXPECT_GT(item.ContentSize().width, 0);
+    std::vector<uint8_t> out;
+    ASSERT_EQ(item.GenerateData(out), 1);
+    EXPECT_EQ(out[0], 0x18); // days and units shown
+    EXPECT_EQ(out[28], 36); // the digit glyphs follow the 36-byte description
+    // Target 2024-03-31 12:00:00: second, minute, hour, day, month, weekday + 1, year byte.
+    EXPECT_EQ(std::vector<uint8_t>(out.begin() + 29, out.begin() + 36),
+        (std::vector<uint8_t> { 0, 0, 12, 31, 3, 1, 24 }));
+    // Ten digit cells of the size of "1" (8 x 16), then the four 16 x 16 unit images.
+    EXPECT_EQ(out.size(), 36u + 10 * 16 + 4 * 32);
+}
+
+TEST_F(CTimingInfoTest, TargetsTooFarAwayAreLimitedWithAMessage)
+{
+    CTimingInfo& item = NewItem();
+    AcceptingMessageSink sink;
+    item.SetMessageSink(&sink);
+    item.settings.target = kNow + 2000LL * 86400;
+    ASSERT_EQ(item.Draw(), 1);
+    EXPECT_EQ(item.settings.target, kNow + 999LL * 86400);
+    EXPECT_EQ(sink.last.key, "TimeIntervalOver999");
+}
+
+TEST_F(CTimingInfoTest, StyleFieldsRoundTrip)
+{
+    CTimingInfo& item = NewItem();
+    item.settings.title = QStringLiteral("距离新年");
+    item.ExchangeStyle(true);
+    ASSERT_EQ(item.styleFields.size(), 20);
+    CTimingInfo& other = NewItem();
+    other.styleFields = item.styleFields;
+    other.ExchangeStyle(false);
+    EXPECT_EQ(other.settings.title, QStringLiteral("距离新年"));
+    EXPECT_EQ(other.settings.target, item.settings.target);
+}
