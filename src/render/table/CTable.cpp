@@ -13,6 +13,23 @@ QString& DefaultFaceStorage()
 }
 
 // The new index of line `line` after `count` lines were inserted at `at`.
+// The old line numbers 0 .. size - 1 in their new order, with `count` new
+// lines (-1) before line `at`, or at the end when `at` is past the last.
+std::vector<int32_t> LinesWithNew(int32_t size, int32_t at, int32_t count)
+{
+    std::vector<int32_t> lines;
+    for (int32_t line = 0; line < size; ++line) {
+        if (line == at) {
+            lines.insert(lines.end(), static_cast<size_t>(count), -1);
+        }
+        lines.push_back(line);
+    }
+    if (at >= size) {
+        lines.insert(lines.end(), static_cast<size_t>(count), -1);
+    }
+    return lines;
+}
+
 int32_t Shifted(int32_t line, int32_t at, int32_t count)
 {
     return line >= at ? line + count : line;
@@ -203,21 +220,8 @@ void CTable::Reshape(const std::vector<int32_t>& rowSource, const std::vector<in
 void CTable::InsertRows(int32_t at, int32_t count, int32_t height)
 {
     std::vector<CellRange> ranges = MergedRanges();
-    std::vector<int32_t> rows;
-    std::vector<int32_t> columns;
-    for (int32_t r = 0; r < RowCount(); ++r) {
-        if (r == at) {
-            rows.insert(rows.end(), static_cast<size_t>(count), -1);
-        }
-        rows.push_back(r);
-    }
-    if (at >= RowCount()) {
-        rows.insert(rows.end(), static_cast<size_t>(count), -1);
-    }
-    for (int32_t c = 0; c < ColumnCount(); ++c) {
-        columns.push_back(c);
-    }
-    Reshape(rows, columns);
+    const std::vector<int32_t> rows = LinesWithNew(RowCount(), at, count);
+    Reshape(rows, LinesWithNew(ColumnCount(), 0, 0));
     for (size_t r = 0; r < rows.size(); ++r) {
         if (rows[r] < 0) {
             rowHeights[r] = height;
@@ -233,21 +237,8 @@ void CTable::InsertRows(int32_t at, int32_t count, int32_t height)
 void CTable::InsertColumns(int32_t at, int32_t count, int32_t width)
 {
     std::vector<CellRange> ranges = MergedRanges();
-    std::vector<int32_t> rows;
-    std::vector<int32_t> columns;
-    for (int32_t r = 0; r < RowCount(); ++r) {
-        rows.push_back(r);
-    }
-    for (int32_t c = 0; c < ColumnCount(); ++c) {
-        if (c == at) {
-            columns.insert(columns.end(), static_cast<size_t>(count), -1);
-        }
-        columns.push_back(c);
-    }
-    if (at >= ColumnCount()) {
-        columns.insert(columns.end(), static_cast<size_t>(count), -1);
-    }
-    Reshape(rows, columns);
+    const std::vector<int32_t> columns = LinesWithNew(ColumnCount(), at, count);
+    Reshape(LinesWithNew(RowCount(), 0, 0), columns);
     for (size_t c = 0; c < columns.size(); ++c) {
         if (columns[c] < 0) {
             columnWidths[c] = width;
