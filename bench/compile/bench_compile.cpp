@@ -133,12 +133,23 @@ void PrintPeakMemory()
         added, limit, out.size() / 1048576.0, largestBitmap / 1048576.0);
 }
 
+// A program folder with the shipped settings, language texts and the
+// animated element the generator copies.
 bool PrepareHome(const QTemporaryDir& home)
 {
-    const QString data = QStringLiteral(KAVET_DATA_DIR);
+    const QDir data(QStringLiteral(KAVET_DATA_DIR));
     QDir().mkpath(home.filePath("Project/BKFILE/A"));
-    return QFile::copy(data + "/LedConfig.ini", home.filePath("LedConfig.ini"))
-        && QFile::copy(data + "/Project/BKFILE/A/1.gif", home.filePath("Project/BKFILE/A/1.gif"));
+    QDir().mkpath(home.filePath("Language"));
+    QStringList files = { "LedConfig.ini", "Project/BKFILE/A/1.gif" };
+    for (const QString& name : QDir(data.filePath("Language")).entryList({ "*.xml" }, QDir::Files)) {
+        files << "Language/" + name;
+    }
+    for (const QString& file : files) {
+        if (!QFile::copy(data.filePath(file), home.filePath(file))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace

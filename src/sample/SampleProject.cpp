@@ -209,7 +209,9 @@ NodeId SampleProjectBuilder::AddReferenceScreen(const ReferenceShape& shape)
     const int rows = std::max(
         1, static_cast<int>(std::ceil(std::sqrt(n * static_cast<double>(shape.height) / shape.width))));
     const int cols = (n + rows - 1) / rows;
-    const int w = shape.width / cols, h = shape.height / rows;
+    const int cellWidth = shape.width / cols, cellHeight = shape.height / rows;
+    const int w = shape.areaWidth > 0 ? std::min(shape.areaWidth, cellWidth) : cellWidth;
+    const int h = shape.areaHeight > 0 ? std::min(shape.areaHeight, cellHeight) : cellHeight;
     int itemNumber = 0;
     for (int p = 0; p < shape.programs; ++p) {
         tree_.Select(screen);
@@ -220,7 +222,8 @@ NodeId SampleProjectBuilder::AddReferenceScreen(const ReferenceShape& shape)
         tree_.ProgramOf(program)->Type = static_cast<uint8_t>(p % 3);
         for (int a = 0; a < n; ++a) {
             const int kind = kAllKinds[(p * n + a) % std::size(kAllKinds)];
-            const Rect rect { (a % cols) * w, (a / cols) * h, (a % cols + 1) * w, (a / cols + 1) * h };
+            const int left = (a % cols) * cellWidth, top = (a / cols) * cellHeight;
+            const Rect rect { left, top, left + w, top + h };
             const NodeId area = AddArea(program, kind, rect);
             if (area == 0) {
                 return 0;

@@ -10,6 +10,9 @@ namespace kavet::sample {
 // programs of `areasPerProgram` areas laid out as a grid, every item kind
 // in turn, `itemsPerArea` items in the areas of kinds that hold several,
 // and every `frameEffectEvery`-th item on a frame effect (25 and above).
+// Each area is `areaWidth` x `areaHeight` (0: its whole grid cell) at the
+// top left of its cell; the default keeps the compiled file within the
+// 16 MB that a screen data file can hold.
 struct ReferenceShape {
     int width = 512;
     int height = 128;
@@ -18,6 +21,8 @@ struct ReferenceShape {
     int areasPerProgram = 8;
     int itemsPerArea = 10;
     int frameEffectEvery = 3;
+    int areaWidth = 64;
+    int areaHeight = 32;
 };
 
 // Adds sample screens to `tree`, writing their media (pictures, tables,
