@@ -24,6 +24,7 @@ struct RangeCase {
     Rect rect; // pixels
     int end;
     int bottom; // pixels
+    int width; // of the widest line, pixels
 };
 
 class LayOutRangeTest : public ::testing::TestWithParam<RangeCase> { };
@@ -39,16 +40,17 @@ TEST_P(LayOutRangeTest, EndsAndBottoms)
     const LaidOutRange r = layout.LayOutRange(c.start, Twips(c.rect));
     EXPECT_EQ(r.end, c.end);
     EXPECT_EQ(r.bottom, c.bottom * t);
+    EXPECT_EQ(r.width, c.width * t);
 }
 
 INSTANTIATE_TEST_SUITE_P(RichText, LayOutRangeTest,
-    ::testing::Values(RangeCase { "OneLineAtLeast", 0, { 0, 0, 64, 5 }, 4, 16 },
-        RangeCase { "LinesWhileTheyFit", 0, { 0, 0, 64, 47 }, 8, 32 },
-        RangeCase { "AllFit", 0, { 0, 0, 64, 200 }, 18, 80 },
-        RangeCase { "FromTheMiddle", 8, { 0, 0, 64, 32 }, 16, 32 },
-        RangeCase { "BelowTheTop", 16, { 0, 10, 64, 11 }, 18, 26 },
-        RangeCase { "WideLine", 0, { 0, 0, 160, 5 }, 10, 16 },
-        RangeCase { "TextLengthStart", 18, { 0, 0, 64, 5 }, 18, 16 }),
+    ::testing::Values(RangeCase { "OneLineAtLeast", 0, { 0, 0, 64, 5 }, 4, 16, 64 },
+        RangeCase { "LinesWhileTheyFit", 0, { 0, 0, 64, 47 }, 8, 32, 64 },
+        RangeCase { "AllFit", 0, { 0, 0, 64, 200 }, 18, 80, 64 },
+        RangeCase { "FromTheMiddle", 8, { 0, 0, 64, 32 }, 16, 32, 64 },
+        RangeCase { "BelowTheTop", 16, { 0, 10, 64, 11 }, 18, 26, 32 },
+        RangeCase { "WideLine", 0, { 0, 0, 160, 5 }, 10, 16, 160 },
+        RangeCase { "TextLengthStart", 18, { 0, 0, 64, 5 }, 18, 16, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RichTextLayout, ParagraphBreaksAreCharacters)

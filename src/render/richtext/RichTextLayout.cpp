@@ -240,6 +240,8 @@ LaidOutRange RichTextLayout::LayOutRange(int start, const Rect& rect, CSurface* 
             }
             any = true;
             result.bottom += height;
+            result.width
+                = std::max(result.width, static_cast<int>(std::ceil(box.line.naturalTextWidth())) * kTwips);
             result.end = std::min(block.position() + box.end, length);
         }
     }

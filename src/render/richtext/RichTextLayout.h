@@ -11,10 +11,12 @@ class CSurface;
 
 // The result of laying out part of a document: `end` is the index of the
 // first character not laid out (the text length when everything fitted),
-// `bottom` the bottom edge of the last laid-out line, in twips.
+// `bottom` the bottom edge of the last laid-out line, in twips; `width` the
+// width of the widest laid-out line, in twips.
 struct LaidOutRange {
     int end = 0;
     int bottom = 0;
+    int width = 0;
 };
 
 // The layout engine of a rich text item: one document, laid out into

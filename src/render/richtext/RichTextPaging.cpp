@@ -69,7 +69,11 @@ int RowWidth(const RichTextLayout& layout, const Frame& frame)
 {
     const int n = layout.TextLength();
     const int w = std::max(1, frame.area.width);
-    Rect rect { frame.visible.left, 0, w, kOneLineHeight };
+    // No narrower line than the text's own width can hold it: the search
+    // starts at the last multiple below that width.
+    const Rect widest { frame.visible.left, 0, CSurface::kMaxSide + w, kOneLineHeight };
+    const int natural = frame.visible.left + layout.LayOutRange(0, Twips(widest)).width / kTwips;
+    Rect rect { frame.visible.left, 0, std::max(w, natural / w * w), kOneLineHeight };
     while (layout.LayOutRange(0, Twips(rect)).end < n && rect.right <= CSurface::kMaxSide) {
         rect.right += w;
     }
