@@ -135,6 +135,27 @@ TEST(RichTextItem, PagesContinueWhereTheLastEnded)
     EXPECT_LE(line.Ink({ 0, 0, 192, 16 }).right, 144);
 }
 
+// A program border hides 8 columns on each side: pages are counted and
+// drawn at the same visible width, so no text is lost.
+TEST(RichTextItem, BorderNarrowsEveryPage)
+{
+    ExpectSongWidths();
+    RichTextFixture f(64, 32);
+    f.item->visibleRect = { 8, 0, 56, 32 };
+    // Three characters to a 48-pixel line: six lines, three pages.
+    ASSERT_EQ(f.Draw("M", { Characters(18) }, 1), 3);
+    const Rect all = f.Ink({ 0, 0, 64, 96 });
+    EXPECT_GE(all.left, 8);
+    EXPECT_LE(all.right, 56);
+    EXPECT_GT(f.Ink({ 0, 80, 64, 96 }).right, 48); // the sixth line is full
+    // A running line of 128 pixels drawn from column 8 needs a third area.
+    RichTextFixture line(64, 16);
+    line.item->visibleRect = { 8, 0, 56, 16 };
+    ASSERT_EQ(line.Draw("S", { Characters(8) }, 19), 3);
+    EXPECT_EQ(line.item->contentSize, (Size { 192, 16 }));
+    EXPECT_GT(line.Ink({ 0, 0, 192, 16 }).right, 128);
+}
+
 TEST(RichTextItem, VerticalPlacement)
 {
     ExpectSongWidths();
