@@ -199,13 +199,13 @@ TEST(RichTextItem, NothingToDraw)
 TEST(RichTextItem, TooLongForABitmap)
 {
     ExpectSongWidths();
-    RichTextFixture f(8, 64);
-    // One 64-pixel character to a line, one line to a page, pages stacked.
-    EXPECT_EQ(f.Draw("S", { Characters(1000) }, 1, 0, 64), 1000);
+    RichTextFixture f(8, 128);
+    // One 128-pixel character to a line, one line to a page, pages stacked.
+    EXPECT_EQ(f.Draw("S", { Characters(500) }, 1, 0, 128), 500);
     EXPECT_EQ(f.item->contentSize, (Size { 8, 64000 }));
     EXPECT_FALSE(f.item->DrawMessage().has_value());
-    EXPECT_EQ(f.Draw("S", { Characters(1100) }, 1, 0, 64), -1);
-    EXPECT_EQ(f.item->contentSize, (Size { 8, 70400 }));
+    EXPECT_EQ(f.Draw("S", { Characters(520) }, 1, 0, 128), -1);
+    EXPECT_GT(f.item->contentSize.height, CSurface::kMaxSide);
     ASSERT_TRUE(f.item->DrawMessage().has_value());
     EXPECT_EQ(f.item->DrawMessage()->key, QString::fromLatin1(CRichTextInfo::kTooLongKey));
 }

@@ -38,11 +38,12 @@ int NextStart(const RichTextLayout& layout, int start, const Rect& rect)
     return std::max(layout.LayOutRange(start, Twips(rect)).end, start + 1);
 }
 
-int CountPages(const RichTextLayout& layout, const Rect& rect)
+// Counting stops after `limit` pages: more would not fit any bitmap.
+int CountPages(const RichTextLayout& layout, const Rect& rect, int limit)
 {
     const int n = layout.TextLength();
     int pages = 0;
-    for (int s = 0; s < n; s = NextStart(layout, s, rect)) {
+    for (int s = 0; s < n && pages < limit; s = NextStart(layout, s, rect)) {
         ++pages;
     }
     return std::max(pages, 1);
@@ -111,7 +112,8 @@ Size ContentSize(const RichTextLayout& layout, const Frame& frame)
     if (frame.singleLine) {
         rect.bottom = rect.top + kOneLineHeight;
     }
-    const int64_t pages = CountPages(layout, rect);
+    const int pageSide = std::max(1, SideBySide(frame) ? area.width : area.height);
+    const int64_t pages = CountPages(layout, rect, CSurface::kMaxSide / pageSide + 1);
     if (SideBySide(frame)) {
         return { Capped(pages * area.width), area.height };
     }
