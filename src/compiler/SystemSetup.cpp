@@ -7,6 +7,7 @@
 #include "render/caption/CCaptionInfo.h"
 #include "render/datetime/CTimingInfo.h"
 #include "render/lunar/CLunarInfo.h"
+#include "render/richtext/CRichTextInfo.h"
 
 namespace kavet {
 
@@ -20,6 +21,7 @@ void RegisterItemKinds(ItemFactory& factory)
 {
     RegisterCaptionItem(factory);
     RegisterLunarItem(factory);
+    RegisterRichTextItem(factory);
     RegisterTimingItem(factory);
 }
 
