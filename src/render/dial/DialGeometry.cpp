@@ -1,7 +1,9 @@
 #include "render/dial/DialGeometry.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace kavet::dial {
 
@@ -80,14 +82,26 @@ float SecondHandAngle(int second)
     return static_cast<float>(second) * Pi() / 30.0F;
 }
 
+namespace {
+
+// The side distance R / 20 x width, held within the range of the other
+// distances whatever width a style text gave.
+int SideReach(int radius, int width)
+{
+    return Bounded(
+        static_cast<int32_t>(std::clamp<int64_t>(int64_t { radius / 20 } * width, INT32_MIN, INT32_MAX)));
+}
+
+} // namespace
+
 HandReach HourHandReach(int radius, int width)
 {
-    return { radius / 2, radius / 20 * width, radius / 8 };
+    return { radius / 2, SideReach(radius, width), radius / 8 };
 }
 
 HandReach MinuteHandReach(int radius, int width)
 {
-    return { 2 * radius / 3, radius / 20 * width, radius / 10 };
+    return { 2 * radius / 3, SideReach(radius, width), radius / 10 };
 }
 
 HandPolygon MakeHandPolygon(QPoint centre, float angle, const HandReach& reach)
