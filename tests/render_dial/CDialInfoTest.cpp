@@ -75,6 +75,36 @@ TEST_F(CDialInfoTest, DrawsTheHandsAtTheClockTime)
     EXPECT_EQ(item.frameBitmap.Image(), c.Image());
 }
 
+TEST_F(CDialInfoTest, MarkShapesAndMinuteDots)
+{
+    struct Case {
+        const char* name;
+        int quarterShape;
+        int showMinuteMarks;
+        std::vector<QPoint> lit;
+        std::vector<QPoint> dark;
+    };
+    // The 3 o'clock mark sits at (61, 32); minute 14 at (61, 29).
+    const Case cases[] = {
+        { "circle", dial::kMarkCircle, 0, { { 63, 32 }, { 59, 32 } }, { { 57, 32 }, { 61, 28 } } },
+        { "line", dial::kMarkLine, 0, { { 61, 32 }, { 57, 32 } }, { { 63, 32 }, { 57, 28 } } },
+        { "dots", dial::kMarkCircle, 1, { { 61, 28 } }, { { 57, 28 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDialInfo& item = NewItem();
+        item.settings.quarterMarkShape = c.quarterShape;
+        item.settings.showMinuteMarks = c.showMinuteMarks;
+        ASSERT_EQ(item.DrawAt(6, 30, 0, QDate(2026, 12, 13)), 1); // hands away from 3 o'clock
+        for (const QPoint p : c.lit) {
+            EXPECT_TRUE(Lit(item.contentBitmap, p.x(), p.y())) << p.x() << "," << p.y();
+        }
+        for (const QPoint p : c.dark) {
+            EXPECT_FALSE(Lit(item.contentBitmap, p.x(), p.y())) << p.x() << "," << p.y();
+        }
+    }
+}
+
 TEST_F(CDialInfoTest, PayloadWithHiddenDateAndWeekday)
 {
     CDialInfo& item = NewItem();
