@@ -6,6 +6,7 @@
 #include "render/border/BorderCatalogue.h"
 #include "render/caption/CCaptionInfo.h"
 #include "render/datetime/CTimingInfo.h"
+#include "render/dial/CDialInfo.h"
 #include "render/lunar/CLunarInfo.h"
 #include "render/richtext/CRichTextInfo.h"
 
@@ -20,6 +21,7 @@ BorderMetrics SystemEnvironment::BorderPattern(const CScreenInfo& screen, int bo
 void RegisterItemKinds(ItemFactory& factory)
 {
     RegisterCaptionItem(factory);
+    RegisterDialItem(factory);
     RegisterLunarItem(factory);
     RegisterRichTextItem(factory);
     RegisterTimingItem(factory);
