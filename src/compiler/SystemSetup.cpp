@@ -7,6 +7,8 @@
 #include "render/caption/CCaptionInfo.h"
 #include "render/datetime/CTimingInfo.h"
 #include "render/lunar/CLunarInfo.h"
+#include "render/picture/CImageInfo.h"
+#include "render/table/CTableInfo.h"
 
 namespace kavet {
 
@@ -20,6 +22,8 @@ void RegisterItemKinds(ItemFactory& factory)
 {
     RegisterCaptionItem(factory);
     RegisterLunarItem(factory);
+    RegisterPictureItems(factory);
+    RegisterTableItem(factory);
     RegisterTimingItem(factory);
 }
 
