@@ -8,7 +8,9 @@
 #include "render/datetime/CTimingInfo.h"
 #include "render/dial/CDialInfo.h"
 #include "render/lunar/CLunarInfo.h"
+#include "render/picture/CImageInfo.h"
 #include "render/richtext/CRichTextInfo.h"
+#include "render/table/CTableInfo.h"
 
 namespace kavet {
 
@@ -23,7 +25,9 @@ void RegisterItemKinds(ItemFactory& factory)
     RegisterCaptionItem(factory);
     RegisterDialItem(factory);
     RegisterLunarItem(factory);
+    RegisterPictureItems(factory);
     RegisterRichTextItem(factory);
+    RegisterTableItem(factory);
     RegisterTimingItem(factory);
 }
 

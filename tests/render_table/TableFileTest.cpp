@@ -68,7 +68,7 @@ TEST(TableFile, RoundTripKeepsEveryField)
     table.Cell(1, 1).text = QStringLiteral("合并 & <text>");
     table.Cell(3, 4).text = QString(300, u'x');
     table.Cell(4, 4).text = QString(0x10000, u'y');
-    table.Cell(2, 3).font = CellFont { QStringLiteral("DejaVu Sans"), 22, 700, 1, 0, 1 };
+    table.Cell(2, 3).font = GridCellFont { QStringLiteral("DejaVu Sans"), 22, 700, 1, 0, 1 };
     table.Cell(3, 3).font.reset();
     table.Cell(3, 1).textColor = 0x00FFFF;
     table.rowHeights[2] = 0;

@@ -113,9 +113,9 @@ QString CTable::DefaultFace()
     return DefaultFaceStorage();
 }
 
-CellFont CTable::NewCellFont()
+GridCellFont CTable::NewCellFont()
 {
-    CellFont font;
+    GridCellFont font;
     font.face = DefaultFace();
     font.height = kDefaultFontHeight;
     font.weight = 0;

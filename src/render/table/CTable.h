@@ -22,7 +22,7 @@ inline constexpr uint32_t kNewCell = kEditControl | kWordBreak; // 0x2010: word 
 } // namespace CellFormat
 
 // The font of a cell: what the ".tab" file keeps of it.
-struct CellFont {
+struct GridCellFont {
     QString face;
     int32_t height = 16; // pixels
     int32_t weight = 0; // 0 normal, 700 bold
@@ -31,7 +31,7 @@ struct CellFont {
     uint8_t strikeout = 0;
 
     bool IsBold() const { return weight >= 700; }
-    bool operator==(const CellFont&) const = default;
+    bool operator==(const GridCellFont&) const = default;
 };
 
 // A range of cells by its first and last row and column (inclusive).
@@ -64,7 +64,7 @@ struct CGridCell {
     uint8_t inMergedRange = 0; // every cell of a merged range, the head included
     QString text;
     int32_t textColor = 0x0000FF; // RGB, red in the low byte
-    std::optional<CellFont> font; // none: drawn with the table's default cell font
+    std::optional<GridCellFont> font; // none: drawn with the table's default cell font
     uint32_t format = CellFormat::kNewCell;
 
     // True when the cell heads a range of two or more cells.
@@ -112,7 +112,7 @@ public:
     static QString ColumnLabel(int32_t column);
 
     // The font every new cell gets, with `face` the application's default.
-    static CellFont NewCellFont();
+    static GridCellFont NewCellFont();
     // A cell with the new-cell defaults at (row, column).
     static CGridCell NewCell(int32_t row, int32_t column);
     // The application's default face for new cells (set once at start-up).

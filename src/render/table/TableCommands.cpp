@@ -14,7 +14,7 @@ bool CountFits(int32_t existing, int32_t count)
 
 // Applies `edit` to every selected cell's font, giving a cell without font
 // the new-cell font first.
-bool EditFonts(CTable& table, const CellRange& selection, const std::function<void(CellFont&)>& edit)
+bool EditFonts(CTable& table, const CellRange& selection, const std::function<void(GridCellFont&)>& edit)
 {
     if (!IsValidSelection(table, selection)) {
         return false;
@@ -31,19 +31,19 @@ bool EditFonts(CTable& table, const CellRange& selection, const std::function<vo
     return true;
 }
 
-CellFont FirstFont(const CTable& table, const CellRange& selection)
+GridCellFont FirstFont(const CTable& table, const CellRange& selection)
 {
     const CGridCell& first = table.Cell(selection.firstRow, selection.firstColumn);
     return first.font ? *first.font : CTable::NewCellFont();
 }
 
-bool ToggleFlag(CTable& table, const CellRange& selection, uint8_t CellFont::*flag)
+bool ToggleFlag(CTable& table, const CellRange& selection, uint8_t GridCellFont::*flag)
 {
     if (!IsValidSelection(table, selection)) {
         return false;
     }
     const uint8_t value = FirstFont(table, selection).*flag ? 0 : 1;
-    return EditFonts(table, selection, [&](CellFont& f) { f.*flag = value; });
+    return EditFonts(table, selection, [&](GridCellFont& f) { f.*flag = value; });
 }
 
 bool SetFormatBits(CTable& table, const CellRange& selection, uint32_t mask, uint32_t bits)
@@ -200,7 +200,7 @@ bool SetFace(CTable& table, const CellRange& selection, const QString& face)
     if (face.isEmpty()) {
         return false;
     }
-    return EditFonts(table, selection, [&](CellFont& f) { f.face = face; });
+    return EditFonts(table, selection, [&](GridCellFont& f) { f.face = face; });
 }
 
 bool SetFontHeight(CTable& table, const CellRange& selection, int32_t height)
@@ -208,7 +208,7 @@ bool SetFontHeight(CTable& table, const CellRange& selection, int32_t height)
     if (height < 1) {
         return false;
     }
-    return EditFonts(table, selection, [&](CellFont& f) { f.height = height; });
+    return EditFonts(table, selection, [&](GridCellFont& f) { f.height = height; });
 }
 
 bool SetTextColor(CTable& table, const CellRange& selection, int32_t rgb)
@@ -230,22 +230,22 @@ bool ToggleBold(CTable& table, const CellRange& selection)
         return false;
     }
     const int32_t weight = FirstFont(table, selection).IsBold() ? 400 : 700;
-    return EditFonts(table, selection, [&](CellFont& f) { f.weight = weight; });
+    return EditFonts(table, selection, [&](GridCellFont& f) { f.weight = weight; });
 }
 
 bool ToggleItalic(CTable& table, const CellRange& selection)
 {
-    return ToggleFlag(table, selection, &CellFont::italic);
+    return ToggleFlag(table, selection, &GridCellFont::italic);
 }
 
 bool ToggleUnderline(CTable& table, const CellRange& selection)
 {
-    return ToggleFlag(table, selection, &CellFont::underline);
+    return ToggleFlag(table, selection, &GridCellFont::underline);
 }
 
 bool ToggleStrikeout(CTable& table, const CellRange& selection)
 {
-    return ToggleFlag(table, selection, &CellFont::strikeout);
+    return ToggleFlag(table, selection, &GridCellFont::strikeout);
 }
 
 bool SetHorizontalAlign(CTable& table, const CellRange& selection, HorizontalAlign align)

@@ -163,8 +163,8 @@ void WriteCell(TabWriter& w, const CGridCell& cell)
     w.U8(cell.inMergedRange);
     w.String(cell.text);
     w.I32(cell.textColor);
-    const CellFont none { QString(), 0, 0, 0, 0, 0 };
-    const CellFont& font = cell.font ? *cell.font : none;
+    const GridCellFont none { QString(), 0, 0, 0, 0, 0 };
+    const GridCellFont& font = cell.font ? *cell.font : none;
     w.String(font.face);
     w.I32(font.height);
     w.I32(font.weight);
@@ -186,7 +186,7 @@ void ReadCell(TabReader& r, CGridCell& cell)
     cell.inMergedRange = r.U8();
     cell.text = r.String();
     cell.textColor = r.I32();
-    CellFont font;
+    GridCellFont font;
     font.face = r.String();
     font.height = r.I32();
     font.weight = r.I32();

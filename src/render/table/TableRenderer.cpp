@@ -43,7 +43,7 @@ Laid LayOut(const QString& text, const QFont& font, int width, bool wordWrap)
 
 namespace TableLayout {
 
-QFont FontOf(const CellFont& font)
+QFont FontOf(const GridCellFont& font)
 {
     QFont f(font.face);
     f.setPixelSize(font.height > 0 ? font.height : CTable::kDefaultFontHeight);

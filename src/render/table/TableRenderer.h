@@ -23,7 +23,7 @@ namespace TableLayout {
 // The default cell font: the new-cell font.
 QFont DefaultCellFont();
 // The drawing font of a cell font, without anti-aliasing.
-QFont FontOf(const CellFont& font);
+QFont FontOf(const GridCellFont& font);
 // The cell margin: the width of a space in the default cell font.
 int CellMargin();
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <vector>
+
+class QIODevice;
+
+namespace kavet {
+
+// Reads picture and animation files (BMP, JPEG, PNG, GIF, TIFF and whatever
+// else the installed image plug-ins read) into RGB32 images. Files are
+// outside input: sizes are checked before anything is decoded, so a file
+// that announces an absurd size is refused instead of allocated.
+namespace PictureDecoder {
+
+// Largest side and largest number of pixels of one decoded picture.
+constexpr int kMaxSide = 65536;
+constexpr qint64 kMaxPixels = qint64(1) << 26;
+// Largest number of frames of an animation and of pixels of all its frames.
+constexpr int kMaxFrames = 4096;
+constexpr qint64 kMaxAnimationPixels = qint64(1) << 26;
+
+// One picture: the first image of the file. False with `error` when the
+// file cannot be opened or decoded or is too large.
+bool DecodePicture(const QString& path, QImage& image, QString* error = nullptr);
+bool DecodePicture(QIODevice& device, QImage& image, QString* error = nullptr);
+
+// Every frame along the time dimension, each as the whole canvas with
+// earlier frames composed in. False with `error` when nothing can be
+// decoded or the animation is too large.
+bool DecodeFrames(const QString& path, std::vector<QImage>& frames, QString* error = nullptr);
+bool DecodeFrames(QIODevice& device, std::vector<QImage>& frames, QString* error = nullptr);
+
+} // namespace PictureDecoder
+
+} // namespace kavet

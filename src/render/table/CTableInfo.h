@@ -1,0 +1,37 @@
+#pragma once
+
+#include "render/picture/CImageInfo.h"
+#include "render/table/CTable.h"
+
+namespace kavet {
+
+class ItemFactory;
+
+// A table item (kind 5): the table of its ".tab" file drawn into an image
+// that the item shows as a picture, with the picture's zoom modes, pages
+// and effects. Table pixels light above 1 like text, not above 128.
+class CTableInfo final : public CImageInfo {
+public:
+    // A table's style list: content, zoomMode, effect, speed, holdTime;
+    // loaded only when it has exactly this many entries.
+    static constexpr int kStyleFields = 5;
+
+    CTableInfo();
+
+    void ExchangeStyle(bool store) override;
+    // After a project load: the table file is read (a missing or unreadable
+    // file gives a new table) and drawn; the item always stays.
+    bool AfterLoad() override;
+
+    // Draws `table` into the item's picture and lays it out (Draw); returns
+    // what Draw returns.
+    int RenderTable(const CTable& table);
+    // Reads the table file `path` (relative paths are taken from the
+    // program's directory); a new table when it cannot be read.
+    static CTable LoadTableFile(const QString& path);
+};
+
+// Registers tables (kind 5) with `factory`.
+void RegisterTableItem(ItemFactory& factory);
+
+} // namespace kavet

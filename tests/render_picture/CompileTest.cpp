@@ -1,0 +1,73 @@
+#include "PictureFixture.h"
+#include "compiler/ScreenDataBuilder.h"
+#include "compiler/ScreenDataInspector.h"
+#include "compiler/SystemSetup.h"
+#include "config/LedConfig.h"
+#include "model/ItemKind.h"
+#include "model/MessageSink.h"
+#include "model/ProjectTree.h"
+#include "render/picture/CAnimationInfo.h"
+
+using namespace kavet;
+using namespace kavet::testing;
+
+namespace {
+
+TEST(PictureCompileTest, ScreenWithPictureAnimationAndTableCompiles)
+{
+    QTemporaryDir home;
+    AppPaths::SetCurrent(AppPaths(home.path()));
+    RegisterItemKinds(ItemFactory::Global());
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("Project"))));
+    ASSERT_TRUE(MakeImage(100, 40, { { 0, 0, qRgb(255, 255, 255) } })
+                    .save(home.filePath(QStringLiteral("Project/p.png"))));
+    ASSERT_TRUE(WriteBytes(home.filePath(QStringLiteral("Project/a.gif")), MakeGif(16, 8, 5)));
+
+    ModelEnvironment env;
+    AcceptingMessageSink sink;
+    ProjectTree tree(env, sink);
+    const NodeId screen = tree.AddDefaultScreen();
+    tree.ScreenOf(screen)->Width = 128;
+    tree.ScreenOf(screen)->Height = 32;
+    tree.Select(screen);
+    tree.AddProgram();
+    const struct {
+        int kind;
+        Rect rect;
+        const char* content;
+    } areas[] = {
+        { kKindPicture, { 0, 0, 64, 32 }, "Project/p.png" },
+        { kKindAnimation, { 64, 0, 80, 8 }, "Project/a.gif" },
+        { kKindTable, { 64, 8, 128, 32 }, "Project/missing.tab" },
+    };
+    for (const auto& a : areas) {
+        const NodeId node = tree.AddArea(a.kind);
+        tree.AreaOf(node)->SetRect(a.rect, 1);
+        CInfo* item = tree.AddItem(node, a.kind);
+        ASSERT_NE(item, nullptr);
+        item->content = QString::fromLatin1(a.content);
+        item->effect = 1;
+        ASSERT_TRUE(item->AfterLoad()) << a.content;
+        EXPECT_GT(item->Draw(), 0) << a.content;
+    }
+
+    LedConfig config(home.filePath(QStringLiteral("LedConfig.ini")));
+    ScreenDataBuilder builder(tree, config);
+    builder.SetOutputPath(QString());
+    std::vector<uint8_t> st;
+    ASSERT_TRUE(builder.Build(st, screen)) << builder.Error().toStdString();
+
+    ScreenDataInspector inspector;
+    ASSERT_TRUE(
+        inspector.Inspect(QByteArray(reinterpret_cast<const char*>(st.data()), qsizetype(st.size()))));
+    EXPECT_TRUE(inspector.Consistent());
+    const QString lines = inspector.Lines().join(u'\n');
+    // The picture's 4 pages, the animation's 5 frames with a quarter of its
+    // frame delay, the new table's 6 x 4 pages of 64 x 24.
+    EXPECT_TRUE(lines.contains(QStringLiteral("effect 1, speed 3, hold 3, width 64, count 4")))
+        << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("effect 1, speed 12, hold 3, width 5, count 5")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("effect 1, speed 3, hold 3, width 64, count 24")));
+}
+
+} // namespace
