@@ -8,6 +8,7 @@
 #include "render_datetime/CellTestFont.h"
 #include "render_datetime/FakeFont.h"
 
+#include <QFontInfo>
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ TEST_F(CDateInfoTest, TestFontMeasuresItsCells)
 {
     CSurface surface(1, 1);
     surface.SetFont(test::CellTestFont());
-    EXPECT_EQ(surface.QtFont().family(), QStringLiteral("CellTest"));
+    EXPECT_EQ(QFontInfo(surface.QtFont()).family(), QStringLiteral("CellTest")); // not a substitute
     EXPECT_EQ(surface.TextWidth(QStringLiteral("A")), 8);
     EXPECT_EQ(surface.TextWidth(QStringLiteral("1")), 8);
     EXPECT_EQ(surface.TextWidth(QStringLiteral("年")), 16);
