@@ -35,6 +35,10 @@ inline std::ostream& operator<<(std::ostream& stream, const QString& text)
 // "--help" or "-h" among the arguments.
 bool WantsHelp(const QStringList& args);
 
+// Takes "NAME value" out of `args` into `value`; false when the value is
+// missing (an absent option leaves `value` as it is).
+bool TakeOption(QStringList& args, const QString& name, QString& value);
+
 // Prints "kavetled-cli: <reason>" and returns the failure code.
 int Fail(std::ostream& err, const QString& reason);
 

@@ -1,6 +1,7 @@
 #include "cli/Command.h"
 #include "cli/CompileCommand.h"
 #include "cli/ResaveCommand.h"
+#include "cli/SampleCommand.h"
 #include "cli/TreeCommand.h"
 #include "compiler/SystemSetup.h"
 #include "model/AppPaths.h"
@@ -35,12 +36,27 @@ std::vector<std::unique_ptr<Command>> AllCommands()
     commands.push_back(std::make_unique<CompileCommand>());
     commands.push_back(std::make_unique<InspectCommand>());
     commands.push_back(std::make_unique<ReadbackCommand>());
+    commands.push_back(std::make_unique<SampleCommand>());
     return commands;
 }
 
 bool WantsHelp(const QStringList& args)
 {
     return args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
+}
+
+bool TakeOption(QStringList& args, const QString& name, QString& value)
+{
+    const qsizetype at = args.indexOf(name);
+    if (at < 0) {
+        return true;
+    }
+    if (at + 1 >= args.size()) {
+        return false;
+    }
+    value = args[at + 1];
+    args.remove(at, 2);
+    return true;
 }
 
 int Fail(std::ostream& err, const QString& reason)

@@ -15,21 +15,6 @@ namespace kavet::cli {
 
 namespace {
 
-// Takes "--name value" out of `args`; false when the value is missing.
-bool TakeOption(QStringList& args, const QString& name, QString& value)
-{
-    const qsizetype at = args.indexOf(name);
-    if (at < 0) {
-        return true;
-    }
-    if (at + 1 >= args.size()) {
-        return false;
-    }
-    value = args[at + 1];
-    args.remove(at, 2);
-    return true;
-}
-
 bool ReadFile(const QString& path, QByteArray& bytes, QString& error)
 {
     QFile file(path);

@@ -21,6 +21,7 @@ namespace {
 
 constexpr size_t kReservedCapacity = 20480;
 constexpr int kMaxContentSide = 65536;
+constexpr size_t kMaxLengthValue = 0xFFFFFF; // the file length value is BE24
 
 } // namespace
 
@@ -86,6 +87,15 @@ bool ScreenDataBuilder::Build(std::vector<uint8_t>& out, NodeId screenNode)
         archive_(out, tree_, screenNode);
     }
     out.push_back(0x04);
+    if (out.size() + 1 > kMaxLengthValue) {
+        // The length field has three bytes: a larger file would carry a
+        // wrong length and be refused or misread by the controller.
+        return Fail(
+            QStringLiteral("screen \"%1\" compiles to %2 bytes, more than the %3 a screen data file can hold")
+                .arg(screen_->Name)
+                .arg(out.size() + 16)
+                .arg(kMaxLengthValue + 15));
+    }
     WriteTrailer();
     error_.clear();
     return outputPath_.isEmpty() || WriteFile(out, outputPath_, &error_);

@@ -83,29 +83,22 @@ TEST(CommandLine, HelpForTheToolAndEachCommand)
     }
 }
 
-TEST(CommandLine, CompileInspectReadbackAndCompileAgain)
+TEST(CommandLine, SampleCompileInspectReadbackAndCompileAgain)
 {
     QTemporaryDir home;
     QDir().mkpath(home.filePath("Language"));
-    QFile::copy(KAVET_DATA_DIR "/LedConfig.ini", home.filePath("LedConfig.ini"));
-    QFile::copy(KAVET_DATA_DIR "/Language/Chinese.xml", home.filePath("Language/Chinese.xml"));
-    // A two-program screen of subtitles, one with a border.
-    QFile project(home.filePath("p.kvled"));
-    ASSERT_TRUE(project.open(QIODevice::WriteOnly));
-    QByteArray text = ReadAll(kDemo);
-    const qsizetype cut = text.indexOf("<Area>\r\n<Name>时间1");
-    const qsizetype end = text.indexOf("</Program>", cut);
-    text.remove(cut, end - cut);
-    const qsizetype second = text.indexOf("<Program>\r\n<Name>节目2");
-    const qsizetype secondEnd = text.indexOf("</Program>\r\n", second) + 12;
-    text.remove(second, secondEnd - second);
-    project.write(text);
-    project.close();
+    QDir().mkpath(home.filePath("Project/BKFILE/A"));
+    for (const char* file : { "LedConfig.ini", "Language/Chinese.xml", "Project/BKFILE/A/1.gif" }) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KAVET_DATA_DIR "/") + file, home.filePath(file))) << file;
+    }
+    const QString demo = home.filePath("demo.kvled");
+    Result r = Cli({ "--home", home.path(), "sample", "-o", demo });
+    ASSERT_EQ(r.code, 0) << r.err;
 
     const QString st = home.filePath("st.bin");
-    Result r = Cli({ "--home", home.path(), "compile", home.filePath("p.kvled"), "-o", st });
+    r = Cli({ "--home", home.path(), "compile", demo, "-o", st });
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("2 program(s)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("4 program(s), 9 area(s), 11 item(s)"), std::string::npos) << r.out;
     r = Cli({ "inspect", st });
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("lengths consistent, checksums consistent"), std::string::npos) << r.out;
@@ -115,13 +108,15 @@ TEST(CommandLine, CompileInspectReadbackAndCompileAgain)
     r = Cli({ "--home", home.path(), "compile", home.filePath("back.kvled"), "-o", again });
     ASSERT_EQ(r.code, 0) << r.err;
 
-    // The program part (everything before the archive section) is the same.
-    const QByteArray first = ReadAll(st), second2 = ReadAll(again);
+    // The program part (everything before the archive section) is the same;
+    // only the file length (positions 0 to 2 and 19 to 21) may differ.
+    const QByteArray first = ReadAll(st), second = ReadAll(again);
     const auto programEnd = [](const QByteArray& f) {
         return ((uint8_t(f[34]) << 24) | (uint8_t(f[35]) << 16) | (uint8_t(f[36]) << 8) | uint8_t(f[37])) + 1;
     };
-    ASSERT_EQ(programEnd(first), programEnd(second2));
-    EXPECT_EQ(first.mid(3, programEnd(first) - 3), second2.mid(3, programEnd(second2) - 3));
+    ASSERT_EQ(programEnd(first), programEnd(second));
+    EXPECT_EQ(first.mid(3, 16), second.mid(3, 16));
+    EXPECT_EQ(first.mid(22, programEnd(first) - 22), second.mid(22, programEnd(second) - 22));
 
     QFile damaged(home.filePath("damaged.bin"));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));

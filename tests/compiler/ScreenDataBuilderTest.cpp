@@ -291,6 +291,20 @@ TEST_F(ScreenDataBuilderTest, FailuresStopTheBuild)
     EXPECT_FALSE(QFile::exists(dir.filePath("st.bin")));
 }
 
+TEST_F(ScreenDataBuilderTest, DataBeyondTheThreeByteLengthIsRefused)
+{
+    const NodeId program = AddProgramWithItem(Rect { 0, 0, 64, 16 });
+    ItemOf(program).data.assign(0xFFFFFF, 0x55);
+    Build();
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(error.contains(QStringLiteral("more than the")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("st.bin")));
+    ItemOf(program).data.resize(0xFFFFFF - 400);
+    const std::vector<uint8_t> st = Build();
+    ASSERT_TRUE(ok) << error.toStdString();
+    EXPECT_EQ(BigEndian::Read32(st, 0) >> 8, st.size() - 15);
+}
+
 TEST_F(ScreenDataBuilderTest, InspectorReadsWhatTheBuilderWrote)
 {
     const NodeId program = AddProgramWithItem(Rect { 16, 8, 48, 24 });

@@ -1,0 +1,198 @@
+// Compiles a large generated reference project and sets the compile time
+// beside the time its items alone take to draw and make their data, so the
+// builder's own share shows; also prints the builder's peak memory against
+// twice the output size plus the largest item bitmap.
+#include "../common/RatioReporter.h"
+#include "compiler/ScreenDataBuilder.h"
+#include "compiler/SystemSetup.h"
+#include "config/StreamMessageSink.h"
+#include "model/AppPaths.h"
+#include "model/CAreaInfo.h"
+#include "model/ItemFactory.h"
+#include "render/CRenderInfo.h"
+#include "sample/SampleProject.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <malloc.h>
+#include <string>
+
+namespace {
+
+using namespace kavet;
+
+struct Fixture {
+    SystemFiles files;
+    SystemEnvironment environment { files.config, files.texts };
+    StreamMessageSink messages { std::cerr, files.texts, true };
+    ProjectTree tree { environment, messages };
+    NodeId screen = 0;
+};
+Fixture* g_fixture = nullptr;
+
+std::vector<CInfo*> AllItems(ProjectTree& tree, NodeId screen)
+{
+    std::vector<CInfo*> items;
+    for (NodeId program : tree.Children(screen)) {
+        for (NodeId area : tree.Children(program)) {
+            for (const auto& item : tree.AreaOf(area)->Items()) {
+                items.push_back(item.get());
+            }
+        }
+    }
+    return items;
+}
+
+void DrawAll(const std::vector<CInfo*>& items)
+{
+    for (CInfo* item : items) {
+        item->Draw();
+    }
+}
+
+// Drawing every item, then building the screen: what a compile costs.
+void Compile(benchmark::State& state)
+{
+    const auto items = AllItems(g_fixture->tree, g_fixture->screen);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        DrawAll(items);
+        ScreenDataBuilder builder(g_fixture->tree, g_fixture->files.config);
+        builder.SetOutputPath(QString());
+        std::vector<uint8_t> out;
+        if (!builder.Build(out, g_fixture->screen)) {
+            state.SkipWithError(builder.Error().toStdString().c_str());
+            return;
+        }
+        bytes = out.size();
+    }
+    state.counters["output_MB"] = static_cast<double>(bytes) / 1048576.0;
+}
+
+// The items alone: each draws and makes its data.
+void ItemsAlone(benchmark::State& state)
+{
+    const auto items = AllItems(g_fixture->tree, g_fixture->screen);
+    for (auto _ : state) {
+        for (CInfo* item : items) {
+            item->Draw();
+            std::vector<uint8_t> data;
+            benchmark::DoNotOptimize(item->GenerateData(data));
+        }
+    }
+    state.counters["items"] = static_cast<double>(items.size());
+}
+
+long StatusKilobytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0) {
+            return std::stol(line.substr(key.size()));
+        }
+    }
+    return -1;
+}
+
+// Resident memory the build adds at its peak: the peak is reset through
+// /proc/self/clear_refs before the build.
+void PrintPeakMemory()
+{
+    auto items = AllItems(g_fixture->tree, g_fixture->screen);
+    DrawAll(items);
+    size_t largestBitmap = 0;
+    for (CInfo* item : items) {
+        if (const auto* render = dynamic_cast<CRenderInfo*>(item)) {
+            const Size size = render->contentBitmap.GetSize();
+            largestBitmap = std::max(largestBitmap, static_cast<size_t>(size.width) * size.height * 4);
+        }
+    }
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = StatusKilobytes("VmRSS");
+    ScreenDataBuilder builder(g_fixture->tree, g_fixture->files.config);
+    builder.SetOutputPath(QString());
+    std::vector<uint8_t> out;
+    if (!builder.Build(out, g_fixture->screen)) {
+        std::printf("build failed: %s\n", builder.Error().toUtf8().constData());
+        return;
+    }
+    const long peak = StatusKilobytes("VmHWM");
+    const double added = (peak - before) / 1024.0;
+    const double limit = (2.0 * out.size() + largestBitmap) / 1048576.0;
+    std::printf(
+        "peak memory added by the build: %.1f MB (target < %.1f MB = 2 x output %.1f MB + largest item "
+        "bitmap %.1f MB)\n",
+        added, limit, out.size() / 1048576.0, largestBitmap / 1048576.0);
+}
+
+// A program folder with the shipped settings, language texts and the
+// animated element the generator copies.
+bool PrepareHome(const QTemporaryDir& home)
+{
+    const QDir data(QStringLiteral(KAVET_DATA_DIR));
+    QDir().mkpath(home.filePath("Project/BKFILE/A"));
+    QDir().mkpath(home.filePath("Language"));
+    QStringList files = { "LedConfig.ini", "Project/BKFILE/A/1.gif" };
+    for (const QString& name : QDir(data.filePath("Language")).entryList({ "*.xml" }, QDir::Files)) {
+        files << "Language/" + name;
+    }
+    for (const QString& file : files) {
+        if (!QFile::copy(data.filePath(file), home.filePath(file))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+BENCHMARK(Compile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ItemsAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir home;
+    if (!home.isValid() || !PrepareHome(home)) {
+        std::fprintf(stderr, "cannot prepare a program folder\n");
+        return 1;
+    }
+    AppPaths::SetCurrent(AppPaths(home.path()));
+    RegisterItemKinds(ItemFactory::Global());
+    Fixture fixture;
+    g_fixture = &fixture;
+    sample::SampleProjectBuilder generator(fixture.tree, QStringLiteral("reference-"));
+    const sample::ReferenceShape shape;
+    fixture.screen = generator.AddReferenceScreen(shape);
+    if (fixture.screen == 0) {
+        std::fprintf(
+            stderr, "cannot generate the reference project: %s\n", generator.Error().toUtf8().constData());
+        return 1;
+    }
+    std::printf("reference project: %dx%d, %d colours, %d programs of %d areas, up to %d items per area\n",
+        shape.width, shape.height, shape.colors + 1, shape.programs, shape.areasPerProgram,
+        shape.itemsPerArea);
+
+    benchmark::Initialize(&argc, argv);
+    kavet::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double compile = reporter.Seconds("Compile/min_time:2.000");
+    const double items = reporter.Seconds("ItemsAlone/min_time:2.000");
+    if (compile > 0 && items > 0) {
+        std::printf("compile %.0f ms, items alone %.0f ms: the builder's own work is %.1f %% of the total "
+                    "(target < 25 %%)\n",
+            compile * 1e3, items * 1e3, 100.0 * (compile - items) / compile);
+    }
+    PrintPeakMemory();
+    benchmark::Shutdown();
+    return 0;
+}

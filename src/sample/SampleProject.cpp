@@ -1,0 +1,245 @@
+#include "sample/SampleProject.h"
+
+#include "model/AppPaths.h"
+#include "model/CAreaInfo.h"
+#include "model/CProgramInfo.h"
+#include "model/CScreenInfo.h"
+#include "model/ItemKind.h"
+#include "sample/SampleMedia.h"
+
+#include <QDir>
+#include <cmath>
+
+namespace kavet::sample {
+
+namespace {
+
+// Kinds whose areas hold a list of items; the others hold exactly one.
+bool HoldsSeveralItems(int kind)
+{
+    return kind == kKindSubtitle || kind == kKindRichText || kind == kKindPicture || kind == kKindTable;
+}
+
+constexpr int kAllKinds[] = { kKindSubtitle, kKindRichText, kKindPicture, kKindTable, kKindDial, kKindDate,
+    kKindAnimation, kKindTiming, kKindLunar };
+
+const QString kSubtitles[] = {
+    QStringLiteral("欢迎光临"),
+    QStringLiteral("LED 显示屏 Welcome"),
+    QStringLiteral("今日特价 12.50 元"),
+    QStringLiteral("营业时间 8:00-22:00"),
+};
+
+} // namespace
+
+SampleProjectBuilder::SampleProjectBuilder(ProjectTree& tree, const QString& mediaPrefix)
+    : tree_(tree)
+    , prefix_(mediaPrefix)
+{
+}
+
+NodeId SampleProjectBuilder::Fail(const QString& reason)
+{
+    error_ = reason;
+    return 0;
+}
+
+NodeId SampleProjectBuilder::AddScreen(const QString& name, int width, int height, int colors)
+{
+    const NodeId screen = tree_.AddDefaultScreen();
+    if (screen == 0) {
+        return Fail(QStringLiteral("no screen can be added"));
+    }
+    CScreenInfo& info = *tree_.ScreenOf(screen);
+    const int zoom = tree_.Zoom();
+    info.Width = static_cast<uint16_t>(width * zoom);
+    info.Height = static_cast<uint16_t>(height * zoom);
+    info.Colors = static_cast<uint8_t>(colors);
+    tree_.Rename(screen, name);
+    return screen;
+}
+
+NodeId SampleProjectBuilder::AddArea(NodeId program, int kind, const Rect& rect)
+{
+    tree_.Select(program);
+    const NodeId area = tree_.AddArea(kind);
+    if (area == 0) {
+        return Fail(QStringLiteral("no area of kind %1 can be added").arg(kind));
+    }
+    const int zoom = tree_.Zoom();
+    tree_.AreaOf(area)->SetRect(
+        Rect { rect.left * zoom, rect.top * zoom, rect.right * zoom, rect.bottom * zoom }, zoom);
+    return area;
+}
+
+QString SampleProjectBuilder::NextMediaPath(const QString& extension)
+{
+    return QStringLiteral(".\\Project\\%1%2.%3").arg(prefix_).arg(++mediaCount_).arg(extension);
+}
+
+bool SampleProjectBuilder::MakeMedia(int kind, const Rect& rect, QString& content)
+{
+    const AppPaths& paths = AppPaths::Current();
+    QDir().mkpath(paths.ProjectFolder());
+    const int seed = mediaCount_;
+    switch (kind) {
+    case kKindRichText:
+        content = NextMediaPath(QStringLiteral("rtf"));
+        return WriteRichText(paths.Resolve(content), seed, &error_);
+    case kKindPicture:
+        content = NextMediaPath(QStringLiteral("png"));
+        return WritePicture(paths.Resolve(content), rect.Width() * 3 / 2, rect.Height() * 2, seed, &error_);
+    case kKindTable:
+        content = NextMediaPath(QStringLiteral("tab"));
+        return WriteTable(paths.Resolve(content), 3, 3, seed, &error_);
+    case kKindAnimation:
+        content = NextMediaPath(QStringLiteral("gif"));
+        return CopyAnimation(
+            paths.Resolve(QStringLiteral(".\\Project\\BKFILE\\A\\1.gif")), paths.Resolve(content), &error_);
+    default:
+        return true;
+    }
+}
+
+bool SampleProjectBuilder::AddItem(NodeId areaNode, const ItemChoice& choice)
+{
+    CAreaInfo& area = *tree_.AreaOf(areaNode);
+    CInfo* item = HoldsSeveralItems(area.Type) || area.ItemCount() == 0 ? tree_.AddItem(areaNode, area.Type)
+                                                                        : area.Item(0);
+    if (!item) {
+        error_ = QStringLiteral("area \"%1\" takes no more items").arg(area.Name);
+        return false;
+    }
+    QString content = choice.text;
+    if (!MakeMedia(area.Type, Rect { 0, 0, area.rect.Width(), area.rect.Height() }, content)) {
+        return false;
+    }
+    if (HoldsSeveralItems(area.Type)) {
+        item->content = content;
+        item->effect = static_cast<uint8_t>(choice.effect);
+        item->speed = static_cast<uint8_t>(choice.speed);
+        item->holdTime = static_cast<uint8_t>(choice.holdTime);
+    } else if (area.Type == kKindAnimation) {
+        item->content = content;
+    }
+    // The same path a loaded item takes: its fields through its style
+    // list, then its media, then its drawing.
+    item->ExchangeStyle(true);
+    item->ExchangeStyle(false);
+    if (!item->AfterLoad()) {
+        error_ = QStringLiteral("the item of area \"%1\" could not load %2").arg(area.Name, content);
+        return false;
+    }
+    item->Draw();
+    return true;
+}
+
+NodeId SampleProjectBuilder::AddDemoScreen()
+{
+    const NodeId screen = AddScreen(QStringLiteral("演示屏"), 128, 32, 1);
+    if (screen == 0) {
+        return 0;
+    }
+    struct AreaPlan {
+        int kind;
+        Rect rect;
+        std::vector<ItemChoice> items;
+    };
+    struct ProgramPlan {
+        uint8_t playMode;
+        bool border;
+        bool background;
+        std::vector<AreaPlan> areas;
+    };
+    const std::vector<ProgramPlan> plans = {
+        { CProgramInfo::kPlayInTurn, true, false,
+            { { kKindSubtitle, { 0, 0, 128, 16 }, { { kSubtitles[0], 1 }, { kSubtitles[1], 30 } } },
+                { kKindDate, { 0, 16, 128, 32 }, { {} } } } },
+        { CProgramInfo::kPlayTimed, false, false,
+            { { kKindRichText, { 0, 0, 64, 32 }, { { {}, 1 } } },
+                { kKindPicture, { 64, 0, 128, 32 }, { { {}, 1 }, { {}, 19 } } } } },
+        { CProgramInfo::kPlayFixedLength, false, true,
+            { { kKindDial, { 0, 0, 32, 32 }, { {} } }, { kKindLunar, { 32, 0, 128, 16 }, { {} } },
+                { kKindTiming, { 32, 16, 128, 32 }, { {} } } } },
+        { CProgramInfo::kPlayInTurn, false, false,
+            { { kKindTable, { 0, 0, 80, 32 }, { { {}, 3 } } },
+                { kKindAnimation, { 80, 0, 128, 32 }, { {} } } } },
+    };
+    for (const ProgramPlan& plan : plans) {
+        tree_.Select(screen);
+        const NodeId program = tree_.AddProgram();
+        if (program == 0) {
+            return Fail(QStringLiteral("no program can be added"));
+        }
+        CProgramInfo& info = *tree_.ProgramOf(program);
+        info.Type = plan.playMode;
+        info.playSeconds = 20;
+        if (plan.border) {
+            info.Show = 1;
+            info.Border = 13;
+            tree_.ApplyProgramBorder(program);
+        }
+        if (plan.background) {
+            info.backgroundKind = 3;
+            info.FilePath = QStringLiteral("0-5-9");
+            info.bgSpeed = 4;
+        }
+        for (const AreaPlan& areaPlan : plan.areas) {
+            const NodeId area = AddArea(program, areaPlan.kind, areaPlan.rect);
+            if (area == 0) {
+                return 0;
+            }
+            for (const ItemChoice& choice : areaPlan.items) {
+                if (!AddItem(area, choice)) {
+                    return 0;
+                }
+            }
+        }
+    }
+    return screen;
+}
+
+NodeId SampleProjectBuilder::AddReferenceScreen(const ReferenceShape& shape)
+{
+    const NodeId screen = AddScreen(QStringLiteral("Reference"), shape.width, shape.height, shape.colors);
+    if (screen == 0) {
+        return 0;
+    }
+    const int n = std::max(1, shape.areasPerProgram);
+    const int rows = std::max(
+        1, static_cast<int>(std::ceil(std::sqrt(n * static_cast<double>(shape.height) / shape.width))));
+    const int cols = (n + rows - 1) / rows;
+    const int cellWidth = shape.width / cols, cellHeight = shape.height / rows;
+    const int w = shape.areaWidth > 0 ? std::min(shape.areaWidth, cellWidth) : cellWidth;
+    const int h = shape.areaHeight > 0 ? std::min(shape.areaHeight, cellHeight) : cellHeight;
+    int itemNumber = 0;
+    for (int p = 0; p < shape.programs; ++p) {
+        tree_.Select(screen);
+        const NodeId program = tree_.AddProgram();
+        if (program == 0) {
+            return Fail(QStringLiteral("no program can be added"));
+        }
+        tree_.ProgramOf(program)->Type = static_cast<uint8_t>(p % 3);
+        for (int a = 0; a < n; ++a) {
+            const int kind = kAllKinds[(p * n + a) % std::size(kAllKinds)];
+            const int left = (a % cols) * cellWidth, top = (a / cols) * cellHeight;
+            const Rect rect { left, top, left + w, top + h };
+            const NodeId area = AddArea(program, kind, rect);
+            if (area == 0) {
+                return 0;
+            }
+            const int items = HoldsSeveralItems(kind) ? shape.itemsPerArea : 1;
+            for (int i = 0; i < items; ++i, ++itemNumber) {
+                const bool frameEffect
+                    = shape.frameEffectEvery > 0 && itemNumber % shape.frameEffectEvery == 0;
+                const int effect = frameEffect ? 25 + itemNumber % 35 : 1 + itemNumber % 24;
+                if (!AddItem(area, { kSubtitles[itemNumber % 4], effect })) {
+                    return 0;
+                }
+            }
+        }
+    }
+    return screen;
+}
+
+} // namespace kavet::sample
