@@ -1,5 +1,5 @@
-// Feeds arbitrary text as the style fields of the date, timing and lunar
-// items (fields separated by "{)&(}"), then lays out and describes every
+// Feeds arbitrary text as the style fields of the date, timing, lunar and
+// clock dial items (fields separated by "{)&(}"), then lays out and describes every
 // item that loaded: a stored list must load again to the same list, and
 // every offset a description holds must lie inside it.
 #include "model/StyleText.h"
@@ -8,6 +8,11 @@
 #include "render/datetime/TimingLayout.h"
 #include "render/datetime/TimingPayload.h"
 #include "render/datetime/TimingValue.h"
+#include "render/dial/DialGeometry.h"
+#include "render/dial/DialPayload.h"
+#include "render/dial/DialStyle.h"
+#include "render/dial/DialText.h"
+#include "render/dial/HandImages.h"
 #include "render/lunar/LunarDate.h"
 #include "render/lunar/LunarItem.h"
 
@@ -117,6 +122,55 @@ void Lunar(const QStringList& fields)
     lunar::CanvasText(lunar::SolarToLunar(font.height, color, font.italic));
 }
 
+void Dial(const QStringList& fields)
+{
+    dial::DialSettings s;
+    if (!dial::LoadDialStyle(fields, s)) {
+        return;
+    }
+    const QStringList stored = dial::StoreDialStyle(s);
+    dial::DialSettings again;
+    Check(dial::LoadDialStyle(stored, again) && dial::StoreDialStyle(again) == stored);
+
+    const dial::DialTexts texts = dial::TextsOn(s, QDate(2024, 5, 7));
+    const dial::TextPlaces places = dial::PlaceTexts(
+        s, texts, { 64, 64 }, [](const FontDescription&, const QString& text) { return Measure(text); });
+    s.datePos = places.date.value_or(s.datePos);
+    s.weekPos = places.week.value_or(s.weekPos);
+    const dial::DialGeometry g = dial::MakeGeometry(Rect { 0, 0, 64, 64 }, s);
+    dial::DialImages images;
+    for (int i = 0; i < dial::kHandImageCount; ++i) {
+        const dial::HandPose pose = dial::PoseOfImage(i);
+        const dial::HandPolygon hand = pose.minuteHand
+            ? dial::MakeHandPolygon(g.centre, dial::MinuteHandAngle(pose.minute, 0),
+                dial::MinuteHandReach(g.radius, s.minuteHandWidth))
+            : dial::MakeHandPolygon(g.centre, dial::HourHandAngle(pose.hour, pose.minute, 0),
+                dial::HourHandReach(g.radius, s.hourHandWidth));
+        const Rect box = dial::HandBox(hand);
+        Check(box.Width() % 8 == 0 && box.Width() > 0 && box.Height() > 0);
+        images.hands.emplace_back();
+        dial::AppendHandImageHead(box, 2, images.hands.back());
+        (void)dial::MarkPoint(g, static_cast<float>(i) * dial::Pi() / 60.0F);
+    }
+    for (int second = 0; second < 60; ++second) {
+        images.seconds[static_cast<size_t>(second)] = dial::MakeSecondHand(g.centre, g.radius, second);
+    }
+    images.digitGlyphs.assign(12 * 16, 1);
+    images.unitGlyphs.assign(15 * 32, 2);
+    images.weekdayGlyphs.assign(7 * 96, 3);
+    payload::Bytes out;
+    QString error;
+    if (dial::BuildDialPayload(s, 2, images, out, error)) {
+        Check(BE32(out, 0) == dial::kHandTableStart);
+        Check(BE32(out, dial::kHandTableStart) == dial::kFaceStart);
+        Check(BE32(out, dial::kDigitOffsetSlot) + images.digitGlyphs.size()
+            == BE32(out, dial::kUnitOffsetSlot));
+        Check(BE32(out, dial::kUnitOffsetSlot) + images.unitGlyphs.size() == out.size());
+    } else {
+        Check(out.empty() && !error.isEmpty());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -132,5 +186,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Date(fields);
     Timing(fields);
     Lunar(fields);
+    Dial(fields);
     return 0;
 }

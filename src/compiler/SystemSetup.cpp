@@ -7,7 +7,9 @@
 #include "render/caption/CCaptionInfo.h"
 #include "render/datetime/CDateInfo.h"
 #include "render/datetime/CTimingInfo.h"
+#include "render/dial/CDialInfo.h"
 #include "render/lunar/CLunarInfo.h"
+#include "render/richtext/CRichTextInfo.h"
 
 namespace kavet {
 
@@ -21,7 +23,9 @@ void RegisterItemKinds(ItemFactory& factory)
 {
     RegisterCaptionItem(factory);
     RegisterDateItem(factory);
+    RegisterDialItem(factory);
     RegisterLunarItem(factory);
+    RegisterRichTextItem(factory);
     RegisterTimingItem(factory);
 }
 

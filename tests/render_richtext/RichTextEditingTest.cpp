@@ -83,4 +83,10 @@ TEST_F(RichTextEditor, SingleLineKeepsOneParagraph)
     EXPECT_EQ(RemoveParagraphBreaks(doc), 3);
     EXPECT_EQ(doc.blockCount(), 1);
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("abc"));
+
+    // A single line also loses the line breaks within a paragraph.
+    doc.setPlainText(
+        QStringLiteral("a\nb") + QChar::LineSeparator + QStringLiteral("c") + QChar::LineSeparator);
+    EXPECT_EQ(RemoveLineBreaks(doc), 3);
+    EXPECT_EQ(doc.toRawText(), QStringLiteral("abc"));
 }

@@ -121,4 +121,20 @@ int RemoveParagraphBreaks(QTextDocument& doc)
     return removed;
 }
 
+int RemoveLineBreaks(QTextDocument& doc)
+{
+    int removed = RemoveParagraphBreaks(doc);
+    // One paragraph now: its text positions are the document's.
+    const QString text = doc.firstBlock().text();
+    QTextCursor c(&doc);
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        if (text[i] == QChar::LineSeparator) {
+            c.setPosition(static_cast<int>(i));
+            c.deleteChar();
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 } // namespace kavet::RichTextEditing

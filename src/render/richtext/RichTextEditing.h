@@ -34,6 +34,9 @@ SpacingChoice LineSpacingAt(const QTextCursor& cursor);
 // The single-line editor keeps its document one paragraph: every
 // paragraph break is removed. Returns how many were removed.
 int RemoveParagraphBreaks(QTextDocument& doc);
+// The same, and every line break within a paragraph removed as well: what a
+// single line of text may hold. Returns how many breaks were removed.
+int RemoveLineBreaks(QTextDocument& doc);
 
 } // namespace RichTextEditing
 
