@@ -5,6 +5,7 @@
 #include "model/ItemFactory.h"
 #include "render/border/BorderCatalogue.h"
 #include "render/caption/CCaptionInfo.h"
+#include "render/datetime/CDateInfo.h"
 #include "render/datetime/CTimingInfo.h"
 #include "render/dial/CDialInfo.h"
 #include "render/lunar/CLunarInfo.h"
@@ -23,6 +24,7 @@ BorderMetrics SystemEnvironment::BorderPattern(const CScreenInfo& screen, int bo
 void RegisterItemKinds(ItemFactory& factory)
 {
     RegisterCaptionItem(factory);
+    RegisterDateItem(factory);
     RegisterDialItem(factory);
     RegisterLunarItem(factory);
     RegisterPictureItems(factory);

@@ -6,6 +6,7 @@
 #include "model/ItemKind.h"
 #include "model/MessageSink.h"
 #include "model/ModelEnvironment.h"
+#include "render_datetime/FakeFont.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -14,21 +15,31 @@ using namespace kavet;
 
 namespace {
 
-const int64_t kNow = QDateTime(QDate(2024, 3, 1), QTime(12, 0, 0)).toSecsSinceEpoch();
+// Noon of 2024-03-01 in the tests' local time (set before it is read).
+int64_t Now()
+{
+    return QDateTime(QDate(2024, 3, 1), QTime(12, 0, 0)).toSecsSinceEpoch();
+}
 
 class CTimingInfoTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterTimingItem(ItemFactory::Global()); }
+    void SetUp() override
+    {
+        test::UseChinaTime();
+        now = Now();
+        RegisterTimingItem(ItemFactory::Global());
+    }
     void TearDown() override { ItemFactory::Global().Unregister(kKindTiming); }
     CTimingInfo& NewItem()
     {
         area.rect = Rect { 0, 0, 64, 16 };
         auto& item = static_cast<CTimingInfo&>(*area.CreateItem(kKindTiming));
-        item.SetClock([] { return kNow; });
-        item.settings.target = kNow + 30 * 86400;
+        item.SetClock([t = now] { return t; });
+        item.settings.target = now + 30 * 86400;
         return item;
     }
 
+    int64_t now = 0;
     ModelEnvironment env;
     CScreenInfo screen { env };
     CAreaInfo area { kKindTiming, &screen, env };
@@ -59,9 +70,9 @@ TEST_F(CTimingInfoTest, TargetsTooFarAwayAreLimitedWithAMessage)
     CTimingInfo& item = NewItem();
     AcceptingMessageSink sink;
     item.SetMessageSink(&sink);
-    item.settings.target = kNow + 2000LL * 86400;
+    item.settings.target = now + 2000LL * 86400;
     ASSERT_EQ(item.Draw(), 1);
-    EXPECT_EQ(item.settings.target, kNow + 999LL * 86400);
+    EXPECT_EQ(item.settings.target, now + 999LL * 86400);
     EXPECT_EQ(sink.last.key, "TimeIntervalOver999");
 }
 
