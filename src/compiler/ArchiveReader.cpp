@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace kavet {
 
@@ -314,6 +315,14 @@ QString SafeName(const QString& name)
     return safe.isEmpty() ? QStringLiteral("screen") : safe;
 }
 
+// A random-element background names its elements by number ("0-5-9")
+// instead of by file; anything else in that place is dropped.
+QString ElementNumbers(const QString& text)
+{
+    static const QRegularExpression numbers(QStringLiteral("^[0-9]{1,4}(-[0-9]{1,4})*$"));
+    return numbers.match(text).hasMatch() ? text : QString();
+}
+
 QString BackgroundSuffix(const QByteArray& bytes)
 {
     if (bytes.startsWith("GIF8")) {
@@ -538,7 +547,9 @@ NodeId ArchiveReader::Read(const QByteArray& section, ProjectTree& tree, const Q
     for (size_t p = 0; p < decoded.programs.size(); ++p) {
         auto program = std::make_unique<CProgramInfo>();
         ApplyProgram(decoded.programs[p], *program);
-        program->FilePath = backgroundPaths[p].isEmpty() ? QString() : ProjectPath(backgroundPaths[p]);
+        program->FilePath = program->backgroundKind == 3 ? ElementNumbers(decoded.programs[p].filePath)
+            : backgroundPaths[p].isEmpty()               ? QString()
+                                                         : ProjectPath(backgroundPaths[p]);
         const NodeId programNode = tree.AppendProgram(screenNode, std::move(program));
         for (size_t a = 0; a < decoded.programs[p].areas.size(); ++a) {
             const DecodedArea& d = decoded.programs[p].areas[a];

@@ -262,13 +262,11 @@ bool ScreenDataBuilder::DataPass(NodeId programNode)
     if (!withBackground_[programNode]) {
         return true;
     }
-    if (!backgrounds_) {
-        return Fail(
-            QStringLiteral("program \"%1\" has a background that this build cannot draw").arg(program.Name));
-    }
     const int zoom = tree_.Zoom();
-    std::vector<uint8_t> data
-        = backgrounds_->Generate(program, *screen_, screen_->Width / zoom, screen_->Height / zoom);
+    const int width = screen_->Width / zoom, height = screen_->Height / zoom;
+    std::vector<uint8_t> data = backgrounds_
+        ? backgrounds_->Generate(program, *screen_, width, height)
+        : MakeBackgroundData(program, *screen_, width, height, &tree_.Messages());
     if (data.empty()) {
         return Fail(QStringLiteral("the background of program \"%1\" could not be made").arg(program.Name));
     }

@@ -5,6 +5,9 @@
 #include "model/CProgramInfo.h"
 #include "model/CScreenInfo.h"
 #include "model/ItemKind.h"
+#include "model/ModelEnvironment.h"
+#include "render/richtext/CRichTextInfo.h"
+#include "render/richtext/RichTextItems.h"
 #include "sample/SampleMedia.h"
 
 #include <QDir>
@@ -29,6 +32,10 @@ const QString kSubtitles[] = {
     QStringLiteral("今日特价 12.50 元"),
     QStringLiteral("营业时间 8:00-22:00"),
 };
+
+// Rich text files are named after the moment they are made: a fixed one
+// keeps sample projects the same from run to run.
+const QDateTime kMediaTime(QDate(2026, 1, 1), QTime(8, 0));
 
 } // namespace
 
@@ -83,8 +90,7 @@ bool SampleProjectBuilder::MakeMedia(int kind, const Rect& rect, QString& conten
     QDir().mkpath(paths.ProjectFolder());
     const int seed = mediaCount_;
     switch (kind) {
-    case kKindRichText:
-        content = NextMediaPath(QStringLiteral("rtf"));
+    case kKindRichText: // the item made its own (empty) file
         return WriteRichText(paths.Resolve(content), seed, &error_);
     case kKindPicture:
         content = NextMediaPath(QStringLiteral("png"));
@@ -101,16 +107,30 @@ bool SampleProjectBuilder::MakeMedia(int kind, const Rect& rect, QString& conten
     }
 }
 
+CInfo* SampleProjectBuilder::NewItem(NodeId areaNode, const ItemChoice& choice)
+{
+    CAreaInfo& area = *tree_.AreaOf(areaNode);
+    if (area.Type == kKindRichText) {
+        // A rich text item comes with its document file and line mode; a
+        // running line for the continuous sideways moves.
+        const bool singleLine = choice.effect == 19 || choice.effect == 20;
+        return RichTextItems::Create(area, singleLine, kMediaTime.addSecs(++mediaCount_));
+    }
+    if (HoldsSeveralItems(area.Type) || area.ItemCount() == 0) {
+        return tree_.AddItem(areaNode, area.Type);
+    }
+    return area.Item(0);
+}
+
 bool SampleProjectBuilder::AddItem(NodeId areaNode, const ItemChoice& choice)
 {
     CAreaInfo& area = *tree_.AreaOf(areaNode);
-    CInfo* item = HoldsSeveralItems(area.Type) || area.ItemCount() == 0 ? tree_.AddItem(areaNode, area.Type)
-                                                                        : area.Item(0);
+    CInfo* item = NewItem(areaNode, choice);
     if (!item) {
         error_ = QStringLiteral("area \"%1\" takes no more items").arg(area.Name);
         return false;
     }
-    QString content = choice.text;
+    QString content = area.Type == kKindRichText ? item->content : choice.text;
     if (!MakeMedia(area.Type, Rect { 0, 0, area.rect.Width(), area.rect.Height() }, content)) {
         return false;
     }
@@ -134,6 +154,15 @@ bool SampleProjectBuilder::AddItem(NodeId areaNode, const ItemChoice& choice)
     return true;
 }
 
+void SampleProjectBuilder::RedrawItems(NodeId program)
+{
+    for (NodeId area : tree_.Children(program)) {
+        for (const auto& item : tree_.AreaOf(area)->Items()) {
+            item->Draw();
+        }
+    }
+}
+
 NodeId SampleProjectBuilder::AddDemoScreen()
 {
     const NodeId screen = AddScreen(QStringLiteral("演示屏"), 128, 32, 1);
@@ -153,8 +182,7 @@ NodeId SampleProjectBuilder::AddDemoScreen()
     };
     const std::vector<ProgramPlan> plans = {
         { CProgramInfo::kPlayInTurn, true, false,
-            { { kKindSubtitle, { 0, 0, 128, 16 }, { { kSubtitles[0], 1 }, { kSubtitles[1], 30 } } },
-                { kKindDate, { 0, 16, 128, 32 }, { {} } } } },
+            { { kKindSubtitle, { 0, 0, 128, 32 }, { { kSubtitles[0], 1 }, { kSubtitles[1], 19 } } } } },
         { CProgramInfo::kPlayTimed, false, false,
             { { kKindRichText, { 0, 0, 64, 32 }, { { {}, 1 } } },
                 { kKindPicture, { 64, 0, 128, 32 }, { { {}, 1 }, { {}, 19 } } } } },
@@ -164,6 +192,9 @@ NodeId SampleProjectBuilder::AddDemoScreen()
         { CProgramInfo::kPlayInTurn, false, false,
             { { kKindTable, { 0, 0, 80, 32 }, { { {}, 3 } } },
                 { kKindAnimation, { 80, 0, 128, 32 }, { {} } } } },
+        { CProgramInfo::kPlayInTurn, false, false,
+            { { kKindDate, { 0, 0, 128, 16 }, { {} } },
+                { kKindSubtitle, { 0, 16, 128, 32 }, { { kSubtitles[2], 30 } } } } },
     };
     for (const ProgramPlan& plan : plans) {
         tree_.Select(screen);
@@ -175,13 +206,16 @@ NodeId SampleProjectBuilder::AddDemoScreen()
         info.Type = plan.playMode;
         info.playSeconds = 20;
         if (plan.border) {
+            const BorderMetrics pattern = tree_.Environment().BorderPattern(*tree_.ScreenOf(screen), 13);
             info.Show = 1;
             info.Border = 13;
-            tree_.ApplyProgramBorder(program);
+            info.Height = static_cast<uint8_t>(pattern.height);
+            info.patternLength = static_cast<uint8_t>(pattern.patternLength);
         }
         if (plan.background) {
-            info.backgroundKind = 3;
-            info.FilePath = QStringLiteral("0-5-9");
+            // Classic: a grid of the sixth animated element.
+            info.backgroundKind = 1;
+            info.FilePath = QStringLiteral("Project\\BKFILE\\A\\6.gif");
             info.bgSpeed = 4;
         }
         for (const AreaPlan& areaPlan : plan.areas) {
@@ -194,6 +228,11 @@ NodeId SampleProjectBuilder::AddDemoScreen()
                     return 0;
                 }
             }
+        }
+        if (plan.border) {
+            // The areas give way to the border strips; their items draw anew.
+            tree_.ApplyProgramBorder(program);
+            RedrawItems(program);
         }
     }
     return screen;

@@ -35,7 +35,7 @@ public:
     SampleProjectBuilder(ProjectTree& tree, const QString& mediaPrefix);
 
     // A 128 x 32 two-colour sign showing every item kind, a border, a
-    // background and each play mode, in four programs.
+    // background and each play mode, in five programs.
     NodeId AddDemoScreen();
     // A large screen of the given shape.
     NodeId AddReferenceScreen(const ReferenceShape& shape);
@@ -51,6 +51,8 @@ private:
     };
     NodeId AddScreen(const QString& name, int width, int height, int colors);
     NodeId AddArea(NodeId program, int kind, const Rect& rect);
+    CInfo* NewItem(NodeId area, const ItemChoice& choice);
+    void RedrawItems(NodeId program);
     bool AddItem(NodeId area, const ItemChoice& choice);
     // The media file of a new item of `kind` ("" for kinds without one).
     bool MakeMedia(int kind, const Rect& rect, QString& content);

@@ -1,7 +1,9 @@
 #include "cli/Command.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -32,20 +34,24 @@ QByteArray ReadAll(const QString& path)
 
 } // namespace
 
-TEST(CommandLine, TreePrintsTheDemoProject)
+TEST(CommandLine, TreePrintsAndCompilesTheDemoProject)
 {
-    const Result r = Cli({ "--home", KAVET_DATA_DIR, "tree", kDemo });
+    Result r = Cli({ "--home", KAVET_DATA_DIR, "tree", kDemo });
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("screen \"显示屏1\" 128x32"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("area \"时间1\" Date (7) 88,0 40x16"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("screen \"演示屏\" 128x32"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("area \"时间1\" Date (7) 0,0 128x16"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("item Timing (9), 20 style fields"), std::string::npos) << r.out;
+    QTemporaryDir dir;
+    r = Cli({ "--home", KAVET_DATA_DIR, "compile", kDemo, "-o", dir.filePath("st.bin") });
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("5 program(s), 10 area(s), 12 item(s)"), std::string::npos) << r.out;
 }
 
 TEST(CommandLine, ResaveIsByteIdentical)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath("out.kvled");
-    const Result r = Cli({ "resave", kDemo, out });
+    const Result r = Cli({ "--home", KAVET_DATA_DIR, "resave", kDemo, out });
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(ReadAll(out), ReadAll(kDemo));
 }
@@ -85,11 +91,15 @@ TEST(CommandLine, HelpForTheToolAndEachCommand)
 
 TEST(CommandLine, SampleCompileInspectReadbackAndCompileAgain)
 {
+    // A program folder with the shipped settings, texts and background elements.
     QTemporaryDir home;
-    QDir().mkpath(home.filePath("Language"));
-    QDir().mkpath(home.filePath("Project/BKFILE/A"));
-    for (const char* file : { "LedConfig.ini", "Language/Chinese.xml", "Project/BKFILE/A/1.gif" }) {
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KAVET_DATA_DIR "/") + file, home.filePath(file))) << file;
+    const QDir data(QStringLiteral(KAVET_DATA_DIR));
+    QDirIterator shipped(data.path(), { "LedConfig.ini", "Chinese.xml", "*.bmp", "*.gif" }, QDir::Files,
+        QDirIterator::Subdirectories);
+    while (shipped.hasNext()) {
+        const QString target = home.filePath(data.relativeFilePath(shipped.next()));
+        QDir().mkpath(QFileInfo(target).path());
+        ASSERT_TRUE(QFile::copy(shipped.filePath(), target)) << target.toStdString();
     }
     const QString demo = home.filePath("demo.kvled");
     Result r = Cli({ "--home", home.path(), "sample", "-o", demo });
@@ -98,7 +108,7 @@ TEST(CommandLine, SampleCompileInspectReadbackAndCompileAgain)
     const QString st = home.filePath("st.bin");
     r = Cli({ "--home", home.path(), "compile", demo, "-o", st });
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("4 program(s), 9 area(s), 11 item(s)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("5 program(s), 10 area(s), 12 item(s)"), std::string::npos) << r.out;
     r = Cli({ "inspect", st });
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("lengths consistent, checksums consistent"), std::string::npos) << r.out;

@@ -62,7 +62,8 @@ protected:
             ItemFactory::Global().Unregister(kind);
         }
     }
-    // A screen of two programs (one timed, one with a border) and three areas.
+    // A screen of two programs (one timed, one with a border and random
+    // background elements) and three areas.
     NodeId BuildSample(ProjectTree& tree)
     {
         const NodeId screen = tree.AddDefaultScreen();
@@ -85,6 +86,8 @@ protected:
         const NodeId second = tree.AddProgram();
         tree.ProgramOf(second)->Show = 1;
         tree.ProgramOf(second)->Border = 13;
+        tree.ProgramOf(second)->backgroundKind = 3; // random elements, named by number
+        tree.ProgramOf(second)->FilePath = QStringLiteral("0-5-9");
         tree.AddArea(kKindDate);
         return screen;
     }
