@@ -3,6 +3,7 @@
 // builder's own share shows; also prints the builder's peak memory against
 // twice the output size plus the largest item bitmap.
 #include "../common/RatioReporter.h"
+#include "HeapCounter.h"
 #include "compiler/ScreenDataBuilder.h"
 #include "compiler/SystemSetup.h"
 #include "config/StreamMessageSink.h"
@@ -17,10 +18,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <malloc.h>
-#include <string>
 
 namespace {
 
@@ -88,21 +86,7 @@ void ItemsAlone(benchmark::State& state)
     state.counters["items"] = static_cast<double>(items.size());
 }
 
-long StatusKilobytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0) {
-            return std::stol(line.substr(key.size()));
-        }
-    }
-    return -1;
-}
-
-// Resident memory the build adds at its peak: the peak is reset through
-// /proc/self/clear_refs before the build.
+// Heap memory the build adds at its peak, beside what the target allows.
 void PrintPeakMemory()
 {
     auto items = AllItems(g_fixture->tree, g_fixture->screen);
@@ -114,23 +98,23 @@ void PrintPeakMemory()
             largestBitmap = std::max(largestBitmap, static_cast<size_t>(size.width) * size.height * 4);
         }
     }
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = StatusKilobytes("VmRSS");
     ScreenDataBuilder builder(g_fixture->tree, g_fixture->files.config);
     builder.SetOutputPath(QString());
     std::vector<uint8_t> out;
+    const int64_t before = heap::InUse();
+    heap::ResetPeak();
     if (!builder.Build(out, g_fixture->screen)) {
         std::printf("build failed: %s\n", builder.Error().toUtf8().constData());
         return;
     }
-    const long peak = StatusKilobytes("VmHWM");
-    const double added = (peak - before) / 1024.0;
-    const double limit = (2.0 * out.size() + largestBitmap) / 1048576.0;
+    const double added = static_cast<double>(heap::Peak() - before) / 1048576.0;
+    const double limit
+        = (2.0 * static_cast<double>(out.size()) + static_cast<double>(largestBitmap)) / 1048576.0;
     std::printf(
-        "peak memory added by the build: %.1f MB (target < %.1f MB = 2 x output %.1f MB + largest item "
+        "peak heap memory of the build: %.1f MB (target < %.1f MB = 2 x output %.1f MB + largest item "
         "bitmap %.1f MB)\n",
-        added, limit, out.size() / 1048576.0, largestBitmap / 1048576.0);
+        added, limit, static_cast<double>(out.size()) / 1048576.0,
+        static_cast<double>(largestBitmap) / 1048576.0);
 }
 
 // A program folder with the shipped settings, language texts and the

@@ -127,7 +127,11 @@ bool ArchiveSectionWriter::Append(std::vector<uint8_t>& out, NodeId screenNode)
         error_ = QStringLiteral("no screen");
         return false;
     }
-    std::vector<uint8_t> section { 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0 };
+    // The section is written straight into `out`; its positions count from
+    // its own first byte, and a failure takes it out again.
+    base_ = out.size();
+    std::vector<uint8_t>& section = out;
+    section.insert(section.end(), { 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0 });
     for (uint32_t v : { uint32_t(screen->Controller) }) {
         BigEndian::Append8(section, v);
     }
@@ -143,19 +147,19 @@ bool ArchiveSectionWriter::Append(std::vector<uint8_t>& out, NodeId screenNode)
     AppendText(section, screen->Switch, 2);
     AppendText(section, screen->Timing, 2);
 
-    BigEndian::Put24(section, 6, static_cast<uint32_t>(section.size()));
+    BigEndian::Put24(section, base_ + 6, Position(section));
     const auto& programs = tree_.Children(screenNode);
     BigEndian::Append8(section, static_cast<uint32_t>(programs.size()));
     const size_t entries = ReserveEntries(section, programs.size());
     section.insert(section.end(), { 0, 0 });
     for (size_t i = 0; i < programs.size(); ++i) {
-        BigEndian::Put24(section, entries + 3 * i, static_cast<uint32_t>(section.size()));
+        BigEndian::Put24(section, entries + 3 * i, Position(section));
         if (!WriteProgram(section, programs[i])) {
+            out.resize(base_);
             return false;
         }
     }
-    BigEndian::Put32(section, 2, static_cast<uint32_t>(section.size()));
-    out.insert(out.end(), section.begin(), section.end());
+    BigEndian::Put32(section, base_ + 2, Position(section));
     return true;
 }
 
@@ -173,7 +177,7 @@ bool ArchiveSectionWriter::WriteProgram(std::vector<uint8_t>& section, NodeId pr
     AppendBlock(section, text);
     AppendBlock(section, file);
     for (size_t i = 0; i < areas.size(); ++i) {
-        BigEndian::Put24(section, entries + 3 * i, static_cast<uint32_t>(section.size()));
+        BigEndian::Put24(section, entries + 3 * i, Position(section));
         if (!WriteArea(section, areas[i])) {
             return false;
         }
@@ -192,8 +196,7 @@ bool ArchiveSectionWriter::WriteArea(std::vector<uint8_t>& section, NodeId areaN
         if (!MediaOf(*area.Item(i), media)) {
             return false;
         }
-        BigEndian::Put24(
-            section, entries + 3 * static_cast<size_t>(i), static_cast<uint32_t>(section.size()));
+        BigEndian::Put24(section, entries + 3 * static_cast<size_t>(i), Position(section));
         CInfo& item = *area.Item(i);
         item.ExchangeStyle(true);
         const QByteArray style = TextCodec::ToAnsi(StyleText::Join(item.styleFields));

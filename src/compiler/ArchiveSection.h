@@ -24,8 +24,14 @@ private:
     bool WriteArea(std::vector<uint8_t>& section, NodeId areaNode);
     bool WriteItem(std::vector<uint8_t>& section, CInfo& item);
     bool MediaOf(CInfo& item, QByteArray& bytes);
+    // Where the next byte of the section goes, counted from its start.
+    uint32_t Position(const std::vector<uint8_t>& out) const
+    {
+        return static_cast<uint32_t>(out.size() - base_);
+    }
 
     ProjectTree& tree_;
+    size_t base_ = 0; // the section's first byte in the output
     QString error_;
 };
 

@@ -51,7 +51,7 @@ bool ScreenDataBuilder::Build(std::vector<uint8_t>& out, NodeId screenNode)
         return Fail(QStringLiteral("there is no screen to compile"));
     }
     out.clear();
-    out.reserve(kReservedCapacity);
+    out.reserve(std::max(kReservedCapacity, ExpectedSize(screenNode)));
     SlotQueues queues(out);
     out_ = &out;
     slots_ = &queues;
@@ -99,6 +99,33 @@ bool ScreenDataBuilder::Build(std::vector<uint8_t>& out, NodeId screenNode)
     WriteTrailer();
     error_.clear();
     return outputPath_.isEmpty() || WriteFile(out, outputPath_, &error_);
+}
+
+size_t ScreenDataBuilder::ExpectedSize(NodeId screenNode) const
+{
+    // Records and item data as the areas estimate them, plus what the
+    // archive section carries of each item: its style text and media file.
+    // Reserving this once (with a sixteenth more for the items that cannot
+    // estimate their data) keeps the file from being copied, and held
+    // twice, as it grows.
+    constexpr size_t kProgramTexts = 512, kAreaText = 128, kItemEntry = 16;
+    size_t size = kReservedCapacity;
+    const AppPaths& paths = AppPaths::Current();
+    for (NodeId program : tree_.Children(screenNode)) {
+        size += kProgramTexts;
+        for (NodeId areaNode : tree_.Children(program)) {
+            const CAreaInfo& area = *tree_.AreaOf(areaNode);
+            size += kAreaText + static_cast<size_t>(std::max(0, area.EstimateAreaDataSize()));
+            for (const auto& item : area.Items()) {
+                size += kItemEntry + 2 * static_cast<size_t>(item->styleFields.join(u' ').size());
+                if (!item->content.isEmpty() && (HasMediaFile(item->kind) || item->kind == kKindAnimation)) {
+                    size += static_cast<size_t>(
+                        std::max<qint64>(0, QFileInfo(paths.Resolve(item->content)).size()));
+                }
+            }
+        }
+    }
+    return size + size / 16;
 }
 
 void ScreenDataBuilder::WriteHeader()
@@ -249,7 +276,8 @@ bool ScreenDataBuilder::DataPass(NodeId programNode)
                 item->pixelScale = 2;
             }
             slots_->Fill(SlotQueues::kItemData);
-            std::vector<uint8_t> data;
+            std::vector<uint8_t>& data = itemData_; // its capacity serves every item
+            data.clear();
             if (item->GenerateData(data) == 0) {
                 return Fail(QStringLiteral("an item of area \"%1\" produced no data").arg(area.Name));
             }

@@ -54,6 +54,7 @@ public:
 
 private:
     bool Fail(const QString& reason);
+    size_t ExpectedSize(NodeId screenNode) const;
     void WriteHeader();
     bool WriteProgram(NodeId programNode);
     bool WriteArea(NodeId programNode, NodeId areaNode);
@@ -72,6 +73,7 @@ private:
     SlotQueues* slots_ = nullptr;
     CScreenInfo* screen_ = nullptr;
     int k_ = 1;
+    std::vector<uint8_t> itemData_; // one item's data at a time
     std::map<NodeId, bool> withBackground_; // decided once per program, when its record is written
     QString outputPath_ = QStringLiteral("st.bin");
     QString error_;

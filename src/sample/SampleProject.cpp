@@ -244,6 +244,7 @@ NodeId SampleProjectBuilder::AddReferenceScreen(const ReferenceShape& shape)
     if (screen == 0) {
         return 0;
     }
+    tree_.ScreenOf(screen)->Controller = static_cast<uint8_t>(shape.controller);
     const int n = std::max(1, shape.areasPerProgram);
     const int rows = std::max(
         1, static_cast<int>(std::ceil(std::sqrt(n * static_cast<double>(shape.height) / shape.width))));
@@ -261,8 +262,10 @@ NodeId SampleProjectBuilder::AddReferenceScreen(const ReferenceShape& shape)
         tree_.ProgramOf(program)->Type = static_cast<uint8_t>(p % 3);
         for (int a = 0; a < n; ++a) {
             const int kind = kAllKinds[(p * n + a) % std::size(kAllKinds)];
+            // Date, timing and lunar lines take their cell's whole width.
+            const bool line = kind == kKindDate || kind == kKindTiming || kind == kKindLunar;
             const int left = (a % cols) * cellWidth, top = (a / cols) * cellHeight;
-            const Rect rect { left, top, left + w, top + h };
+            const Rect rect { left, top, left + (line ? cellWidth : w), top + h };
             const NodeId area = AddArea(program, kind, rect);
             if (area == 0) {
                 return 0;

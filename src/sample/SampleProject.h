@@ -23,6 +23,7 @@ struct ReferenceShape {
     int frameEffectEvery = 3;
     int areaWidth = 64;
     int areaHeight = 32;
+    int controller = 7; // the shipped card with the most memory (32 MB)
 };
 
 // Adds sample screens to `tree`, writing their media (pictures, tables,
