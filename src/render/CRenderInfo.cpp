@@ -38,6 +38,18 @@ int CRenderInfo::PackBitmap(const CSurface& bitmap, std::vector<uint8_t>& out, i
     return kavet::PackBitmap(bitmap, Format(), out, allPlanes);
 }
 
+void CRenderInfo::AppendPart(const CSurface& part, std::vector<uint8_t>& out, int allPlanes) const
+{
+    if (Screen() == nullptr) {
+        return;
+    }
+    PackFormat format = Format();
+    format.pageHeight = 0;
+    std::vector<uint8_t> packed;
+    kavet::PackBitmap(part, format, packed, allPlanes);
+    out.insert(out.end(), packed.begin(), packed.end());
+}
+
 Rgb CRenderInfo::ColorFromIndex(int index) const
 {
     const CScreenInfo* screen = Screen();

@@ -32,6 +32,10 @@ public:
     PackFormat Format() const;
     // Packs `bitmap` for the item's screen into `out`; 0 without a screen.
     int PackBitmap(const CSurface& bitmap, std::vector<uint8_t>& out, int allPlanes) const;
+    // Packs a part of the payload smaller than the area (a glyph, a title
+    // image, a hand image) as one whole page and appends it to `out`:
+    // grey-level screens, which pack area-high pages, would drop it.
+    void AppendPart(const CSurface& part, std::vector<uint8_t>& out, int allPlanes) const;
     // The colour model of the item's screen.
     Rgb ColorFromIndex(int index) const;
     // Colours for the characters of one drawing (index 7, `randomColors`).

@@ -70,12 +70,10 @@ bool CDateInfo::AppendGlyphs(const QStringList& texts, Size cell, std::vector<ui
     // Plane-packed glyphs take the colour byte of each part; sub-pixel
     // glyphs carry their colour in the pixels.
     glyph.SetTextColor(pixelScale == 1 ? kRed : ColorFromIndex(settings.dateColor));
-    std::vector<uint8_t> packed;
     for (const QString& text : texts) {
         glyph.Fill(kBlack);
         glyph.DrawTextLine(text, QPoint(0, 0));
-        PackBitmap(glyph, packed, 0);
-        out.insert(out.end(), packed.begin(), packed.end());
+        AppendPart(glyph, out, 0);
     }
     return true;
 }

@@ -66,9 +66,7 @@ void CTimingInfo::AppendImage(const QString& text, std::vector<uint8_t>& out) co
     image.Fill(kBlack);
     image.SetTextColor(pixelScale == 1 ? kRed : ColorFromIndex(settings.valueColor));
     image.DrawTextLine(text, QPoint(0, 0));
-    std::vector<uint8_t> packed;
-    PackBitmap(image, packed, 0);
-    out.insert(out.end(), packed.begin(), packed.end());
+    AppendPart(image, out, 0);
 }
 
 int CTimingInfo::GenerateData(std::vector<uint8_t>& out)
@@ -95,12 +93,10 @@ int CTimingInfo::GenerateData(std::vector<uint8_t>& out)
     }
     cell.SetFont(font);
     cell.SetTextColor(pixelScale == 1 ? kRed : ColorFromIndex(settings.valueColor));
-    std::vector<uint8_t> packed;
     for (const QString& digit : timing::TimingDigitTexts()) {
         cell.Fill(kBlack);
         cell.DrawTextLine(digit, QPoint(0, 0));
-        PackBitmap(cell, packed, 0);
-        glyphs.digitGlyphs.insert(glyphs.digitGlyphs.end(), packed.begin(), packed.end());
+        AppendPart(cell, glyphs.digitGlyphs, 0);
     }
     if (!settings.title.isEmpty()) {
         AppendImage(settings.title, glyphs.titleImage);

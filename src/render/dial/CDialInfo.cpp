@@ -128,15 +128,6 @@ int CDialInfo::DrawAt(int hour, int minute, int second, const QDate& day)
     return 1;
 }
 
-void CDialInfo::PackPart(const CSurface& part, int allPlanes, payload::Bytes& out) const
-{
-    PackFormat format = Format();
-    format.pageHeight = 0; // a part smaller than the area is still one whole page
-    payload::Bytes packed;
-    kavet::PackBitmap(part, format, packed, allPlanes);
-    payload::Append(out, packed);
-}
-
 payload::Bytes CDialInfo::HandImage(const DialPainter& painter, int image)
 {
     const HandPose pose = PoseOfImage(image);
@@ -151,7 +142,7 @@ payload::Bytes CDialInfo::HandImage(const DialPainter& painter, int image)
     CSurface part;
     if (part.Create(box.Width(), box.Height())) {
         part.Copy(contentBitmap, box, QPoint(0, 0));
-        PackPart(part, 1, bytes);
+        AppendPart(part, bytes, 1);
     }
     return bytes;
 }
@@ -168,7 +159,7 @@ void CDialInfo::AppendGlyphs(
     for (const QString& text : texts) {
         glyph.Fill(kBlack);
         glyph.DrawTextLine(text, QPoint(0, 0));
-        PackPart(glyph, 0, out);
+        AppendPart(glyph, out, 0);
     }
 }
 

@@ -48,8 +48,6 @@ private:
     dial::TextPlaces PlaceTexts(const dial::DialTexts& texts);
     void DrawFace(
         const dial::DialPainter& painter, const dial::DialTexts& texts, const dial::TextPlaces& places);
-    // Packs a part of the item (a glyph or a hand image) as one page.
-    void PackPart(const CSurface& part, int allPlanes, payload::Bytes& out) const;
     payload::Bytes HandImage(const dial::DialPainter& painter, int image);
     // Draws each text into a black cell of `cell` and appends it packed.
     void AppendGlyphs(

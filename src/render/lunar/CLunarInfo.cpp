@@ -69,12 +69,11 @@ int CLunarInfo::GenerateData(std::vector<uint8_t>& out)
     }
     glyph.SetFont(font);
     glyph.SetTextColor(pixelScale == 1 ? kRed : ColorFromIndex(color));
-    std::vector<uint8_t> glyphs, packed;
+    std::vector<uint8_t> glyphs;
     for (const QString& character : lunar::GlyphTexts()) {
         glyph.Fill(kBlack);
         glyph.DrawTextLine(character, QPoint(0, 0));
-        PackBitmap(glyph, packed, 0);
-        glyphs.insert(glyphs.end(), packed.begin(), packed.end());
+        AppendPart(glyph, glyphs, 0);
     }
     lunar::BuildLunarPayload(font.height, color, pixelScale, glyphs, out);
     return 1;
