@@ -2,6 +2,7 @@
 // or GIF file would reach them. A picture that decodes is laid out in a
 // small area in every zoom mode and packed; frames that decode are counted.
 // The first byte chooses the effect of the layout.
+#include "../driver/GuiApp.h"
 #include "model/CAreaInfo.h"
 #include "model/CScreenInfo.h"
 #include "model/ItemFactory.h"
@@ -10,30 +11,16 @@
 #include "render/picture/PictureDecoder.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "fuzz_picture_decoder";
-    static char* argv[] = { name, nullptr };
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication app(argc, argv);
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > (1u << 20)) {
         return 0;
     }
-    EnsureApplication();
+    kavet::fuzz::EnsureGuiApp();
     static const bool registered = (kavet::RegisterPictureItems(kavet::ItemFactory::Global()), true);
     (void)registered;
     static const int effects[] = { 1, 15, 19, 25 };

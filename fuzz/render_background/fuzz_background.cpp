@@ -3,37 +3,24 @@
 // the kind, the screen size, the colours in use, the cells per row and
 // column, the alignments and the scan mode; the rest is FilePath.
 // Element files come from the shipped data.
+#include "../driver/GuiApp.h"
 #include "model/AppPaths.h"
 #include "model/CProgramInfo.h"
 #include "model/CScreenInfo.h"
 #include "model/ModelEnvironment.h"
 #include "render/background/CProgramBackground.h"
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "fuzz_render_background";
-    static char* argv[] = { name, nullptr };
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication app(argc, argv);
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 8 || size > 4096) {
         return 0;
     }
-    EnsureApplication();
+    kavet::fuzz::EnsureGuiApp();
     kavet::ModelEnvironment env;
     kavet::CScreenInfo screen(env);
     screen.Colors = data[7] % 3;

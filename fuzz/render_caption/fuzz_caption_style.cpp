@@ -2,28 +2,15 @@
 // then draws it and asks for its data. The first two bytes choose the area
 // (up to 64 x 32) and the screen's colour and scan mode; the rest is the
 // style field list joined with "{)&(}".
+#include "../driver/GuiApp.h"
 #include "model/CAreaInfo.h"
 #include "model/CScreenInfo.h"
 #include "model/ModelEnvironment.h"
 #include "render/caption/CCaptionInfo.h"
 
-#include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "fuzz_render_caption";
-    static char* argv[] = { name, nullptr };
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication app(argc, argv);
-}
-
-} // namespace
 
 // Looking up a face that is not installed leaves font patterns in the font
 // configuration library's caches that it never frees; they are not ours.
@@ -37,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2 || size > 4096) {
         return 0;
     }
-    EnsureApplication();
+    kavet::fuzz::EnsureGuiApp();
     kavet::ModelEnvironment env;
     kavet::CScreenInfo screen(env);
     screen.Colors = data[1] % 3;

@@ -1,35 +1,17 @@
 // Lays out and draws whatever document the RTF reader accepts, in both line
 // modes and a few area sizes: every page must stay within its bitmaps.
+#include "../driver/GuiApp.h"
 #include "render/Surface.h"
 #include "render/richtext/RichTextLayout.h"
 #include "render/richtext/RichTextPaging.h"
 #include "render/richtext/RtfReader.h"
 
-#include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-void EnsureApp()
-{
-    if (QGuiApplication::instance()) {
-        return;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static int argc = 1;
-    static char name[] = "fuzz_richtext_pages";
-    static char* argv[] = { name, nullptr };
-    static QGuiApplication app(argc, argv);
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    EnsureApp();
+    kavet::fuzz::EnsureGuiApp();
     kavet::RichTextLayout layout;
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     if (!kavet::ReadRtf(bytes, layout.Document()) || layout.TextLength() > 4000) {

@@ -71,14 +71,19 @@ QString FillTimePattern(const QString& pattern, const QTime& time)
     return text;
 }
 
-QChar DateSeparator(const QString& dateFormat)
+QChar FirstSeparator(const QString& pattern, std::initializer_list<QChar> candidates)
 {
-    for (const QChar candidate : { QChar(u'/'), QChar(u'-'), QChar(u'.') }) {
-        if (dateFormat.indexOf(candidate, 1) >= 0) {
+    for (const QChar candidate : candidates) {
+        if (pattern.indexOf(candidate, 1) >= 0) {
             return candidate;
         }
     }
     return QChar(u' ');
+}
+
+QChar DateSeparator(const QString& dateFormat)
+{
+    return FirstSeparator(dateFormat, { QChar(u'/'), QChar(u'-'), QChar(u'.') });
 }
 
 QString ControllerDatePattern(const QString& dateFormat)

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTime>
 #include <array>
+#include <initializer_list>
 
 namespace kavet::date {
 
@@ -32,6 +33,10 @@ const std::array<QString, 7>& WeekdayNames(bool english);
 QString FillDatePattern(const QString& pattern, const QDate& date);
 // "HH" (00 to 23), "mm" and "ss".
 QString FillTimePattern(const QString& pattern, const QTime& time);
+
+// The first of `candidates` that `pattern` holds after its first
+// character; a space when it holds none of them.
+QChar FirstSeparator(const QString& pattern, std::initializer_list<QChar> candidates);
 
 // The separator glyph the controller puts between date numbers: "/" when
 // the pattern holds one after its first character, else "-", else ".",

@@ -33,12 +33,7 @@ QString DialControllerPattern(const QString& datePattern)
 
 QChar DialDateSeparator(const QString& datePattern)
 {
-    for (const QChar candidate : { QChar(u'/'), QChar(u'.'), QChar(u'-') }) {
-        if (datePattern.indexOf(candidate, 1) >= 0) {
-            return candidate;
-        }
-    }
-    return QChar(u' ');
+    return date::FirstSeparator(datePattern, { QChar(u'/'), QChar(u'.'), QChar(u'-') });
 }
 
 QStringList DialDigitTexts(const QString& datePattern)
