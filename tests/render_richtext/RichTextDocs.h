@@ -1,6 +1,5 @@
 #pragma once
 
-#include "GuiApp.h"
 #include "render/Fonts.h"
 #include "render/richtext/RichTextUnits.h"
 #include "render/richtext/RtfFile.h"
@@ -53,7 +52,6 @@ inline QString Characters(int count)
 // The precondition of every width in these tests.
 inline void ExpectSongWidths()
 {
-    EnsureGuiApp();
     FontDescription desc;
     desc.face = kSongFace;
     desc.height = 16;

@@ -1,6 +1,5 @@
 #include "render/richtext/RichTextEditing.h"
 
-#include "GuiApp.h"
 #include "render/richtext/RichTextUnits.h"
 
 #include <QTextBlock>
@@ -12,10 +11,7 @@ using namespace kavet::RichTextEditing;
 
 namespace {
 
-class RichTextEditor : public ::testing::Test {
-protected:
-    void SetUp() override { EnsureGuiApp(); }
-};
+class RichTextEditor : public ::testing::Test { };
 
 QTextCursor Select(QTextDocument& doc, int from, int to)
 {

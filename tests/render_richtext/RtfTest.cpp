@@ -1,4 +1,3 @@
-#include "GuiApp.h"
 #include "render/richtext/RichTextUnits.h"
 #include "render/richtext/RtfFile.h"
 #include "render/richtext/RtfReader.h"
@@ -18,10 +17,7 @@ using Mode = RichTextUnits::LineSpacing::Mode;
 
 namespace {
 
-class Rtf : public ::testing::Test {
-protected:
-    void SetUp() override { EnsureGuiApp(); }
-};
+class Rtf : public ::testing::Test { };
 
 // What the engine must honour of one run of text, as one comparable line.
 std::string Describe(const QTextCharFormat& f)
@@ -171,10 +167,7 @@ void PrintTo(const FixtureCase& c, std::ostream* os)
     *os << c.file;
 }
 
-class RtfFixtures : public ::testing::TestWithParam<FixtureCase> {
-protected:
-    void SetUp() override { EnsureGuiApp(); }
-};
+class RtfFixtures : public ::testing::TestWithParam<FixtureCase> { };
 
 TEST_P(RtfFixtures, LoadWithoutLoss)
 {

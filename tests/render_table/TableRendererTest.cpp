@@ -1,6 +1,5 @@
 #include "render/table/TableRenderer.h"
 
-#include "../render_richtext/GuiApp.h"
 #include "render/table/TableCommands.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +8,7 @@ using namespace kavet;
 
 namespace {
 
-class TableImage : public ::testing::Test {
-protected:
-    void SetUp() override { EnsureGuiApp(); }
-};
+class TableImage : public ::testing::Test { };
 
 bool Lit(const QImage& image, int x, int y)
 {
