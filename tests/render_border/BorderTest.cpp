@@ -1,8 +1,8 @@
+#include "model/BorderGeometry.h"
 #include "model/CProgramInfo.h"
 #include "model/CScreenInfo.h"
 #include "model/ModelEnvironment.h"
 #include "render/border/BorderDrawer.h"
-#include "model/BorderGeometry.h"
 
 #include <gtest/gtest.h>
 
