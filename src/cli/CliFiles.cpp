@@ -17,7 +17,7 @@ namespace {
 // there is none.
 std::optional<struct stat> StatOf(const QString& path, QString* error = nullptr)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
         if (error) {
             *error = QString::fromLocal8Bit(std::strerror(errno));

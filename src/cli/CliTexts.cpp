@@ -83,7 +83,8 @@ CliTexts::CliTexts(const LanguageDocument& texts)
 QString CliTexts::Text(const char* key) const
 {
     const QString name = QString::fromLatin1(key);
-    if (const auto text = texts_.SectionText({ LanguageSections::kCommandLine }, name); text && !text->isEmpty()) {
+    if (const auto text = texts_.SectionText({ LanguageSections::kCommandLine }, name);
+        text && !text->isEmpty()) {
         return *text;
     }
     for (const auto& [builtInKey, english] : BuiltIn()) {
@@ -113,7 +114,8 @@ void CheckLanguage(SystemFiles& files, std::ostream& err)
     const CliTexts english(files.texts);
     err << "kavetled-cli: " << english.Text(problem).arg(path.value_or(wanted)).toStdString() << '\n';
     constexpr int kEnglish = 2057;
-    if (const auto fallback = ResolveLanguageFile(setup, kEnglish); fallback && !files.texts.Load(*fallback)) {
+    if (const auto fallback = ResolveLanguageFile(setup, kEnglish);
+        fallback && !files.texts.Load(*fallback)) {
         files.texts.Clear();
     }
 }

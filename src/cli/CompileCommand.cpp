@@ -46,9 +46,9 @@ QJsonObject HeaderDescription(const QByteArray& file, const CliNames& names)
     const auto byte = [&file](qsizetype at) { return static_cast<int>(static_cast<uint8_t>(file[at])); };
     const int card = byte(3), colors = byte(13), scan = byte(16);
     return { { "card", card }, { "cardName", names.Card(card) }, { "width", byte(9) << 8 | byte(10) },
-        { "height", byte(11) << 8 | byte(12) }, { "colors", colors }, { "colourMode", names.ColourMode(colors) },
-        { "oe", byte(14) }, { "dataPolarity", byte(15) }, { "scanMode", scan },
-        { "scanModeName", names.ScanMode(scan) }, { "rowOrder", byte(17) } };
+        { "height", byte(11) << 8 | byte(12) }, { "colors", colors },
+        { "colourMode", names.ColourMode(colors) }, { "oe", byte(14) }, { "dataPolarity", byte(15) },
+        { "scanMode", scan }, { "scanModeName", names.ScanMode(scan) }, { "rowOrder", byte(17) } };
 }
 
 } // namespace

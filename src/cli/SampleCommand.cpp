@@ -12,7 +12,9 @@ std::vector<OptionHelp> SampleCommand::Options(const CliTexts& texts) const
 {
     return { { QStringLiteral("--reference"), texts.Text("OptionReference") },
         { QStringLiteral("--programs N"),
-            texts.Text("OptionPrograms").arg(ProjectTree::kMaxPrograms).arg(sample::ReferenceShape {}.programs) },
+            texts.Text("OptionPrograms")
+                .arg(ProjectTree::kMaxPrograms)
+                .arg(sample::ReferenceShape {}.programs) },
         { QStringLiteral("--force"), texts.Text("OptionForce") },
         { QStringLiteral("-o FILE|-"), texts.Text("OptionOutputProject") } };
 }

@@ -48,8 +48,9 @@ private:
         for (NodeId program : tree_.Children(node)) {
             programs.append(Program(program));
         }
-        return { { "name", s.Name }, { "width", s.Width / tree_.Zoom() }, { "height", s.Height / tree_.Zoom() },
-            { "colors", s.Colors }, { "colourMode", names_.ColourMode(s.Colors) }, { "scanMode", s.ScanMode },
+        return { { "name", s.Name }, { "width", s.Width / tree_.Zoom() },
+            { "height", s.Height / tree_.Zoom() }, { "colors", s.Colors },
+            { "colourMode", names_.ColourMode(s.Colors) }, { "scanMode", s.ScanMode },
             { "scanModeName", names_.ScanMode(s.ScanMode) }, { "card", s.Controller },
             { "cardName", names_.Card(s.Controller) }, { "communicationMode", s.Mode },
             { "communicationModeName", names_.CommunicationMode(s.Mode) }, { "programs", programs } };

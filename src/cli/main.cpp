@@ -14,7 +14,8 @@ QtMessageHandler previousHandler = nullptr;
 // warning only clutters every command's output.
 void DropRuntimeDirWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+    if (type == QtWarningMsg
+        && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
         return;
     }
     if (previousHandler) {

@@ -118,7 +118,8 @@ TEST(CommandLine, ResaveIsByteIdenticalToAFileAndToStandardOutput)
 TEST(CommandLine, FailuresGiveOneLineAndANonZeroCode)
 {
     QTemporaryDir dir;
-    WriteAll(dir.filePath("bad.kvled"), "<Main><LEDDisplay><Program><Type>1</Type></Program></LEDDisplay></Main>");
+    WriteAll(
+        dir.filePath("bad.kvled"), "<Main><LEDDisplay><Program><Type>1</Type></Program></LEDDisplay></Main>");
     const QStringList cases[] = {
         { "tree", dir.filePath("missing.kvled") },
         { "tree", dir.filePath("bad.kvled") },
@@ -155,7 +156,8 @@ TEST(CommandLine, HelpShowsDefaultsAndVersionPrintsTheVersion)
     EXPECT_TRUE(Contains(r.out, "1 to 255 (default: 50)")) << r.out;
     r = Cli({ "--version" });
     EXPECT_EQ(r.code, 0);
-    EXPECT_TRUE(QString::fromStdString(r.out).contains(QRegularExpression("^kavetled-cli \\d+\\.\\d+\\.\\d+\\.\\d+\n$")))
+    EXPECT_TRUE(QString::fromStdString(r.out).contains(
+        QRegularExpression("^kavetled-cli \\d+\\.\\d+\\.\\d+\\.\\d+\n$")))
         << r.out;
 }
 
@@ -178,7 +180,8 @@ TEST(CommandLine, RefusesToOverwriteItsInputOrAnUnrelatedFileAndToReadWhatIsNoFi
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
         ASSERT_TRUE(big.resize(kavet::cli::kMaxInputBytes + 1)); // sparse
     }
-    WriteAll(dir.filePath("empty.kvled"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Main>\r\n</Main>\r\n");
+    WriteAll(
+        dir.filePath("empty.kvled"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Main>\r\n</Main>\r\n");
     const QString st = dir.filePath("st.bin");
     const QString other = dir.filePath("sub/../p.kvled");
     QDir().mkpath(dir.filePath("sub"));
@@ -204,7 +207,8 @@ TEST(CommandLine, RefusesToOverwriteItsInputOrAnUnrelatedFileAndToReadWhatIsNoFi
         { { "readback", dir.filePath("fifo"), "-o", dir.filePath("x.kvled") }, " is not a regular file" },
         { { "tree", dir.filePath("fifo") }, " is not a regular file" },
         { { "inspect", "/dev/zero" }, "/dev/zero is not a regular file" },
-        { { "inspect", dir.filePath("big.bin") }, "holds 67108865 bytes; files over 67108864 bytes are refused" },
+        { { "inspect", dir.filePath("big.bin") },
+            "holds 67108865 bytes; files over 67108864 bytes are refused" },
         { { "tree", dir.filePath("big.bin") }, "files over 67108864 bytes are refused" },
         { { "compile", dir.filePath("empty.kvled"), "-o", dir.filePath("e.bin") },
             dir.filePath("empty.kvled") + " holds no screen" },
@@ -237,7 +241,7 @@ TEST(CommandLine, JsonOutputParses)
     const QJsonObject screen = screens[0].toObject();
     EXPECT_EQ(screen["name"].toString(), "演示屏");
     EXPECT_EQ(screen["width"].toInt(), 128);
-    EXPECT_EQ(screen["colourMode"].toString(), "Single colour") << r.out;
+    EXPECT_EQ(screen["colourMode"].toString(), "one colour") << r.out;
     EXPECT_FALSE(screen["scanModeName"].toString().isEmpty());
     EXPECT_FALSE(screen["cardName"].toString().isEmpty());
     const QJsonArray programs = screen["programs"].toArray();
@@ -259,7 +263,7 @@ TEST(CommandLine, JsonOutputParses)
     const QJsonObject inspected = ParseJson(r.out);
     EXPECT_TRUE(inspected["consistent"].toBool());
     EXPECT_EQ(inspected["header"].toObject()["width"].toInt(), 128);
-    EXPECT_EQ(inspected["header"].toObject()["colourMode"].toString(), "Single colour");
+    EXPECT_EQ(inspected["header"].toObject()["colourMode"].toString(), "one colour");
     EXPECT_FALSE(inspected["lines"].toArray().isEmpty());
 }
 
