@@ -53,7 +53,8 @@ std::optional<QString> CheckInput(const QString& path, const CliTexts& texts)
         return texts.Text("NotRegularFile").arg(path);
     }
     if (info->st_size > kMaxInputBytes) {
-        return texts.Text("FileTooLarge").arg(path).arg(info->st_size).arg(kMaxInputBytes);
+        return texts.Text("FileTooLarge")
+            .arg(path, QString::number(info->st_size), QString::number(kMaxInputBytes));
     }
     return std::nullopt;
 }
@@ -75,7 +76,8 @@ std::optional<QString> ReadInput(const QString& path, QByteArray& bytes, const C
     }
     if (bytes.size() > kMaxInputBytes) {
         bytes.clear();
-        return texts.Text("FileTooLarge").arg(path).arg(kMaxInputBytes + 1).arg(kMaxInputBytes);
+        return texts.Text("FileTooLarge")
+            .arg(path, QString::number(kMaxInputBytes + 1), QString::number(kMaxInputBytes));
     }
     return std::nullopt;
 }

@@ -122,11 +122,9 @@ int CompileCommand::Run(const QStringList& arguments, CliContext& context)
         return 0;
     }
     ReportStream(context, output) << texts.Text("CompiledInto")
-                                         .arg(tree.Text(screen), OutputName(output, texts))
-                                         .arg(bytes.size())
-                                         .arg(programs)
-                                         .arg(areas)
-                                         .arg(items)
+                                         .arg(tree.Text(screen), OutputName(output, texts),
+                                             QString::number(bytes.size()), QString::number(programs),
+                                             QString::number(areas), QString::number(items))
                                   << "\n";
     return 0;
 }

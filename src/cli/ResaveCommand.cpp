@@ -24,7 +24,8 @@ int ResaveCommand::Run(const QStringList& args, CliContext& context)
         return context.Fail(*failure);
     }
     (IsStandardOutput(output) ? context.err : context.out)
-        << texts.Text("SavedProject").arg(OutputName(output, texts)).arg(session.tree.ScreenNodes().size())
+        << texts.Text("SavedProject")
+               .arg(OutputName(output, texts), QString::number(session.tree.ScreenNodes().size()))
         << "\n";
     return 0;
 }

@@ -100,6 +100,13 @@ private:
     const CliNames& names_;
 };
 
+// A number of the description as text, for filling a template in one go
+// (names may hold "%1" themselves).
+QString Number(const QJsonValue& value)
+{
+    return QString::number(value.toInteger());
+}
+
 QString PlayText(const QJsonObject& program, const CliTexts& texts)
 {
     switch (program["playMode"].toInt()) {
@@ -117,21 +124,15 @@ QString PlayText(const QJsonObject& program, const CliTexts& texts)
 void PrintArea(const QJsonObject& area, const CliTexts& texts, std::ostream& out)
 {
     out << texts.Text("AreaLine")
-               .arg(area["name"].toString(), area["kindName"].toString())
-               .arg(area["kind"].toInt())
-               .arg(area["left"].toInt())
-               .arg(area["top"].toInt())
-               .arg(area["width"].toInt())
-               .arg(area["height"].toInt())
+               .arg(area["name"].toString(), area["kindName"].toString(), Number(area["kind"]),
+                   Number(area["left"]), Number(area["top"]), Number(area["width"]), Number(area["height"]))
         << "\n";
     for (const QJsonValue& value : area["items"].toArray()) {
         const QJsonObject item = value.toObject();
         out << texts.Text("ItemLine")
-                   .arg(item["kindName"].toString())
-                   .arg(item["kind"].toInt())
-                   .arg(item["styleFields"].toInt());
+                   .arg(item["kindName"].toString(), Number(item["kind"]), Number(item["styleFields"]));
         if (item.contains("effect")) {
-            out << texts.Text("ItemEffect").arg(item["effectName"].toString()).arg(item["effect"].toInt());
+            out << texts.Text("ItemEffect").arg(item["effectName"].toString(), Number(item["effect"]));
         }
         out << "\n";
     }
@@ -142,10 +143,8 @@ void PrintText(const QJsonObject& project, const CliTexts& texts, std::ostream& 
     for (const QJsonValue& screenValue : project["screens"].toArray()) {
         const QJsonObject screen = screenValue.toObject();
         out << texts.Text("ScreenLine")
-                   .arg(screen["name"].toString())
-                   .arg(screen["width"].toInt())
-                   .arg(screen["height"].toInt())
-                   .arg(screen["colourMode"].toString(), screen["scanModeName"].toString(),
+                   .arg(screen["name"].toString(), Number(screen["width"]), Number(screen["height"]),
+                       screen["colourMode"].toString(), screen["scanModeName"].toString(),
                        screen["cardName"].toString(), screen["communicationModeName"].toString())
             << "\n";
         for (const QJsonValue& programValue : screen["programs"].toArray()) {
