@@ -54,10 +54,16 @@ bool Contains(const std::string& text, const QString& part)
     return text.find(part.toStdString()) != std::string::npos;
 }
 
-// A program folder with the shipped settings set to language `lcid`, and the
-// shipped language files when `languages` is set.
+// A program folder with the shipped settings set to language `lcid`, the
+// demo project's media, and the shipped language files when `languages` is set.
 void MakeHome(const QString& home, int lcid, bool languages = true)
 {
+    QDirIterator media(kData + "/Project", QDir::Files, QDirIterator::Subdirectories);
+    while (media.hasNext()) {
+        const QString target = home + "/Project/" + QDir(kData + "/Project").relativeFilePath(media.next());
+        QDir().mkpath(QFileInfo(target).path());
+        ASSERT_TRUE(QFile::copy(media.filePath(), target)) << target.toStdString();
+    }
     QByteArray ini = ReadAll(kData + "/LedConfig.ini");
     ini.replace("LCID=2052", "LCID=" + QByteArray::number(lcid));
     WriteAll(home + "/LedConfig.ini", ini);
@@ -90,7 +96,7 @@ TEST(CommandLine, TreePrintsAndCompilesTheDemoProject)
     Result r = Cli({ "--home", KAVET_DATA_DIR, "tree", kDemo });
     EXPECT_EQ(r.code, 0) << r.err;
     // Names in the configured language (Chinese) instead of codes.
-    EXPECT_TRUE(Contains(r.out, "显示屏 \"演示屏\" 128x32，单色，")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "显示屏 \"演示屏\" 128x32，双色，")) << r.out;
     EXPECT_TRUE(Contains(r.out, "区域 \"时间1\" 时间 (7) 0,0 128x16")) << r.out;
     EXPECT_TRUE(Contains(r.out, "信息 计时 (9)，20 个样式字段")) << r.out;
     EXPECT_TRUE(Contains(r.out, "，特技 向左连移 (19)")) << r.out;
@@ -169,7 +175,8 @@ TEST(CommandLine, RefusesToOverwriteItsInputOrAnUnrelatedFileAndToReadWhatIsNoFi
     const QString project = dir.filePath("p.kvled");
     ASSERT_TRUE(QFile::copy(kDemo, project));
     const QByteArray original = ReadAll(project);
-    ASSERT_EQ(Cli({ "--home", home.path(), "compile", project, "-o", dir.filePath("st.bin") }).code, 0);
+    const Result compiled = Cli({ "--home", home.path(), "compile", project, "-o", dir.filePath("st.bin") });
+    ASSERT_EQ(compiled.code, 0) << compiled.err;
     const QByteArray screenData = ReadAll(dir.filePath("st.bin"));
     ASSERT_TRUE(QFile::link(project, dir.filePath("link.kvled")));
     const QString userFile = dir.filePath("mine.kvled");
@@ -241,14 +248,16 @@ TEST(CommandLine, JsonOutputParses)
     const QJsonObject screen = screens[0].toObject();
     EXPECT_EQ(screen["name"].toString(), "演示屏");
     EXPECT_EQ(screen["width"].toInt(), 128);
-    EXPECT_EQ(screen["colourMode"].toString(), "one colour") << r.out;
+    EXPECT_EQ(screen["colourMode"].toString(), "two colours") << r.out;
     EXPECT_FALSE(screen["scanModeName"].toString().isEmpty());
     EXPECT_FALSE(screen["cardName"].toString().isEmpty());
     const QJsonArray programs = screen["programs"].toArray();
     ASSERT_EQ(programs.size(), 5);
     const QJsonObject area = programs[0].toObject()["areas"].toArray()[0].toObject();
-    EXPECT_EQ(area["kindName"].toString(), "Clock");
-    EXPECT_EQ(area["items"].toArray().size(), 1);
+    EXPECT_EQ(area["kindName"].toString(), "Subtitle");
+    const QJsonArray items = area["items"].toArray();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[1].toObject()["effectName"].toString(), "Scroll left");
 
     const QString st = home.filePath("st.bin");
     r = Cli({ "--home", home.path(), "compile", kDemo, "-o", st, "--json" });
@@ -263,7 +272,7 @@ TEST(CommandLine, JsonOutputParses)
     const QJsonObject inspected = ParseJson(r.out);
     EXPECT_TRUE(inspected["consistent"].toBool());
     EXPECT_EQ(inspected["header"].toObject()["width"].toInt(), 128);
-    EXPECT_EQ(inspected["header"].toObject()["colourMode"].toString(), "one colour");
+    EXPECT_EQ(inspected["header"].toObject()["colourMode"].toString(), "two colours");
     EXPECT_FALSE(inspected["lines"].toArray().isEmpty());
 }
 
