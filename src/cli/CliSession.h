@@ -1,24 +1,30 @@
 #pragma once
 
+#include "cli/Command.h"
 #include "compiler/SystemSetup.h"
 #include "config/StreamMessageSink.h"
 #include "model/ProjectTree.h"
 
-#include <ostream>
+#include <optional>
 
 namespace kavet::cli {
 
-// The settings, language texts, environment, messages and project tree one
-// command works on. Messages are printed in the configured language on the
-// error stream; questions are answered with yes, as nobody can be asked.
+// The environment, messages and project tree one command works on.
+// Messages are printed in the configured language on the error stream;
+// questions are answered with yes, as nobody can be asked.
 struct CliSession {
-    explicit CliSession(std::ostream& err)
-        : messages(err, files.texts, true)
+    explicit CliSession(const CliContext& context)
+        : environment(context.files.config, context.files.texts)
+        , messages(context.err, context.files.texts, true)
         , tree(environment, messages)
     {
     }
-    SystemFiles files;
-    SystemEnvironment environment { files.config, files.texts };
+
+    // Loads a project file after checking it is a regular file of a
+    // readable size; the reason when it can't be loaded.
+    std::optional<QString> Load(const QString& path, const CliTexts& texts);
+
+    SystemEnvironment environment;
     StreamMessageSink messages;
     ProjectTree tree;
 };

@@ -4,20 +4,47 @@
 #include <QStringList>
 #include <memory>
 #include <ostream>
+#include <utility>
 #include <vector>
+
+namespace kavet {
+struct SystemFiles;
+}
 
 namespace kavet::cli {
 
+class CliTexts;
+class Command;
+
+// What a subcommand works with: its streams, the settings and language of
+// the program's directory, and the command line's texts in that language.
+struct CliContext {
+    std::ostream& out;
+    std::ostream& err;
+    SystemFiles& files;
+    const CliTexts& texts;
+
+    // Prints "kavetled-cli: <reason>" on the error stream; returns 1.
+    int Fail(const QString& reason) const;
+    // Fails with the command's usage line.
+    int UsageError(const Command& command) const;
+};
+
+// One option of a command for its help: the option as typed and what it does.
+using OptionHelp = std::pair<QString, QString>;
+
 // One subcommand of kavetled-cli: it reads its arguments, makes one core
-// call and reports. Output goes to the given streams so tests can read it.
+// call and reports. Output goes to the context's streams so tests can read it.
 class Command {
 public:
     virtual ~Command() = default;
     virtual QString Name() const = 0;
-    virtual QString Summary() const = 0;
+    // Key of the one-line summary in the command line's texts.
+    virtual const char* SummaryKey() const = 0;
     virtual QString Usage() const = 0;
+    virtual std::vector<OptionHelp> Options(const CliTexts&) const { return {}; }
     // Exit code: 0 on success.
-    virtual int Run(const QStringList& args, std::ostream& out, std::ostream& err) = 0;
+    virtual int Run(const QStringList& args, CliContext& context) = 0;
 };
 
 // All subcommands in the order --help lists them.
@@ -39,7 +66,7 @@ bool WantsHelp(const QStringList& args);
 // missing (an absent option leaves `value` as it is).
 bool TakeOption(QStringList& args, const QString& name, QString& value);
 
-// Prints "kavetled-cli: <reason>" and returns the failure code.
-int Fail(std::ostream& err, const QString& reason);
+// Takes the flag `name` out of `args`; true when it was there.
+bool TakeFlag(QStringList& args, const QString& name);
 
 } // namespace kavet::cli

@@ -1,3 +1,4 @@
+#include "cli/CliTexts.h"
 #include "cli/Command.h"
 #include "cli/CompileCommand.h"
 #include "cli/ResaveCommand.h"
@@ -6,32 +7,100 @@
 #include "compiler/SystemSetup.h"
 #include "model/AppPaths.h"
 #include "model/ItemFactory.h"
+#include "model/ProjectFile.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace kavet::cli {
 
 namespace {
 
-void PrintHelp(std::ostream& out)
+constexpr int kHelpColumn = 22;
+
+void PrintOptions(std::ostream& out, const std::vector<OptionHelp>& options)
 {
-    out << "Usage: kavetled-cli [--home DIR] COMMAND [ARGS...]\n\n"
-           "  --home DIR   the folder that plays the program's directory\n"
-           "               (LedConfig.ini, language files, \"Project\" media)\n\n"
-           "Commands:\n";
-    for (const auto& command : AllCommands()) {
-        out << "  " << command->Name().leftJustified(10) << command->Summary() << "\n";
+    for (const auto& [option, help] : options) {
+        out << "  " << option.leftJustified(kHelpColumn - 3) << " " << help << "\n";
     }
-    out << "\nRun 'kavetled-cli COMMAND --help' for a command's arguments.\n";
+}
+
+void PrintHelp(std::ostream& out, const CliTexts& texts)
+{
+    out << texts.Text("HelpUsage") << " kavetled-cli [--home DIR] COMMAND [ARGS...]\n\n"
+        << texts.Text("HelpOptions") << "\n";
+    PrintOptions(out,
+        { { QStringLiteral("--home DIR"), texts.Text("HelpHome").arg(AppPaths::Current().Home()) },
+            { QStringLiteral("--version"), texts.Text("HelpVersion") },
+            { QStringLiteral("--help, -h"), texts.Text("HelpHelp") } });
+    out << "\n" << texts.Text("HelpCommands") << "\n";
+    for (const auto& command : AllCommands()) {
+        out << "  " << command->Name().leftJustified(10) << texts.Text(command->SummaryKey()) << "\n";
+    }
+    out << "\n" << texts.Text("HelpMore") << "\n";
+}
+
+void PrintCommandHelp(std::ostream& out, const Command& command, const CliTexts& texts)
+{
+    out << texts.Text("HelpUsage") << " kavetled-cli [--home DIR] " << command.Usage() << "\n"
+        << texts.Text(command.SummaryKey()) << "\n";
+    const std::vector<OptionHelp> options = command.Options(texts);
+    if (!options.empty()) {
+        out << "\n" << texts.Text("HelpOptions") << "\n";
+        PrintOptions(out, options);
+    }
+}
+
+// The global options before the command. A failure is kept as a text key
+// and its argument and reported once the language is known.
+struct GlobalOptions {
+    bool help = false;
+    bool version = false;
+    const char* failure = nullptr;
+    QString failureArg;
+};
+
+GlobalOptions TakeGlobalOptions(QStringList& args)
+{
+    GlobalOptions options;
+    while (!args.isEmpty() && args.front().startsWith(u'-') && !options.failure) {
+        const QString option = args.takeFirst();
+        if (option == u"--help" || option == u"-h") {
+            options.help = true;
+        } else if (option == u"--version") {
+            options.version = true;
+        } else if (option != u"--home") {
+            options.failure = "UnknownOption";
+            options.failureArg = option;
+        } else if (args.isEmpty()) {
+            options.failure = "HomeNeedsFolder";
+        } else if (const QString home = args.takeFirst(); !QFileInfo(home).isDir()) {
+            options.failure = "NoSuchFolder";
+            options.failureArg = home;
+        } else {
+            AppPaths::SetCurrent(AppPaths(home));
+        }
+    }
+    return options;
 }
 
 } // namespace
+
+int CliContext::Fail(const QString& reason) const
+{
+    err << "kavetled-cli: " << reason << "\n";
+    return 1;
+}
+
+int CliContext::UsageError(const Command& command) const
+{
+    return Fail(texts.Text("Usage").arg(command.Usage()));
+}
 
 std::vector<std::unique_ptr<Command>> AllCommands()
 {
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(std::make_unique<TreeCommand>());
+    commands.push_back(std::make_unique<ScreensCommand>());
     commands.push_back(std::make_unique<ResaveCommand>());
     commands.push_back(std::make_unique<CompileCommand>());
     commands.push_back(std::make_unique<InspectCommand>());
@@ -59,50 +128,47 @@ bool TakeOption(QStringList& args, const QString& name, QString& value)
     return true;
 }
 
-int Fail(std::ostream& err, const QString& reason)
+bool TakeFlag(QStringList& args, const QString& name)
 {
-    err << "kavetled-cli: " << reason << "\n";
-    return 1;
+    return args.removeAll(name) > 0;
 }
 
 int RunCommandLine(const QStringList& arguments, std::ostream& out, std::ostream& err)
 {
     RegisterItemKinds(ItemFactory::Global());
     QStringList args = arguments;
-    while (!args.isEmpty() && args.front().startsWith(u'-')) {
-        const QString option = args.takeFirst();
-        if (option == u"--help" || option == u"-h") {
-            PrintHelp(out);
-            return 0;
-        }
-        if (option != u"--home") {
-            return Fail(err, QStringLiteral("unknown option %1 (see --help)").arg(option));
-        }
-        if (args.isEmpty()) {
-            return Fail(err, QStringLiteral("--home needs a folder"));
-        }
-        const QString home = args.takeFirst();
-        if (!QFileInfo(home).isDir()) {
-            return Fail(err, QStringLiteral("--home %1: no such folder").arg(home));
-        }
-        AppPaths::SetCurrent(AppPaths(home));
+    const GlobalOptions options = TakeGlobalOptions(args);
+    SystemFiles files;
+    CheckLanguage(files, err);
+    const CliTexts texts(files.texts);
+    CliContext context { out, err, files, texts };
+    if (options.failure) {
+        const QString text = texts.Text(options.failure);
+        return context.Fail(options.failureArg.isEmpty() ? text : text.arg(options.failureArg));
+    }
+    if (options.version) {
+        out << "kavetled-cli " << ProgramVersionText() << "\n";
+        return 0;
+    }
+    if (options.help) {
+        PrintHelp(out, texts);
+        return 0;
     }
     if (args.isEmpty()) {
-        PrintHelp(err);
+        PrintHelp(err, texts);
         return 2;
     }
     const QString name = args.takeFirst();
     for (const auto& command : AllCommands()) {
         if (command->Name() == name) {
             if (WantsHelp(args)) {
-                out << "Usage: kavetled-cli [--home DIR] " << command->Usage() << "\n"
-                    << command->Summary() << "\n";
+                PrintCommandHelp(out, *command, texts);
                 return 0;
             }
-            return command->Run(args, out, err);
+            return command->Run(args, context);
         }
     }
-    return Fail(err, QStringLiteral("unknown command '%1' (see --help)").arg(name));
+    return context.Fail(texts.Text("UnknownCommand").arg(name));
 }
 
 } // namespace kavet::cli

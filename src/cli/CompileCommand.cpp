@@ -1,62 +1,110 @@
 #include "cli/CompileCommand.h"
 
+#include "cli/CliFiles.h"
+#include "cli/CliNames.h"
 #include "cli/CliSession.h"
+#include "cli/CliTexts.h"
 #include "compiler/ArchiveReader.h"
 #include "compiler/ScreenDataBuilder.h"
 #include "compiler/ScreenDataInspector.h"
 #include "compiler/SendValidation.h"
 #include "config/ProductTables.h"
 #include "model/AppPaths.h"
-#include "model/ProjectFile.h"
 
-#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace kavet::cli {
 
 namespace {
 
-bool ReadFile(const QString& path, QByteArray& bytes, QString& error)
+const QString kJson = QStringLiteral("--json");
+const QString kOutput = QStringLiteral("-o");
+const QString kDefaultScreenData = QStringLiteral("st.bin");
+
+void PrintJson(std::ostream& out, const QJsonObject& object)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
+    out << QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString();
+}
+
+// Messages about a result go to the error stream when the result itself
+// fills standard output.
+std::ostream& ReportStream(const CliContext& context, const QString& output)
+{
+    return IsStandardOutput(output) ? context.err : context.out;
+}
+
+// The fixed header fields of screen data with their names; empty when the
+// file is too short to hold a header.
+QJsonObject HeaderDescription(const QByteArray& file, const CliNames& names)
+{
+    constexpr qsizetype kHeaderSize = 38;
+    if (file.size() < kHeaderSize) {
+        return {};
     }
-    bytes = file.readAll();
-    return true;
+    const auto byte = [&file](qsizetype at) { return static_cast<int>(static_cast<uint8_t>(file[at])); };
+    const int card = byte(3), colors = byte(13), scan = byte(16);
+    return { { "card", card }, { "cardName", names.Card(card) }, { "width", byte(9) << 8 | byte(10) },
+        { "height", byte(11) << 8 | byte(12) }, { "colors", colors },
+        { "colourMode", names.ColourMode(colors) }, { "oe", byte(14) }, { "dataPolarity", byte(15) },
+        { "scanMode", scan }, { "scanModeName", names.ScanMode(scan) }, { "rowOrder", byte(17) } };
 }
 
 } // namespace
 
-int CompileCommand::Run(const QStringList& arguments, std::ostream& out, std::ostream& err)
+std::vector<OptionHelp> CompileCommand::Options(const CliTexts& texts) const
+{
+    return { { QStringLiteral("--screen NAME"), texts.Text("OptionScreen") },
+        { QStringLiteral("-o FILE|-"), texts.Text("OptionOutputData").arg(kDefaultScreenData) },
+        { kJson, texts.Text("OptionJson") } };
+}
+
+int CompileCommand::Run(const QStringList& arguments, CliContext& context)
 {
     QStringList args = arguments;
-    QString screenName, output = QStringLiteral("st.bin");
-    if (!TakeOption(args, QStringLiteral("--screen"), screenName)
-        || !TakeOption(args, QStringLiteral("-o"), output) || args.size() != 1) {
-        return Fail(err, QStringLiteral("usage: kavetled-cli %1").arg(Usage()));
+    QString screenName, output = kDefaultScreenData;
+    const bool json = TakeFlag(args, kJson);
+    if (!TakeOption(args, QStringLiteral("--screen"), screenName) || !TakeOption(args, kOutput, output)
+        || args.size() != 1) {
+        return context.UsageError(*this);
     }
-    CliSession session(err);
-    ProjectLoader loader(session.tree);
-    if (!loader.Load(args.front())) {
-        return Fail(err, loader.LastError());
+    const CliTexts& texts = context.texts;
+    const QString& project = args.front();
+    if (json && IsStandardOutput(output)) {
+        return context.Fail(texts.Text("JsonAndStandardOutput"));
+    }
+    if (auto refused = CheckOutput(output, { project }, true, texts)) {
+        return context.Fail(*refused);
+    }
+    CliSession session(context);
+    if (auto failure = session.Load(project, texts)) {
+        return context.Fail(*failure);
     }
     ProjectTree& tree = session.tree;
+    if (tree.ScreenNodes().empty()) {
+        return context.Fail(texts.Text("NoScreens").arg(project));
+    }
     const NodeId screen
         = screenName.isEmpty() ? tree.ScreenNodes().front() : tree.FindScreenByName(screenName);
     if (screen == 0) {
-        return Fail(err, QStringLiteral("no screen named \"%1\"").arg(screenName));
+        return context.Fail(texts.Text("NoScreenNamed").arg(screenName));
     }
     tree.Select(screen);
-    const ProductTables tables(session.files.config);
+    const ProductTables tables(context.files.config);
     if (!ValidateForSend(tree, screen, true, &tables)) {
-        return Fail(err, QStringLiteral("screen \"%1\" cannot be sent as it is").arg(tree.Text(screen)));
+        return context.Fail(texts.Text("CannotBeSent").arg(tree.Text(screen)));
     }
-    ScreenDataBuilder builder(tree, session.files.config);
-    builder.SetOutputPath(output);
+    ScreenDataBuilder builder(tree, context.files.config);
+    builder.SetOutputPath(IsStandardOutput(output) ? QString() : output);
     std::vector<uint8_t> bytes;
     if (!builder.Build(bytes, screen)) {
-        return Fail(err, builder.Error());
+        return context.Fail(builder.Error());
+    }
+    if (IsStandardOutput(output)
+        && !WriteStandardOutput(context.out,
+            QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())))) {
+        return context.Fail(texts.Text("CannotWrite").arg(OutputName(output, texts)));
     }
     int areas = 0, items = 0;
     for (NodeId program : tree.Children(screen)) {
@@ -65,62 +113,100 @@ int CompileCommand::Run(const QStringList& arguments, std::ostream& out, std::os
             items += tree.AreaOf(area)->ItemCount();
         }
     }
-    out << "compiled \"" << tree.Text(screen) << "\" into " << output << ": " << bytes.size() << " bytes, "
-        << tree.Children(screen).size() << " program(s), " << areas << " area(s), " << items << " item(s)\n";
+    const auto programs = static_cast<qint64>(tree.Children(screen).size());
+    if (json) {
+        PrintJson(context.out,
+            { { "screen", tree.Text(screen) }, { "output", output },
+                { "bytes", static_cast<qint64>(bytes.size()) }, { "programs", programs }, { "areas", areas },
+                { "items", items } });
+        return 0;
+    }
+    ReportStream(context, output) << texts.Text("CompiledInto")
+                                         .arg(tree.Text(screen), OutputName(output, texts),
+                                             QString::number(bytes.size()), QString::number(programs),
+                                             QString::number(areas), QString::number(items))
+                                  << "\n";
     return 0;
 }
 
-int InspectCommand::Run(const QStringList& args, std::ostream& out, std::ostream& err)
+std::vector<OptionHelp> InspectCommand::Options(const CliTexts& texts) const
 {
+    return { { kJson, texts.Text("OptionJson") } };
+}
+
+int InspectCommand::Run(const QStringList& arguments, CliContext& context)
+{
+    QStringList args = arguments;
+    const bool json = TakeFlag(args, kJson);
     if (args.size() != 1) {
-        return Fail(err, QStringLiteral("usage: kavetled-cli %1").arg(Usage()));
+        return context.UsageError(*this);
     }
     QByteArray bytes;
-    QString error;
-    if (!ReadFile(args.front(), bytes, error)) {
-        return Fail(err, error);
+    if (auto failure = ReadInput(args.front(), bytes, context.texts)) {
+        return context.Fail(*failure);
     }
     ScreenDataInspector inspector;
     const bool read = inspector.Inspect(bytes);
-    for (const QString& line : inspector.Lines()) {
-        out << line << "\n";
+    if (json) {
+        const CliNames names(context.files, context.texts);
+        QJsonObject description { { "file", args.front() }, { "bytes", bytes.size() },
+            { "header", HeaderDescription(bytes, names) }, { "consistent", read && inspector.Consistent() },
+            { "lines", QJsonArray::fromStringList(inspector.Lines()) } };
+        if (!read) {
+            description.insert("error", inspector.Error());
+        }
+        PrintJson(context.out, description);
+    } else {
+        for (const QString& line : inspector.Lines()) {
+            context.out << line << "\n";
+        }
     }
     if (!read) {
-        return Fail(err, inspector.Error());
+        return context.Fail(inspector.Error());
     }
-    return inspector.Consistent() ? 0
-                                  : Fail(err, QStringLiteral("the file's lengths or checksums do not agree"));
+    return inspector.Consistent() ? 0 : context.Fail(context.texts.Text("InconsistentFile"));
 }
 
-int ReadbackCommand::Run(const QStringList& arguments, std::ostream& out, std::ostream& err)
+std::vector<OptionHelp> ReadbackCommand::Options(const CliTexts& texts) const
+{
+    return { { QStringLiteral("-o FILE|-"), texts.Text("OptionOutputProject") } };
+}
+
+int ReadbackCommand::Run(const QStringList& arguments, CliContext& context)
 {
     QStringList args = arguments;
     QString output;
-    if (!TakeOption(args, QStringLiteral("-o"), output) || output.isEmpty() || args.size() != 1) {
-        return Fail(err, QStringLiteral("usage: kavetled-cli %1").arg(Usage()));
+    if (!args.contains(kOutput) || !TakeOption(args, kOutput, output) || args.size() != 1) {
+        return context.UsageError(*this);
+    }
+    const CliTexts& texts = context.texts;
+    const QString& input = args.front();
+    if (auto refused = CheckOutput(output, { input }, true, texts)) {
+        return context.Fail(*refused);
     }
     QByteArray bytes;
-    QString error;
-    if (!ReadFile(args.front(), bytes, error)) {
-        return Fail(err, error);
+    if (auto failure = ReadInput(input, bytes, texts)) {
+        return context.Fail(*failure);
     }
     int zoom = 1;
+    QString error;
     const auto section = ArchiveReader::FindSection(bytes, &zoom, &error);
     if (!section) {
-        return Fail(err, QStringLiteral("%1: %2").arg(args.front(), error));
+        return context.Fail(QStringLiteral("%1: %2").arg(input, error));
     }
-    CliSession session(err);
+    CliSession session(context);
     ArchiveReader reader;
     const QString media = AppPaths::Current().ProjectFolder() + QStringLiteral("/readback");
-    if (reader.Read(*section, session.tree, media, zoom) == 0) {
-        return Fail(err, QStringLiteral("%1: %2").arg(args.front(), reader.Error()));
+    if (reader.Read(*section, session.tree, media, zoom) == 0 || session.tree.ScreenNodes().empty()) {
+        return context.Fail(QStringLiteral("%1: %2").arg(input, reader.Error()));
     }
-    ProjectSaver saver(session.tree);
-    if (!saver.Save(output, false)) {
-        return Fail(err, saver.LastError());
+    if (auto failure = SaveProject(session.tree, output, context.out, texts)) {
+        return context.Fail(*failure);
     }
-    out << "read back \"" << session.tree.Text(session.tree.ScreenNodes().front()) << "\" into " << output
-        << "\n";
+    ReportStream(context, output) << texts.Text("ReadBackInto")
+                                         .arg(session.tree.Text(session.tree.ScreenNodes().front()),
+                                             OutputName(output, texts))
+                                  << "\n";
     return 0;
 }
 

@@ -8,36 +8,33 @@ namespace kavet::cli {
 class CompileCommand : public Command {
 public:
     QString Name() const override { return QStringLiteral("compile"); }
-    QString Summary() const override { return QStringLiteral("check a screen and compile it into st.bin"); }
+    const char* SummaryKey() const override { return "SummaryCompile"; }
     QString Usage() const override
     {
-        return QStringLiteral("compile PROJECT.kvled [--screen NAME] [-o FILE]");
+        return QStringLiteral("compile PROJECT.kvled [--screen NAME] [-o FILE|-] [--json]");
     }
-    int Run(const QStringList& args, std::ostream& out, std::ostream& err) override;
+    std::vector<OptionHelp> Options(const CliTexts& texts) const override;
+    int Run(const QStringList& args, CliContext& context) override;
 };
 
 // Prints what a screen data file holds.
 class InspectCommand : public Command {
 public:
     QString Name() const override { return QStringLiteral("inspect"); }
-    QString Summary() const override
-    {
-        return QStringLiteral("print what an st.bin holds and check its sums");
-    }
-    QString Usage() const override { return QStringLiteral("inspect FILE"); }
-    int Run(const QStringList& args, std::ostream& out, std::ostream& err) override;
+    const char* SummaryKey() const override { return "SummaryInspect"; }
+    QString Usage() const override { return QStringLiteral("inspect FILE [--json]"); }
+    std::vector<OptionHelp> Options(const CliTexts& texts) const override;
+    int Run(const QStringList& args, CliContext& context) override;
 };
 
 // Reads the project archive of a screen data file back into a project.
 class ReadbackCommand : public Command {
 public:
     QString Name() const override { return QStringLiteral("readback"); }
-    QString Summary() const override
-    {
-        return QStringLiteral("turn the project archive of an st.bin (or a raw archive) into a project");
-    }
-    QString Usage() const override { return QStringLiteral("readback FILE -o PROJECT.kvled"); }
-    int Run(const QStringList& args, std::ostream& out, std::ostream& err) override;
+    const char* SummaryKey() const override { return "SummaryReadback"; }
+    QString Usage() const override { return QStringLiteral("readback FILE -o PROJECT.kvled|-"); }
+    std::vector<OptionHelp> Options(const CliTexts& texts) const override;
+    int Run(const QStringList& args, CliContext& context) override;
 };
 
 } // namespace kavet::cli

@@ -1,25 +1,32 @@
 #include "cli/ResaveCommand.h"
 
+#include "cli/CliFiles.h"
 #include "cli/CliSession.h"
-#include "model/ProjectFile.h"
+#include "cli/CliTexts.h"
 
 namespace kavet::cli {
 
-int ResaveCommand::Run(const QStringList& args, std::ostream& out, std::ostream& err)
+int ResaveCommand::Run(const QStringList& args, CliContext& context)
 {
     if (args.size() != 2) {
-        return Fail(err, QStringLiteral("usage: kavetled-cli %1").arg(Usage()));
+        return context.UsageError(*this);
     }
-    CliSession session(err);
-    ProjectLoader loader(session.tree);
-    if (!loader.Load(args[0])) {
-        return Fail(err, loader.LastError());
+    const CliTexts& texts = context.texts;
+    const QString &input = args[0], &output = args[1];
+    if (auto refused = CheckOutput(output, { input }, true, texts)) {
+        return context.Fail(*refused);
     }
-    ProjectSaver saver(session.tree);
-    if (!saver.Save(args[1], false)) {
-        return Fail(err, saver.LastError());
+    CliSession session(context);
+    if (auto failure = session.Load(input, texts)) {
+        return context.Fail(*failure);
     }
-    out << "saved " << args[1] << " (" << session.tree.ScreenNodes().size() << " screen(s))\n";
+    if (auto failure = SaveProject(session.tree, output, context.out, texts)) {
+        return context.Fail(*failure);
+    }
+    (IsStandardOutput(output) ? context.err : context.out)
+        << texts.Text("SavedProject")
+               .arg(OutputName(output, texts), QString::number(session.tree.ScreenNodes().size()))
+        << "\n";
     return 0;
 }
 

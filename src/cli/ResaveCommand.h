@@ -8,9 +8,9 @@ namespace kavet::cli {
 class ResaveCommand : public Command {
 public:
     QString Name() const override { return QStringLiteral("resave"); }
-    QString Summary() const override { return QStringLiteral("load a project and save it again"); }
-    QString Usage() const override { return QStringLiteral("resave IN.kvled OUT.kvled"); }
-    int Run(const QStringList& args, std::ostream& out, std::ostream& err) override;
+    const char* SummaryKey() const override { return "SummaryResave"; }
+    QString Usage() const override { return QStringLiteral("resave IN.kvled OUT.kvled|-"); }
+    int Run(const QStringList& args, CliContext& context) override;
 };
 
 } // namespace kavet::cli

@@ -5,19 +5,18 @@
 namespace kavet::cli {
 
 // Writes a sample project with its media: the demo sign, or a large
-// reference project for measuring the compiler.
+// reference project for measuring the compiler. An existing file is kept
+// unless --force is given.
 class SampleCommand : public Command {
 public:
     QString Name() const override { return QStringLiteral("sample"); }
-    QString Summary() const override
-    {
-        return QStringLiteral("write a sample project showing every item kind");
-    }
+    const char* SummaryKey() const override { return "SummarySample"; }
     QString Usage() const override
     {
-        return QStringLiteral("sample [--reference [--programs N]] -o PROJECT.kvled");
+        return QStringLiteral("sample [--reference [--programs N]] [--force] -o PROJECT.kvled|-");
     }
-    int Run(const QStringList& args, std::ostream& out, std::ostream& err) override;
+    std::vector<OptionHelp> Options(const CliTexts& texts) const override;
+    int Run(const QStringList& args, CliContext& context) override;
 };
 
 } // namespace kavet::cli

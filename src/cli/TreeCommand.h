@@ -4,16 +4,24 @@
 
 namespace kavet::cli {
 
-// Prints the screens, programs, areas and items of a project file.
+// Prints the screens, programs, areas and items of a project file, as text
+// or as JSON.
 class TreeCommand : public Command {
 public:
     QString Name() const override { return QStringLiteral("tree"); }
-    QString Summary() const override
-    {
-        return QStringLiteral("print the screens, programs, areas and items of a project");
-    }
-    QString Usage() const override { return QStringLiteral("tree PROJECT.kvled"); }
-    int Run(const QStringList& args, std::ostream& out, std::ostream& err) override;
+    const char* SummaryKey() const override { return "SummaryTree"; }
+    QString Usage() const override { return QStringLiteral("tree PROJECT.kvled [--json]"); }
+    std::vector<OptionHelp> Options(const CliTexts& texts) const override;
+    int Run(const QStringList& args, CliContext& context) override;
+};
+
+// Lists the screen names of a project file, one a line.
+class ScreensCommand : public Command {
+public:
+    QString Name() const override { return QStringLiteral("screens"); }
+    const char* SummaryKey() const override { return "SummaryScreens"; }
+    QString Usage() const override { return QStringLiteral("screens PROJECT.kvled"); }
+    int Run(const QStringList& args, CliContext& context) override;
 };
 
 } // namespace kavet::cli

@@ -219,6 +219,9 @@ std::vector<KeyLookup> BuildLookups()
     for (const QString& key : PromptKeys()) {
         lookups.push_back({ { kPrompt }, KeySpec { key } });
     }
+    for (const QString& key : CommandLineKeys()) {
+        lookups.push_back({ { kCommandLine }, KeySpec { key } });
+    }
     for (int kind = 0; kind <= 10; ++kind) {
         lookups.push_back({ { kMyTreeView }, KeySpec { TreeNameKey(kind) } });
     }
@@ -400,6 +403,72 @@ const QStringList& PromptKeys()
         QStringLiteral("TurnOffSuccessfully"),
         QStringLiteral("TurnOnSuccessfully"),
         QStringLiteral("YouHaveChosenTimingBrighterPleaseAddTheTimeAndTheBrightness"),
+    };
+    return keys;
+}
+
+const QStringList& CommandLineKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("AreaLine"),
+        QStringLiteral("BackgroundKind"),
+        QStringLiteral("BorderNumber"),
+        QStringLiteral("CannotBeSent"),
+        QStringLiteral("CannotRead"),
+        QStringLiteral("CannotWrite"),
+        QStringLiteral("CompiledInto"),
+        QStringLiteral("EmptyFileName"),
+        QStringLiteral("FileExists"),
+        QStringLiteral("FileTooLarge"),
+        QStringLiteral("HelpCommands"),
+        QStringLiteral("HelpHelp"),
+        QStringLiteral("HelpHome"),
+        QStringLiteral("HelpMore"),
+        QStringLiteral("HelpOptions"),
+        QStringLiteral("HelpUsage"),
+        QStringLiteral("HelpVersion"),
+        QStringLiteral("HomeNeedsFolder"),
+        QStringLiteral("InconsistentFile"),
+        QStringLiteral("ItemEffect"),
+        QStringLiteral("ItemLine"),
+        QStringLiteral("JsonAndStandardOutput"),
+        QStringLiteral("LanguageBroken"),
+        QStringLiteral("LanguageMissing"),
+        QStringLiteral("NoScreenNamed"),
+        QStringLiteral("NoScreens"),
+        QStringLiteral("NoSuchFolder"),
+        QStringLiteral("NotRegularFile"),
+        QStringLiteral("NotRegularOutput"),
+        QStringLiteral("OptionForce"),
+        QStringLiteral("OptionJson"),
+        QStringLiteral("OptionOutputData"),
+        QStringLiteral("OptionOutputProject"),
+        QStringLiteral("OptionPrograms"),
+        QStringLiteral("OptionReference"),
+        QStringLiteral("OptionScreen"),
+        QStringLiteral("PlayFixedLength"),
+        QStringLiteral("PlayInTurn"),
+        QStringLiteral("PlayTimed"),
+        QStringLiteral("PlayUnknown"),
+        QStringLiteral("ProgramLine"),
+        QStringLiteral("ProgramsRange"),
+        QStringLiteral("ReadBackInto"),
+        QStringLiteral("SameFile"),
+        QStringLiteral("SavedProject"),
+        QStringLiteral("ScreenLine"),
+        QStringLiteral("StandardOutput"),
+        QStringLiteral("SummaryCompile"),
+        QStringLiteral("SummaryInspect"),
+        QStringLiteral("SummaryReadback"),
+        QStringLiteral("SummaryResave"),
+        QStringLiteral("SummarySample"),
+        QStringLiteral("SummaryScreens"),
+        QStringLiteral("SummaryTree"),
+        QStringLiteral("UnknownCommand"),
+        QStringLiteral("UnknownOption"),
+        QStringLiteral("Unnamed"),
+        QStringLiteral("Usage"),
+        QStringLiteral("WroteSample"),
     };
     return keys;
 }

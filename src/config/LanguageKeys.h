@@ -74,6 +74,7 @@ inline const QString kMyTreeView = QStringLiteral("MyTreeView");
 inline const QString kMyBottomView = QStringLiteral("MyBottomView");
 inline const QString kSetScreenPDlg = QStringLiteral("SetScreenPDlg");
 inline const QString kStatusBar = QStringLiteral("StatusBar");
+inline const QString kCommandLine = QStringLiteral("CommandLine");
 } // namespace LanguageSections
 
 const std::vector<WindowWalk>& WindowWalks();
@@ -82,6 +83,8 @@ const std::vector<KeyLookup>& KeyLookups();
 
 // The message keys of section "Prompt", "Prompt" itself included.
 const QStringList& PromptKeys();
+// The keys of section "CommandLine": the texts of kavetled-cli.
+const QStringList& CommandLineKeys();
 
 // "Comm%d" and "ScreenColor%d".
 QString CommunicationModeKey(int mode);

@@ -1,18 +1,28 @@
+#include "cli/CliFiles.h"
+#include "cli/CliTexts.h"
 #include "cli/Command.h"
+#include "config/LanguageDocument.h"
+#include "config/LanguageKeys.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 using kavet::cli::RunCommandLine;
 
 namespace {
 
 const QString kDemo = QStringLiteral(KAVET_DATA_DIR "/demo/LEDProject.kvled");
+const QString kData = QStringLiteral(KAVET_DATA_DIR);
 
 struct Result {
     int code;
@@ -32,37 +42,90 @@ QByteArray ReadAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+bool Contains(const std::string& text, const QString& part)
+{
+    return text.find(part.toStdString()) != std::string::npos;
+}
+
+// A program folder with the shipped settings set to language `lcid`, the
+// demo project's media, and the shipped language files when `languages` is set.
+void MakeHome(const QString& home, int lcid, bool languages = true)
+{
+    QDirIterator media(kData + "/Project", QDir::Files, QDirIterator::Subdirectories);
+    while (media.hasNext()) {
+        const QString target = home + "/Project/" + QDir(kData + "/Project").relativeFilePath(media.next());
+        QDir().mkpath(QFileInfo(target).path());
+        ASSERT_TRUE(QFile::copy(media.filePath(), target)) << target.toStdString();
+    }
+    QByteArray ini = ReadAll(kData + "/LedConfig.ini");
+    ini.replace("LCID=2052", "LCID=" + QByteArray::number(lcid));
+    WriteAll(home + "/LedConfig.ini", ini);
+    if (languages) {
+        QDir().mkpath(home + "/Language");
+        for (const char* file : { "Chinese.xml", "TChinese.xml", "English.xml" }) {
+            ASSERT_TRUE(QFile::copy(kData + "/Language/" + file, home + "/Language/" + file));
+        }
+    }
+}
+
+uint32_t ProgramEnd(const QByteArray& f)
+{
+    return ((uint8_t(f[34]) << 24) | (uint8_t(f[35]) << 16) | (uint8_t(f[36]) << 8) | uint8_t(f[37])) + 1;
+}
+
+QJsonObject ParseJson(const std::string& text)
+{
+    QJsonParseError error {};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n" << text;
+    EXPECT_TRUE(doc.isObject());
+    return doc.object();
+}
+
 } // namespace
 
 TEST(CommandLine, TreePrintsAndCompilesTheDemoProject)
 {
     Result r = Cli({ "--home", KAVET_DATA_DIR, "tree", kDemo });
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("screen \"演示屏\" 128x32"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("area \"时间1\" Date (7) 0,0 128x16"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("item Timing (9), 20 style fields"), std::string::npos) << r.out;
+    // Names in the configured language (Chinese) instead of codes.
+    EXPECT_TRUE(Contains(r.out, "显示屏 \"演示屏\" 128x32，双色，")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "区域 \"时间1\" 时间 (7) 0,0 128x16")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "信息 计时 (9)，20 个样式字段")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "，特技 向左连移 (19)")) << r.out;
     QTemporaryDir dir;
     r = Cli({ "--home", KAVET_DATA_DIR, "compile", kDemo, "-o", dir.filePath("st.bin") });
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("5 program(s), 10 area(s), 12 item(s)"), std::string::npos) << r.out;
+    EXPECT_TRUE(Contains(r.out, "5 个节目，10 个区域，12 个信息")) << r.out;
+    r = Cli({ "--home", KAVET_DATA_DIR, "screens", kDemo });
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "演示屏\n");
 }
 
-TEST(CommandLine, ResaveIsByteIdentical)
+TEST(CommandLine, ResaveIsByteIdenticalToAFileAndToStandardOutput)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath("out.kvled");
-    const Result r = Cli({ "--home", KAVET_DATA_DIR, "resave", kDemo, out });
+    Result r = Cli({ "--home", KAVET_DATA_DIR, "resave", kDemo, out });
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(ReadAll(out), ReadAll(kDemo));
+    r = Cli({ "--home", KAVET_DATA_DIR, "resave", kDemo, "-" });
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(QByteArray::fromStdString(r.out), ReadAll(kDemo));
 }
 
 TEST(CommandLine, FailuresGiveOneLineAndANonZeroCode)
 {
     QTemporaryDir dir;
-    QFile bad(dir.filePath("bad.kvled"));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("<Main><LEDDisplay><Program><Type>1</Type></Program></LEDDisplay></Main>");
-    bad.close();
+    WriteAll(
+        dir.filePath("bad.kvled"), "<Main><LEDDisplay><Program><Type>1</Type></Program></LEDDisplay></Main>");
     const QStringList cases[] = {
         { "tree", dir.filePath("missing.kvled") },
         { "tree", dir.filePath("bad.kvled") },
@@ -73,27 +136,219 @@ TEST(CommandLine, FailuresGiveOneLineAndANonZeroCode)
         { "--bogus" },
     };
     for (const QStringList& args : cases) {
-        const Result r = Cli(args);
+        const Result r = Cli(QStringList { "--home", KAVET_DATA_DIR } + args);
         EXPECT_NE(r.code, 0) << args.join(' ').toStdString();
         EXPECT_EQ(r.err.rfind("kavetled-cli: ", 0), 0u) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
 }
 
-TEST(CommandLine, HelpForTheToolAndEachCommand)
+TEST(CommandLine, HelpShowsDefaultsAndVersionPrintsTheVersion)
 {
     for (const QStringList& args : { QStringList { "--help" }, { "tree", "--help" }, { "resave", "-h" } }) {
-        const Result r = Cli(args);
+        const Result r = Cli(QStringList { "--home", KAVET_DATA_DIR } + args);
         EXPECT_EQ(r.code, 0);
-        EXPECT_NE(r.out.find("Usage: kavetled-cli"), std::string::npos);
+        EXPECT_TRUE(Contains(r.out, "kavetled-cli [--home DIR]")) << r.out;
     }
+    QTemporaryDir home;
+    MakeHome(home.path(), 2057);
+    Result r = Cli({ "--home", home.path(), "--help" });
+    EXPECT_TRUE(Contains(r.out, "now: " + QDir(home.path()).absolutePath())) << r.out;
+    EXPECT_TRUE(Contains(r.out, "screens")) << r.out;
+    r = Cli({ "--home", home.path(), "compile", "--help" });
+    EXPECT_TRUE(Contains(r.out, "(default: st.bin)")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "(default: the first screen)")) << r.out;
+    r = Cli({ "--home", home.path(), "sample", "--help" });
+    EXPECT_TRUE(Contains(r.out, "1 to 255 (default: 50)")) << r.out;
+    r = Cli({ "--version" });
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(QString::fromStdString(r.out).contains(
+        QRegularExpression("^kavetled-cli \\d+\\.\\d+\\.\\d+\\.\\d+\n$")))
+        << r.out;
+}
+
+TEST(CommandLine, RefusesToOverwriteItsInputOrAnUnrelatedFileAndToReadWhatIsNoFile)
+{
+    QTemporaryDir home;
+    MakeHome(home.path(), 2057);
+    const QDir dir(home.path());
+    const QString project = dir.filePath("p.kvled");
+    ASSERT_TRUE(QFile::copy(kDemo, project));
+    const QByteArray original = ReadAll(project);
+    const Result compiled = Cli({ "--home", home.path(), "compile", project, "-o", dir.filePath("st.bin") });
+    ASSERT_EQ(compiled.code, 0) << compiled.err;
+    const QByteArray screenData = ReadAll(dir.filePath("st.bin"));
+    ASSERT_TRUE(QFile::link(project, dir.filePath("link.kvled")));
+    const QString userFile = dir.filePath("mine.kvled");
+    WriteAll(userFile, "the user's own file");
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600), 0);
+    {
+        QFile big(dir.filePath("big.bin"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(kavet::cli::kMaxInputBytes + 1)); // sparse
+    }
+    WriteAll(
+        dir.filePath("empty.kvled"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Main>\r\n</Main>\r\n");
+    const QString st = dir.filePath("st.bin");
+    const QString other = dir.filePath("sub/../p.kvled");
+    QDir().mkpath(dir.filePath("sub"));
+
+    const struct {
+        QStringList args;
+        QString message;
+    } cases[] = {
+        { { "compile", project, "-o", project }, " is the input file " },
+        { { "compile", project, "-o", other }, " is the input file " },
+        { { "compile", project, "-o", dir.filePath("link.kvled") }, " is the input file " },
+        { { "resave", project, project }, " is the input file " },
+        { { "resave", dir.filePath("link.kvled"), project }, " is the input file " },
+        { { "readback", st, "-o", st }, " is the input file " },
+        { { "compile", project, "-o", "" }, "an empty file name is not allowed" },
+        { { "resave", project, "" }, "an empty file name is not allowed" },
+        { { "readback", st, "-o", "" }, "an empty file name is not allowed" },
+        { { "tree", "" }, "an empty file name is not allowed" },
+        { { "sample", "-o", userFile }, userFile + " already exists; add --force to overwrite it" },
+        { { "sample", "-o", "" }, "an empty file name is not allowed" },
+        { { "compile", project, "-o", "/dev/null" }, "/dev/null is not a regular file; use -o - for" },
+        { { "inspect", dir.filePath("fifo") }, dir.filePath("fifo") + " is not a regular file" },
+        { { "readback", dir.filePath("fifo"), "-o", dir.filePath("x.kvled") }, " is not a regular file" },
+        { { "tree", dir.filePath("fifo") }, " is not a regular file" },
+        { { "inspect", "/dev/zero" }, "/dev/zero is not a regular file" },
+        { { "inspect", dir.filePath("big.bin") },
+            "holds 67108865 bytes; files over 67108864 bytes are refused" },
+        { { "tree", dir.filePath("big.bin") }, "files over 67108864 bytes are refused" },
+        { { "compile", dir.filePath("empty.kvled"), "-o", dir.filePath("e.bin") },
+            dir.filePath("empty.kvled") + " holds no screen" },
+        { { "compile", project, "--json", "-o", "-" }, "--json and -o - both write to standard output" },
+    };
+    for (const auto& c : cases) {
+        const Result r = Cli(QStringList { "--home", home.path() } + c.args);
+        EXPECT_NE(r.code, 0) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(Contains(r.err, c.message)) << c.args.join(' ').toStdString() << "\n" << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    EXPECT_EQ(ReadAll(project), original);
+    EXPECT_EQ(ReadAll(userFile), "the user's own file");
+    EXPECT_EQ(ReadAll(st), screenData);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("LEDProject.kvled")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("x.kvled")));
+    // With --force the sample replaces the file.
+    EXPECT_EQ(Cli({ "--home", home.path(), "sample", "--force", "-o", userFile }).code, 0);
+    EXPECT_TRUE(ReadAll(userFile).startsWith("<?xml"));
+}
+
+TEST(CommandLine, JsonOutputParses)
+{
+    QTemporaryDir home;
+    MakeHome(home.path(), 2057);
+    Result r = Cli({ "--home", home.path(), "tree", kDemo, "--json" });
+    ASSERT_EQ(r.code, 0) << r.err;
+    const QJsonArray screens = ParseJson(r.out)["screens"].toArray();
+    ASSERT_EQ(screens.size(), 1);
+    const QJsonObject screen = screens[0].toObject();
+    EXPECT_EQ(screen["name"].toString(), "演示屏");
+    EXPECT_EQ(screen["width"].toInt(), 128);
+    EXPECT_EQ(screen["colourMode"].toString(), "two colours") << r.out;
+    EXPECT_FALSE(screen["scanModeName"].toString().isEmpty());
+    EXPECT_FALSE(screen["cardName"].toString().isEmpty());
+    const QJsonArray programs = screen["programs"].toArray();
+    ASSERT_EQ(programs.size(), 5);
+    const QJsonObject area = programs[0].toObject()["areas"].toArray()[0].toObject();
+    EXPECT_EQ(area["kindName"].toString(), "Subtitle");
+    const QJsonArray items = area["items"].toArray();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[1].toObject()["effectName"].toString(), "Scroll left");
+
+    const QString st = home.filePath("st.bin");
+    r = Cli({ "--home", home.path(), "compile", kDemo, "-o", st, "--json" });
+    ASSERT_EQ(r.code, 0) << r.err;
+    const QJsonObject compiled = ParseJson(r.out);
+    EXPECT_EQ(compiled["programs"].toInt(), 5);
+    EXPECT_EQ(compiled["items"].toInt(), 12);
+    EXPECT_EQ(compiled["bytes"].toInteger(), QFileInfo(st).size());
+
+    r = Cli({ "--home", home.path(), "inspect", st, "--json" });
+    ASSERT_EQ(r.code, 0) << r.err;
+    const QJsonObject inspected = ParseJson(r.out);
+    EXPECT_TRUE(inspected["consistent"].toBool());
+    EXPECT_EQ(inspected["header"].toObject()["width"].toInt(), 128);
+    EXPECT_EQ(inspected["header"].toObject()["colourMode"].toString(), "two colours");
+    EXPECT_FALSE(inspected["lines"].toArray().isEmpty());
+}
+
+TEST(CommandLine, CompileToStandardOutputGivesTheScreenData)
+{
+    QTemporaryDir home;
+    MakeHome(home.path(), 2057);
+    const QString st = home.filePath("st.bin");
+    ASSERT_EQ(Cli({ "--home", home.path(), "compile", kDemo, "-o", st }).code, 0);
+    const Result r = Cli({ "--home", home.path(), "compile", kDemo, "-o", "-" });
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(Contains(r.err, "into standard output")) << r.err;
+    const QByteArray piped = QByteArray::fromStdString(r.out), file = ReadAll(st);
+    ASSERT_EQ(piped.size(), file.size());
+    // Everything but the compilation time in the trailer is the same.
+    EXPECT_EQ(piped.left(ProgramEnd(file)), file.left(ProgramEnd(file)));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("-")));
+}
+
+TEST(CommandLine, MessagesFollowTheConfiguredLanguage)
+{
+    const struct {
+        int lcid;
+        const char* unknown;
+    } languages[] = {
+        { 2052, "未知命令 'frobnicate'（见 --help）" },
+        { 1028, "未知命令 'frobnicate'（見 --help）" },
+        { 2057, "unknown command 'frobnicate' (see --help)" },
+    };
+    for (const auto& language : languages) {
+        QTemporaryDir home;
+        MakeHome(home.path(), language.lcid);
+        const Result r = Cli({ "--home", home.path(), "frobnicate" });
+        EXPECT_EQ(r.err, std::string("kavetled-cli: ") + language.unknown + "\n");
+    }
+    QTemporaryDir home;
+    MakeHome(home.path(), 2052);
+    QDir().mkpath(home.filePath("empty"));
+    Result r = Cli({ "--home", home.path(), "tree", home.filePath("empty") });
+    EXPECT_TRUE(Contains(r.err, " 不是普通文件")) << r.err;
+}
+
+TEST(CommandLine, AMissingOrBrokenLanguageFileIsReportedAndEnglishServes)
+{
+    QTemporaryDir missing;
+    MakeHome(missing.path(), 2052, false);
+    Result r = Cli({ "--home", missing.path(), "frobnicate" });
+    EXPECT_TRUE(Contains(r.err, "warning: no language file Chinese.xml; messages are in English")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "kavetled-cli: unknown command 'frobnicate'")) << r.err;
+
+    QTemporaryDir broken;
+    MakeHome(broken.path(), 2052);
+    WriteAll(broken.filePath("Language/Chinese.xml"), "<Language><CommandLine><Usage>");
+    r = Cli({ "--home", broken.path(), "frobnicate" });
+    EXPECT_TRUE(Contains(r.err, "is not well-formed; messages are in English")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "kavetled-cli: unknown command 'frobnicate'")) << r.err;
+}
+
+TEST(CommandLine, TheShippedFilesHoldTheBuiltInEnglishTexts)
+{
+    kavet::LanguageDocument english;
+    ASSERT_TRUE(english.Load(kData + "/Language/English.xml"));
+    QStringList builtInKeys;
+    for (const auto& [key, text] : kavet::cli::CliTexts::BuiltIn()) {
+        builtInKeys << QString::fromLatin1(key);
+        EXPECT_EQ(english.SectionText({ "CommandLine" }, key).value_or(QString()), QString::fromUtf8(text))
+            << key;
+    }
+    EXPECT_EQ(builtInKeys, kavet::CommandLineKeys());
 }
 
 TEST(CommandLine, SampleCompileInspectReadbackAndCompileAgain)
 {
     // A program folder with the shipped settings, texts and background elements.
     QTemporaryDir home;
-    const QDir data(QStringLiteral(KAVET_DATA_DIR));
+    const QDir data(kData);
     QDirIterator shipped(data.path(), { "LedConfig.ini", "Chinese.xml", "*.bmp", "*.gif" }, QDir::Files,
         QDirIterator::Subdirectories);
     while (shipped.hasNext()) {
@@ -108,10 +363,10 @@ TEST(CommandLine, SampleCompileInspectReadbackAndCompileAgain)
     const QString st = home.filePath("st.bin");
     r = Cli({ "--home", home.path(), "compile", demo, "-o", st });
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("5 program(s), 10 area(s), 12 item(s)"), std::string::npos) << r.out;
-    r = Cli({ "inspect", st });
+    EXPECT_TRUE(Contains(r.out, "5 个节目，10 个区域，12 个信息")) << r.out;
+    r = Cli({ "--home", home.path(), "inspect", st });
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("lengths consistent, checksums consistent"), std::string::npos) << r.out;
+    EXPECT_TRUE(Contains(r.out, "lengths consistent, checksums consistent")) << r.out;
     r = Cli({ "--home", home.path(), "readback", st, "-o", home.filePath("back.kvled") });
     ASSERT_EQ(r.code, 0) << r.err;
     const QString again = home.filePath("again.bin");
@@ -121,18 +376,12 @@ TEST(CommandLine, SampleCompileInspectReadbackAndCompileAgain)
     // The program part (everything before the archive section) is the same;
     // only the file length (positions 0 to 2 and 19 to 21) may differ.
     const QByteArray first = ReadAll(st), second = ReadAll(again);
-    const auto programEnd = [](const QByteArray& f) {
-        return ((uint8_t(f[34]) << 24) | (uint8_t(f[35]) << 16) | (uint8_t(f[36]) << 8) | uint8_t(f[37])) + 1;
-    };
-    ASSERT_EQ(programEnd(first), programEnd(second));
+    ASSERT_EQ(ProgramEnd(first), ProgramEnd(second));
     EXPECT_EQ(first.mid(3, 16), second.mid(3, 16));
-    EXPECT_EQ(first.mid(22, programEnd(first) - 22), second.mid(22, programEnd(second) - 22));
+    EXPECT_EQ(first.mid(22, ProgramEnd(first) - 22), second.mid(22, ProgramEnd(second) - 22));
 
-    QFile damaged(home.filePath("damaged.bin"));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     QByteArray bytes = first;
     bytes[50] = static_cast<char>(bytes[50] ^ 0x40);
-    damaged.write(bytes);
-    damaged.close();
-    EXPECT_NE(Cli({ "inspect", home.filePath("damaged.bin") }).code, 0);
+    WriteAll(home.filePath("damaged.bin"), bytes);
+    EXPECT_NE(Cli({ "--home", home.path(), "inspect", home.filePath("damaged.bin") }).code, 0);
 }

@@ -1,0 +1,20 @@
+#include "cli/CliSession.h"
+
+#include "cli/CliFiles.h"
+#include "model/ProjectFile.h"
+
+namespace kavet::cli {
+
+std::optional<QString> CliSession::Load(const QString& path, const CliTexts& texts)
+{
+    if (auto refused = CheckInput(path, texts)) {
+        return refused;
+    }
+    ProjectLoader loader(tree);
+    if (!loader.Load(path)) {
+        return loader.LastError();
+    }
+    return std::nullopt;
+}
+
+} // namespace kavet::cli

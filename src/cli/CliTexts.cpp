@@ -1,0 +1,123 @@
+#include "cli/CliTexts.h"
+
+#include "compiler/SystemSetup.h"
+#include "config/LanguageFile.h"
+#include "config/LanguageKeys.h"
+#include "model/AppPaths.h"
+
+namespace kavet::cli {
+
+const std::vector<std::pair<const char*, const char*>>& CliTexts::BuiltIn()
+{
+    static const std::vector<std::pair<const char*, const char*>> texts = {
+        { "AreaLine", "    area \"%1\" %2 (%3) %4,%5 %6x%7" },
+        { "BackgroundKind", ", background kind %1" },
+        { "BorderNumber", ", border %1" },
+        { "CannotBeSent", "screen \"%1\" cannot be sent as it is" },
+        { "CannotRead", "cannot read %1: %2" },
+        { "CannotWrite", "cannot write %1" },
+        { "CompiledInto", "compiled \"%1\" into %2: %3 bytes, %4 program(s), %5 area(s), %6 item(s)" },
+        { "EmptyFileName", "an empty file name is not allowed" },
+        { "FileExists", "%1 already exists; add --force to overwrite it" },
+        { "FileTooLarge", "%1 holds %2 bytes; files over %3 bytes are refused" },
+        { "HelpCommands", "Commands:" },
+        { "HelpHelp", "print this help" },
+        { "HelpHome",
+            "the folder that plays the program's directory (LedConfig.ini, language files, \"Project\" "
+            "media); now: %1" },
+        { "HelpMore", "Run 'kavetled-cli COMMAND --help' for a command's arguments." },
+        { "HelpOptions", "Options:" },
+        { "HelpUsage", "Usage:" },
+        { "HelpVersion", "print the version and exit" },
+        { "HomeNeedsFolder", "--home needs a folder" },
+        { "InconsistentFile", "the file's lengths or checksums do not agree" },
+        { "ItemEffect", ", effect %1 (%2)" },
+        { "ItemLine", "      item %1 (%2), %3 style fields" },
+        { "JsonAndStandardOutput", "--json and -o - both write to standard output; choose one" },
+        { "LanguageBroken", "warning: the language file %1 is not well-formed; messages are in English" },
+        { "LanguageMissing", "warning: no language file %1; messages are in English" },
+        { "NoScreenNamed", "no screen named \"%1\"" },
+        { "NoScreens", "%1 holds no screen" },
+        { "NoSuchFolder", "--home %1: no such folder" },
+        { "NotRegularFile", "%1 is not a regular file" },
+        { "NotRegularOutput", "%1 is not a regular file; use -o - for standard output" },
+        { "OptionForce", "overwrite an existing file" },
+        { "OptionJson", "print the result as JSON" },
+        { "OptionOutputData", "where the screen data go, - for standard output (default: %1)" },
+        { "OptionOutputProject", "the project file to write, - for standard output" },
+        { "OptionPrograms", "programs of the reference project, 1 to %1 (default: %2)" },
+        { "OptionReference", "write the large reference project instead of the demo sign" },
+        { "OptionScreen", "the screen to compile (default: the first screen)" },
+        { "PlayFixedLength", "plays %1 s (fixed length)" },
+        { "PlayInTurn", "plays in turn" },
+        { "PlayTimed", "plays by schedule" },
+        { "PlayUnknown", "plays in mode %1" },
+        { "ProgramLine", "  program \"%1\" %2" },
+        { "ProgramsRange", "--programs takes 1 to %1" },
+        { "ReadBackInto", "read back \"%1\" into %2" },
+        { "SameFile", "%1 is the input file %2; choose another output" },
+        { "SavedProject", "saved %1 (%2 screen(s))" },
+        { "ScreenLine", "screen \"%1\" %2x%3, %4, scan mode %5, card %6, %7" },
+        { "StandardOutput", "standard output" },
+        { "SummaryCompile", "check a screen and compile it into st.bin" },
+        { "SummaryInspect", "print what an st.bin holds and check its sums" },
+        { "SummaryReadback", "turn the project archive of an st.bin (or a raw archive) into a project" },
+        { "SummaryResave", "load a project and save it again" },
+        { "SummarySample", "write a sample project showing every item kind" },
+        { "SummaryScreens", "list the screens of a project, one a line" },
+        { "SummaryTree", "print the screens, programs, areas and items of a project" },
+        { "UnknownCommand", "unknown command '%1' (see --help)" },
+        { "UnknownOption", "unknown option %1 (see --help)" },
+        { "Unnamed", "code %1" },
+        { "Usage", "usage: kavetled-cli %1" },
+        { "WroteSample", "wrote \"%1\" to %2, media in %3" },
+    };
+    return texts;
+}
+
+CliTexts::CliTexts(const LanguageDocument& texts)
+    : texts_(texts)
+{
+}
+
+QString CliTexts::Text(const char* key) const
+{
+    const QString name = QString::fromLatin1(key);
+    if (const auto text = texts_.SectionText({ LanguageSections::kCommandLine }, name);
+        text && !text->isEmpty()) {
+        return *text;
+    }
+    for (const auto& [builtInKey, english] : BuiltIn()) {
+        if (name == QLatin1String(builtInKey)) {
+            return QString::fromUtf8(english);
+        }
+    }
+    return name;
+}
+
+void CheckLanguage(SystemFiles& files, std::ostream& err)
+{
+    const LanguageSetup setup = LanguageSetupFor(AppPaths::Current(), files.config);
+    const QString wanted = LanguageFileName(EffectiveLcid(setup, 0));
+    const std::optional<QString> path = ResolveLanguageFile(setup, 0);
+    const char* problem = nullptr;
+    if (!path) {
+        problem = "LanguageMissing";
+    } else if (!files.texts.Load(*path)) {
+        problem = "LanguageBroken";
+    }
+    if (!problem) {
+        return;
+    }
+    // The warning itself is in English: the configured texts are not there.
+    files.texts.Clear();
+    const CliTexts english(files.texts);
+    err << "kavetled-cli: " << english.Text(problem).arg(path.value_or(wanted)).toStdString() << '\n';
+    constexpr int kEnglish = 2057;
+    if (const auto fallback = ResolveLanguageFile(setup, kEnglish);
+        fallback && !files.texts.Load(*fallback)) {
+        files.texts.Clear();
+    }
+}
+
+} // namespace kavet::cli
