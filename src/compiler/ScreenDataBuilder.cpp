@@ -62,7 +62,8 @@ bool ScreenDataBuilder::Fail(const QString& reason)
 
 bool ScreenDataBuilder::Refuse(const char* key, const QString& prefix)
 {
-    const Message message { QString::fromLatin1(key), prefix, QStringLiteral("Prompt"), MessageStyle::Warning };
+    const Message message { QString::fromLatin1(key), prefix, QStringLiteral("Prompt"),
+        MessageStyle::Warning };
     tree_.Messages().Show(message);
     return Fail(TextOf(tree_.Environment(), message));
 }
@@ -70,7 +71,7 @@ bool ScreenDataBuilder::Refuse(const char* key, const QString& prefix)
 bool ScreenDataBuilder::FieldsFit(const QString& where)
 {
     const std::optional<Records::FieldOverflow>& overflow = fields_->Overflow();
-    return !overflow || Refuse(kValueTooLarge, where + u' ' + overflow->Text());
+    return !overflow || Refuse(kValueTooLarge, where + u' ' + overflow->Text() + QStringLiteral(": "));
 }
 
 bool ScreenDataBuilder::Build(std::vector<uint8_t>& out, NodeId screenNode)
@@ -301,11 +302,10 @@ bool ScreenDataBuilder::WriteItemHeader(NodeId programNode, NodeId areaNode, CIn
     BigEndian::Append8(out, item.holdTime);
     out.insert(out.end(), { 0x13, 0x13 });
     fields_->Append16(animation ? int64_t { item.frameCount } : int64_t { content.width } * k_);
-    fields_->Append16(animation ? int64_t { item.frameCount }
-                                : int64_t { Records::ItemCount(item.effect, content.height, area.height, k_,
-                                      item.effect >= 25 && item.effect <= 59
-                                          ? EffectFrameCount(item.effect, area, content)
-                                          : 0) });
+    fields_->Append16(animation
+            ? int64_t { item.frameCount }
+            : int64_t { Records::ItemCount(item.effect, content.height, area.height, k_,
+                item.effect >= 25 && item.effect <= 59 ? EffectFrameCount(item.effect, area, content) : 0) });
     slots_->Reserve(SlotQueues::kItemData);
     return FieldsFit(Quoted(tree_.Text(programNode)) + u' ' + Quoted(tree_.Text(areaNode)));
 }

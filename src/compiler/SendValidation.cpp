@@ -4,6 +4,7 @@
 #include "config/ScreenDataSize.h"
 #include "model/ItemKind.h"
 #include "model/MessageSink.h"
+#include "model/ModelEnvironment.h"
 
 #include <algorithm>
 
@@ -60,6 +61,13 @@ QString Naming(const QString& where, int64_t value)
     return Naming(where, QString::number(value));
 }
 
+// The tree name of an item kind ("Date"), or its code without one.
+QString KindName(const ProjectTree& tree, int kind)
+{
+    const QString name = tree.Environment().TreeNameText(TreeNameKey(kind));
+    return name.isEmpty() ? QString::number(kind) : name;
+}
+
 QString SizeText(int64_t width, int64_t height)
 {
     return QStringLiteral("%1 x %2").arg(width).arg(height);
@@ -99,12 +107,13 @@ bool CheckScreen(ProjectTree& tree, NodeId screenNode, const ProductTables* tabl
             [&](const ScanChoice& choice) { return choice.mode == screen.ScanMode; })) {
         return Refuse(tree, kScanRefused, Naming(name, screen.ScanMode));
     }
-    const SizeLimits limits = tables->MaxSize(screen.Controller, screen.Colors, screen.ScanMode,
-        static_cast<int>(width), static_cast<int>(height));
+    const SizeLimits limits = tables->MaxSize(
+        screen.Controller, screen.Colors, screen.ScanMode, static_cast<int>(width), static_cast<int>(height));
     if (limits.ok && (width > limits.maxWidth || height > limits.maxHeight)) {
         return Refuse(tree, kSizeRefused,
             Naming(name,
-                SizeText(width, height) + QStringLiteral(" > ") + SizeText(limits.maxWidth, limits.maxHeight)));
+                SizeText(width, height) + QStringLiteral(" > ")
+                    + SizeText(limits.maxWidth, limits.maxHeight)));
     }
     const int tableLength
         = config.ReadIniInt(ProductTables::ScanSectionName(screen.ScanMode), QStringLiteral("len"), 0);
@@ -140,7 +149,7 @@ bool CheckModelLimits(ProjectTree& tree, NodeId screenNode)
             }
             for (const auto& item : area.Items()) {
                 if (item->kind != area.Type) {
-                    return Refuse(tree, kKindMismatch, Naming(where, item->kind));
+                    return Refuse(tree, kKindMismatch, Naming(where, KindName(tree, item->kind)));
                 }
             }
         }
