@@ -266,6 +266,7 @@ TEST_F(ScreenLimitsTest, WarnsWhereTheFileLacksItsScanTable)
     s.scanTableLength = 0;
     EXPECT_TRUE(Validate(config));
     EXPECT_EQ(warnings(), QStringList { "TheScanModeHasNoScanTableTheModuleWiringIsNotSent" });
+    ASSERT_FALSE(sink.shown.empty());
     EXPECT_TRUE(sink.shown.back().prefix.endsWith(QStringLiteral(" 0: ")));
 
     // The project says scan mode 1 has no table although the settings have one.
