@@ -38,6 +38,25 @@ void AppendTime(std::vector<uint8_t>& out, const QDateTime& when)
 
 } // namespace
 
+QString FieldOverflow::Text() const
+{
+    return QStringLiteral("%1 (0-%2)").arg(value).arg(limit);
+}
+
+void FieldWriter::Append(int64_t value, uint32_t limit)
+{
+    const bool fits = value >= 0 && value <= static_cast<int64_t>(limit);
+    if (!fits && !overflow_) {
+        overflow_ = FieldOverflow { value, limit };
+    }
+    const uint32_t stored = fits ? static_cast<uint32_t>(value) : 0;
+    if (limit > 0xFF) {
+        BigEndian::Append16(out_, stored);
+    } else {
+        BigEndian::Append8(out_, stored);
+    }
+}
+
 void AppendSchedule(std::vector<uint8_t>& out, const CProgramInfo& program)
 {
     uint8_t mask = 0;

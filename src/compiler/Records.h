@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDateTime>
+#include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace kavet {
@@ -12,6 +14,39 @@ class CProgramInfo;
 
 // The byte-level pieces of program, area and item records.
 namespace Records {
+
+// A number that does not fit the record field it was meant for.
+struct FieldOverflow {
+    int64_t value = 0;
+    uint32_t limit = 0; // the field's largest value
+
+    // "70000 (0-65535)": the value and the field's range, for messages.
+    QString Text() const;
+};
+
+// Appends numbers to 8- and 16-bit record fields. Every count, size and
+// position goes through here: a value that does not fit is never cut to
+// the field's width. 0 takes its place and the first such value is kept,
+// so the record's writer refuses the whole file instead of sending a
+// wrapped number.
+class FieldWriter {
+public:
+    explicit FieldWriter(std::vector<uint8_t>& out)
+        : out_(out)
+    {
+    }
+
+    void Append8(int64_t value) { Append(value, 0xFF); }
+    void Append16(int64_t value) { Append(value, 0xFFFF); }
+    // The first value that did not fit, if any.
+    const std::optional<FieldOverflow>& Overflow() const { return overflow_; }
+
+private:
+    void Append(int64_t value, uint32_t limit);
+
+    std::vector<uint8_t>& out_;
+    std::optional<FieldOverflow> overflow_;
+};
 
 // Weekday mask (Monday in bit 7 ... Sunday in bit 1), start and end dates
 // as century, year, month, day, then start and end times: 15 bytes.

@@ -3,6 +3,8 @@
 #include "compiler/ArchiveSection.h"
 #include "compiler/Records.h"
 #include "compiler/ScanTableBlock.h"
+#include "config/ConfigEnvironment.h"
+#include "config/LanguageDocument.h"
 #include "model/AppPaths.h"
 #include "model/BigEndian.h"
 #include "model/ItemKind.h"
@@ -22,6 +24,24 @@ namespace {
 constexpr size_t kReservedCapacity = 20480;
 constexpr int kMaxContentSide = 65536;
 constexpr size_t kMaxLengthValue = 0xFFFFFF; // the file length value is BE24
+constexpr const char* kValueTooLarge = "TheValueDoesNotFitTheScreenDataPleaseReeditBeforeSending";
+
+QString Quoted(const QString& text)
+{
+    return u'"' + text + u'"';
+}
+
+// The text the user sees for `message`: in the configured language when the
+// model's environment carries the language texts, else its prefix and key.
+QString TextOf(const ModelEnvironment& env, const Message& message)
+{
+    if (const auto* config = dynamic_cast<const ConfigEnvironment*>(&env)) {
+        if (const std::optional<MessageText> text = ResolveMessage(config->texts(), message)) {
+            return text->text;
+        }
+    }
+    return message.prefix + message.key;
+}
 
 } // namespace
 
@@ -40,6 +60,20 @@ bool ScreenDataBuilder::Fail(const QString& reason)
     return false;
 }
 
+bool ScreenDataBuilder::Refuse(const char* key, const QString& prefix)
+{
+    const Message message { QString::fromLatin1(key), prefix, QStringLiteral("Prompt"),
+        MessageStyle::Warning };
+    tree_.Messages().Show(message);
+    return Fail(TextOf(tree_.Environment(), message));
+}
+
+bool ScreenDataBuilder::FieldsFit(const QString& where)
+{
+    const std::optional<Records::FieldOverflow>& overflow = fields_->Overflow();
+    return !overflow || Refuse(kValueTooLarge, where + u' ' + overflow->Text() + QStringLiteral(": "));
+}
+
 bool ScreenDataBuilder::Build(std::vector<uint8_t>& out, NodeId screenNode)
 {
     if (screenNode != 0 && screenNode != tree_.CurrentScreenNode()) {
@@ -53,8 +87,10 @@ bool ScreenDataBuilder::Build(std::vector<uint8_t>& out, NodeId screenNode)
     out.clear();
     out.reserve(std::max(kReservedCapacity, ExpectedSize(screenNode)));
     SlotQueues queues(out);
+    Records::FieldWriter fields(out);
     out_ = &out;
     slots_ = &queues;
+    fields_ = &fields;
     k_ = screen_->PixelScale();
 
     WriteHeader();
@@ -62,7 +98,10 @@ bool ScreenDataBuilder::Build(std::vector<uint8_t>& out, NodeId screenNode)
     if (programs.empty()) {
         return Fail(QStringLiteral("screen \"%1\" has no program").arg(screen_->Name));
     }
-    BigEndian::Append8(out, static_cast<uint32_t>(programs.size()));
+    fields.Append8(static_cast<int64_t>(programs.size()));
+    if (!FieldsFit(Quoted(screen_->Name))) {
+        return false;
+    }
     for (size_t i = 0; i < programs.size(); ++i) {
         queues.Reserve(SlotQueues::kProgram);
     }
@@ -136,8 +175,8 @@ void ScreenDataBuilder::WriteHeader()
     BigEndian::Append8(out, screen_->Controller == 0xFE ? 0x60 : screen_->Controller);
     BigEndian::Append8(out, 0xFF);
     BigEndian::Append32(out, 0); // last byte of header and scan block
-    BigEndian::Append16(out, static_cast<uint32_t>(screen_->Width / zoom * k_));
-    BigEndian::Append16(out, static_cast<uint32_t>(screen_->Height / zoom * k_));
+    fields_->Append16(int64_t { screen_->Width / zoom } * k_);
+    fields_->Append16(int64_t { screen_->Height / zoom } * k_);
     for (uint8_t value :
         { screen_->Colors, screen_->OE, screen_->DataPolarity, screen_->ScanMode, screen_->RowOrder }) {
         BigEndian::Append8(out, value);
@@ -179,7 +218,10 @@ bool ScreenDataBuilder::WriteProgram(NodeId programNode)
     }
     const bool background = HasBackground(program);
     withBackground_[programNode] = background;
-    BigEndian::Append8(out, static_cast<uint32_t>(areas.size()));
+    fields_->Append8(static_cast<int64_t>(areas.size()));
+    if (!FieldsFit(Quoted(tree_.Text(programNode)))) {
+        return false;
+    }
     BigEndian::Append8(out, Records::ProgramFlags(program, background));
     for (size_t i = 0; i < areas.size(); ++i) {
         slots_->Reserve(SlotQueues::kArea);
@@ -211,11 +253,15 @@ bool ScreenDataBuilder::WriteArea(NodeId programNode, NodeId areaNode)
     const int zoom = tree_.Zoom();
     const Rect& r = area.rect;
     BigEndian::Append8(out, Records::AreaType(area.Type));
-    BigEndian::Append16(out, static_cast<uint32_t>((r.right / zoom - r.left / zoom) * k_));
-    BigEndian::Append16(out, static_cast<uint32_t>((r.bottom / zoom - r.top / zoom) * k_));
-    BigEndian::Append16(out, static_cast<uint32_t>((screen_->Width / zoom - r.left / zoom) * k_));
-    BigEndian::Append16(out, static_cast<uint32_t>(r.top / zoom * k_));
-    BigEndian::Append8(out, static_cast<uint32_t>(area.ItemCount()));
+    const auto led = [&](int64_t value) { return value / zoom; };
+    fields_->Append16((led(r.right) - led(r.left)) * k_);
+    fields_->Append16((led(r.bottom) - led(r.top)) * k_);
+    fields_->Append16((led(screen_->Width) - led(r.left)) * k_);
+    fields_->Append16(led(r.top) * k_);
+    fields_->Append8(area.ItemCount());
+    if (!FieldsFit(Quoted(tree_.Text(programNode)) + u' ' + Quoted(tree_.Text(areaNode)))) {
+        return false;
+    }
     const uint8_t frame = Records::FrameByte(area);
     BigEndian::Append8(out, frame);
     BigEndian::Append16(out, 0);
@@ -252,18 +298,16 @@ bool ScreenDataBuilder::WriteItemHeader(NodeId programNode, NodeId areaNode, CIn
     const bool animation = item.kind == kKindAnimation;
     const Size area { item.itemRect.Width(), item.itemRect.Height() };
     BigEndian::Append8(out, item.effect);
-    BigEndian::Append8(out, animation ? static_cast<uint32_t>(item.FrameDelay() / 4) : item.speed);
+    animation ? fields_->Append8(item.FrameDelay() / 4) : BigEndian::Append8(out, item.speed);
     BigEndian::Append8(out, item.holdTime);
     out.insert(out.end(), { 0x13, 0x13 });
-    BigEndian::Append16(
-        out, animation ? static_cast<uint32_t>(item.frameCount) : static_cast<uint32_t>(content.width * k_));
-    const uint32_t count = animation
-        ? static_cast<uint32_t>(item.frameCount)
-        : Records::ItemCount(item.effect, content.height, area.height, k_,
-            item.effect >= 25 && item.effect <= 59 ? EffectFrameCount(item.effect, area, content) : 0);
-    BigEndian::Append16(out, count);
+    fields_->Append16(animation ? int64_t { item.frameCount } : int64_t { content.width } * k_);
+    fields_->Append16(animation
+            ? int64_t { item.frameCount }
+            : int64_t { Records::ItemCount(item.effect, content.height, area.height, k_,
+                item.effect >= 25 && item.effect <= 59 ? EffectFrameCount(item.effect, area, content) : 0) });
     slots_->Reserve(SlotQueues::kItemData);
-    return true;
+    return FieldsFit(Quoted(tree_.Text(programNode)) + u' ' + Quoted(tree_.Text(areaNode)));
 }
 
 bool ScreenDataBuilder::DataPass(NodeId programNode)
@@ -311,8 +355,11 @@ bool ScreenDataBuilder::WriteBorderRecord(const CProgramInfo& program)
     const BorderEntry& entry = BorderCatalogue::EntryFor(*screen_, program.Border);
     slots_->Fill(SlotQueues::kBorder);
     BigEndian::Append16(out, 0);
-    BigEndian::Append8(out, static_cast<uint32_t>(entry.patternLength * k_));
-    BigEndian::Append8(out, static_cast<uint32_t>(entry.height * k_));
+    fields_->Append8(int64_t { entry.patternLength } * k_);
+    fields_->Append8(int64_t { entry.height } * k_);
+    if (!FieldsFit(Quoted(program.Name))) {
+        return false;
+    }
     BigEndian::Append8(out, program.Style);
     BigEndian::Append8(out, program.Speed);
     BigEndian::Append8(out, program.Steps);

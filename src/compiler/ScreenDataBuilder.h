@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compiler/Records.h"
 #include "compiler/SlotQueues.h"
 #include "model/ProjectTree.h"
 
@@ -54,6 +55,12 @@ public:
 
 private:
     bool Fail(const QString& reason);
+    // Shows the language's message `key` after `prefix` and fails with its
+    // text.
+    bool Refuse(const char* key, const QString& prefix);
+    // False, with a message naming `where` and the value, when a number of
+    // the record just written did not fit its field.
+    bool FieldsFit(const QString& where);
     size_t ExpectedSize(NodeId screenNode) const;
     void WriteHeader();
     bool WriteProgram(NodeId programNode);
@@ -71,6 +78,7 @@ private:
     std::function<QDateTime()> clock_ = [] { return QDateTime::currentDateTime(); };
     std::vector<uint8_t>* out_ = nullptr;
     SlotQueues* slots_ = nullptr;
+    Records::FieldWriter* fields_ = nullptr; // every count, size and position goes through it
     CScreenInfo* screen_ = nullptr;
     int k_ = 1;
     std::vector<uint8_t> itemData_; // one item's data at a time

@@ -1,23 +1,160 @@
 #include "compiler/SendValidation.h"
 
+#include "config/ProductTables.h"
 #include "config/ScreenDataSize.h"
 #include "model/ItemKind.h"
 #include "model/MessageSink.h"
+#include "model/ModelEnvironment.h"
+
+#include <algorithm>
 
 namespace kavet {
 
 namespace {
 
+// Limits of the model that the records' one-byte counts and the
+// controller's area table rely on.
+constexpr size_t kMaxPrograms = 255;
+constexpr size_t kMaxAreas = 8;
+constexpr int kMaxDialAreas = 2;
+constexpr int kMaxColorMode = 2;
+constexpr int64_t kMaxSentSide = 0xFFFF; // sizes travel in 16-bit fields
+
+constexpr const char* kKindMismatch = "TheInfoKindDoesNotMatchItsAreaPleaseReeditBeforeSending";
+constexpr const char* kUnknownColors = "TheColorModeIsNotSupportedByAnyController";
+constexpr const char* kSizeRefused = "TheScreenSizeIsNotSupportedByTheControllerCard";
+constexpr const char* kUnknownCard = "TheControllerCardTypeIsUnknown";
+constexpr const char* kScanRefused = "TheScanModeIsNotSupportedByTheControllerCard";
+constexpr const char* kNoSettingsFile = "TheConfigurationFileIsMissingTheScreenIsSentWithoutScanTable";
+constexpr const char* kNoScanTable = "TheScanModeHasNoScanTableTheModuleWiringIsNotSent";
+
+void Show(ProjectTree& tree, const char* key, const QString& prefix, MessageStyle style)
+{
+    tree.Messages().Show(Message { QString::fromLatin1(key), prefix, QStringLiteral("Prompt"), style });
+}
+
 bool Refuse(ProjectTree& tree, const char* key, const QString& prefix = {})
 {
-    tree.Messages().Show(
-        Message { QString::fromLatin1(key), prefix, QStringLiteral("Prompt"), MessageStyle::Information });
+    Show(tree, key, prefix, MessageStyle::Information);
     return false;
+}
+
+// A message the send goes on after.
+void Warn(ProjectTree& tree, const char* key, const QString& prefix)
+{
+    Show(tree, key, prefix, MessageStyle::Warning);
 }
 
 QString Quoted(const QString& text)
 {
     return u'"' + text + u'"';
+}
+
+// "\"Screen1\" 0 x 32: ", the prefix of a message about a value.
+QString Naming(const QString& where, const QString& value)
+{
+    return where + u' ' + value + QStringLiteral(": ");
+}
+
+QString Naming(const QString& where, int64_t value)
+{
+    return Naming(where, QString::number(value));
+}
+
+// The tree name of an item kind ("Date"), or its code without one.
+QString KindName(const ProjectTree& tree, int kind)
+{
+    const QString name = tree.Environment().TreeNameText(TreeNameKey(kind));
+    return name.isEmpty() ? QString::number(kind) : name;
+}
+
+QString SizeText(int64_t width, int64_t height)
+{
+    return QStringLiteral("%1 x %2").arg(width).arg(height);
+}
+
+// What no controller can take: a colour mode beyond three colours, a side
+// of 0 or beyond the 16-bit fields; with the product tables also an unknown
+// card, a scan mode the card does not offer and a size beyond the card's
+// limits. A scan mode without wiring table, or no settings file at all,
+// gives a file the controller can play: a warning and the send goes on.
+bool CheckScreen(ProjectTree& tree, NodeId screenNode, const ProductTables* tables)
+{
+    const CScreenInfo& screen = *tree.ScreenOf(screenNode);
+    const QString name = Quoted(tree.Text(screenNode));
+    if (screen.Colors > kMaxColorMode) {
+        return Refuse(tree, kUnknownColors, Naming(name, screen.Colors));
+    }
+    const int zoom = std::max(tree.Zoom(), 1);
+    const int64_t width = int64_t { screen.Width / zoom } * screen.PixelScale();
+    const int64_t height = int64_t { screen.Height / zoom } * screen.PixelScale();
+    if (width <= 0 || height <= 0 || width > kMaxSentSide || height > kMaxSentSide) {
+        return Refuse(tree, kSizeRefused, Naming(name, SizeText(width, height)));
+    }
+    if (!tables) {
+        return true;
+    }
+    const LedConfig& config = tables->config();
+    if (!config.Exists()) {
+        Warn(tree, kNoSettingsFile, Quoted(config.path()) + QStringLiteral(": "));
+        return true;
+    }
+    if (screen.Controller != 0 && !tables->CardTypeSection(screen.Controller)) {
+        return Refuse(tree, kUnknownCard, Naming(name, screen.Controller));
+    }
+    const std::vector<ScanChoice> offered = tables->ScanModes(screen.Controller);
+    if (std::none_of(offered.begin(), offered.end(),
+            [&](const ScanChoice& choice) { return choice.mode == screen.ScanMode; })) {
+        return Refuse(tree, kScanRefused, Naming(name, screen.ScanMode));
+    }
+    const SizeLimits limits = tables->MaxSize(
+        screen.Controller, screen.Colors, screen.ScanMode, static_cast<int>(width), static_cast<int>(height));
+    if (limits.ok && (width > limits.maxWidth || height > limits.maxHeight)) {
+        return Refuse(tree, kSizeRefused,
+            Naming(name,
+                SizeText(width, height) + QStringLiteral(" > ")
+                    + SizeText(limits.maxWidth, limits.maxHeight)));
+    }
+    const int tableLength
+        = config.ReadIniInt(ProductTables::ScanSectionName(screen.ScanMode), QStringLiteral("len"), 0);
+    if (screen.scanTableLength == 0 || tableLength == 0) {
+        Warn(tree, kNoScanTable, Naming(name, screen.ScanMode));
+    }
+    return true;
+}
+
+// The model's limits, which a project file written elsewhere may break.
+bool CheckModelLimits(ProjectTree& tree, NodeId screenNode)
+{
+    const auto& programs = tree.Children(screenNode);
+    if (programs.size() > kMaxPrograms) {
+        return Refuse(tree, "TheQuantityOfProgramsCanNotExceed255",
+            Naming(Quoted(tree.Text(screenNode)), static_cast<int64_t>(programs.size())));
+    }
+    for (NodeId program : programs) {
+        const QString programName = Quoted(tree.Text(program));
+        const auto& areas = tree.Children(program);
+        if (areas.size() > kMaxAreas) {
+            return Refuse(tree, "OneProgramCanOnlySupportNoMoreThan8Areas",
+                Naming(programName, static_cast<int64_t>(areas.size())));
+        }
+        if (const int dials = tree.CountDialAreas(program); dials > kMaxDialAreas) {
+            return Refuse(tree, "AProgramOnlySupportADialArea", Naming(programName, dials));
+        }
+        for (NodeId areaNode : areas) {
+            const CAreaInfo& area = *tree.AreaOf(areaNode);
+            const QString where = programName + u' ' + Quoted(tree.Text(areaNode));
+            if (area.ItemCount() > CAreaInfo::kMaxItems) {
+                return Refuse(tree, "TheAmountOfInfoCanNotExceed255InAArea", Naming(where, area.ItemCount()));
+            }
+            for (const auto& item : area.Items()) {
+                if (item->kind != area.Type) {
+                    return Refuse(tree, kKindMismatch, Naming(where, KindName(tree, item->kind)));
+                }
+            }
+        }
+    }
+    return true;
 }
 
 // Date, timing and lunar texts must fit their area (lunar: its width only).
@@ -68,9 +205,15 @@ bool ValidateForSend(ProjectTree& tree, NodeId screenNode, bool checkStorage, co
     if (screenNode == 0 || !tree.ScreenOf(screenNode)) {
         return Refuse(tree, "PleaseSelectTheScreenIermsToDeleteFirst");
     }
+    if (!CheckScreen(tree, screenNode, tables)) {
+        return false;
+    }
     const auto& programs = tree.Children(screenNode);
     if (programs.empty()) {
         return Refuse(tree, "TheProgramNodeIsEmptyInTheSelectedScreenPleaseReeditBeforeSending");
+    }
+    if (!CheckModelLimits(tree, screenNode)) {
+        return false;
     }
     for (NodeId program : programs) {
         if (!CheckContent(tree, program)) {

@@ -252,11 +252,23 @@ bool ScreenParameters::SetCustomModuleSize(int width, int height, QString* error
         && writer.WriteIniString(section, QStringLiteral("PerHeight"), QString::number(height), error);
 }
 
-void ScreenParameters::Inform(const char* key)
+void ScreenParameters::Inform(const char* key, const QString& prefix)
 {
     Message message;
     message.key = QString::fromLatin1(key);
+    message.prefix = prefix;
     messages_.Show(message);
+}
+
+bool ScreenParameters::HalvesExactly(const CScreenInfo& entered)
+{
+    const int width = entered.Width / Zoom(), height = entered.Height / Zoom();
+    if (entered.ScanMode != kSubPixelScanMode || (width % 2 == 0 && height % 2 == 0)) {
+        return true;
+    }
+    Inform("TheWidthAndHeightOfAScreenOnScanMode15MustBeEven",
+        QStringLiteral("\"%1\" %2 x %3: ").arg(entered.Name).arg(width).arg(height));
+    return false;
 }
 
 QString ScreenParameters::NewScreenName() const
@@ -305,7 +317,7 @@ bool ScreenParameters::AddScreen()
         screen.Colors = static_cast<uint8_t>(scan.colors);
         screen.scanTableLength = static_cast<uint8_t>(scan.tableLength);
     }
-    if (!project_.AppendScreen(Stored(screen))) {
+    if (!HalvesExactly(screen) || !project_.AppendScreen(Stored(screen))) {
         return false;
     }
     screens_.push_back({ screen, screen.Name });
@@ -347,6 +359,11 @@ bool ScreenParameters::Save()
 {
     // Each working copy is matched to the project's screen of its name once,
     // before anything is applied.
+    for (const Working& working : screens_) {
+        if (!HalvesExactly(working.screen)) {
+            return false;
+        }
+    }
     const std::vector<const CScreenInfo*> project = project_.Screens();
     std::vector<int> targets;
     std::vector<int> cleared;

@@ -100,7 +100,9 @@ public:
     bool DeleteScreen();
     // Applies the working copies to the project. Asks once when any
     // screen's size or colours change (its programs are then deleted);
-    // false when the user cancels, with nothing changed.
+    // false when the user cancels, with nothing changed. A screen on scan
+    // mode 15 whose width or height is odd cannot be stored at half size:
+    // false with a message naming the screen and its size.
     bool Save();
 
 private:
@@ -115,7 +117,10 @@ private:
     // The screen as the project stores it (halved on scan mode 15).
     CScreenInfo Stored(const CScreenInfo& entered) const;
     void Normalize();
-    void Inform(const char* key);
+    void Inform(const char* key, const QString& prefix = {});
+    // False, with a message, when `entered` is on scan mode 15 and its
+    // width or height is odd: halving it would lose a column or a row.
+    bool HalvesExactly(const CScreenInfo& entered);
     QString NewScreenName() const;
     // Position of the project's screen called `name`, or -1.
     int ProjectIndex(const QString& name) const;

@@ -3,6 +3,8 @@
 #include "compiler/Records.h"
 #include "compiler/ScanTableBlock.h"
 #include "compiler/ScreenDataInspector.h"
+#include "config/ConfigEnvironment.h"
+#include "config/LanguageDocument.h"
 #include "config/LedConfig.h"
 #include "model/BigEndian.h"
 #include "model/ItemFactory.h"
@@ -29,8 +31,9 @@ public:
     }
     void ExchangeStyle(bool) override { }
     Size ContentSize() const override { return content; }
-    int FrameDelay() const override { return 50; }
+    int FrameDelay() const override { return frameDelay; }
     Size content { 64, 16 };
+    int frameDelay = 50;
     std::vector<uint8_t> data { 0xAB };
 };
 
@@ -106,6 +109,7 @@ protected:
     AcceptingMessageSink sink;
     ProjectTree tree { env, sink };
     NodeId screen = 0;
+    NodeId program = 0;
     bool ok = false;
     QString error;
 };
@@ -303,6 +307,109 @@ TEST_F(ScreenDataBuilderTest, DataBeyondTheThreeByteLengthIsRefused)
     const std::vector<uint8_t> st = Build();
     ASSERT_TRUE(ok) << error.toStdString();
     EXPECT_EQ(BigEndian::Read32(st, 0) >> 8, st.size() - 15);
+}
+
+// Counts, sizes and positions that do not fit their record field stop the
+// build with a message naming the value; none is sent cut to its field.
+TEST_F(ScreenDataBuilderTest, ValuesBeyondTheirFieldsAreRefusedNotWrapped)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        const char* value;
+    };
+    const std::vector<Case> cases {
+        { "screen width x 2 on scan mode 15",
+            [this] {
+                tree.ScreenOf(screen)->Width = 40000;
+                tree.ScreenOf(screen)->ScanMode = 15;
+            },
+            "80000 (0-65535)" },
+        { "area width",
+            [this] {
+                tree.AreaOf(tree.Children(program).front())->SetRect(Rect { 0, 0, 70000, 16 }, 1);
+            },
+            "70000 (0-65535)" },
+        { "area beyond the screen's right edge",
+            [this] {
+                tree.AreaOf(tree.Children(program).front())->SetRect(Rect { 100, 0, 110, 16 }, 1);
+            },
+            "-36 (0-65535)" },
+        { "content 65536 columns wide",
+            [this] {
+                ItemOf(program).content = Size { 65536, 16 };
+            },
+            "65536 (0-65535)" },
+        { "strip height x 2 on scan mode 15",
+            [this] {
+                tree.ScreenOf(screen)->ScanMode = 15;
+                ItemOf(program).content = Size { 64, 40000 };
+            },
+            "80000 (0-65535)" },
+        { "animation frame delay / 4",
+            [this] {
+                ItemOf(program).kind = kKindAnimation;
+                ItemOf(program).frameDelay = 2000;
+            },
+            "500 (0-255)" },
+        { "256 programs",
+            [this] {
+                for (int i = 0; i < 255; ++i) {
+                    tree.AppendProgram(screen, std::make_unique<CProgramInfo>());
+                }
+            },
+            "256 (0-255)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.DeleteScreen(screen, false);
+        screen = tree.AddDefaultScreen();
+        tree.ScreenOf(screen)->Width = 64;
+        tree.ScreenOf(screen)->Height = 32;
+        program = AddProgramWithItem(Rect { 0, 0, 64, 16 });
+        ItemOf(program).data = { 0xAB };
+        ASSERT_EQ(Build().empty(), false);
+        ASSERT_TRUE(ok) << error.toStdString();
+        QFile::remove(dir.filePath("st.bin"));
+        c.setUp();
+        sink.last = {};
+        Build();
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(sink.last.key, "TheValueDoesNotFitTheScreenDataPleaseReeditBeforeSending");
+        EXPECT_TRUE(sink.last.prefix.endsWith(QString::fromLatin1(c.value) + QStringLiteral(": ")))
+            << sink.last.prefix.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.value))) << error.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("st.bin")));
+    }
+}
+
+// The failure's text is the configured language's message, as the user saw it.
+TEST(ScreenDataBuilderMessageTest, FailuresCarryTheLanguagesText)
+{
+    QTemporaryDir dir;
+    LedConfig config { dir.filePath("LedConfig.ini") };
+    LanguageDocument texts;
+    ASSERT_TRUE(texts.Load(QStringLiteral(KAVET_DATA_DIR "/Language/English.xml")));
+    ConfigEnvironment env { config, texts };
+    AcceptingMessageSink sink;
+    ProjectTree tree { env, sink };
+    ItemFactory::Global().Register(
+        kKindPicture, [](const ModelEnvironment&) { return std::make_unique<FakeItem>(); });
+    const NodeId screen = tree.AddDefaultScreen();
+    tree.ScreenOf(screen)->Width = 64;
+    tree.Select(screen);
+    tree.AddProgram();
+    const NodeId area = tree.AddArea(kKindPicture);
+    tree.AreaOf(area)->SetRect(Rect { 0, 0, 64, 16 }, 1);
+    static_cast<FakeItem*>(tree.AddItem(area, kKindPicture))->content = Size { 65536, 16 };
+    ScreenDataBuilder builder(tree, config);
+    builder.SetOutputPath({});
+    std::vector<uint8_t> out;
+    EXPECT_FALSE(builder.Build(out, screen));
+    ItemFactory::Global().Unregister(kKindPicture);
+    EXPECT_TRUE(builder.Error().endsWith(QStringLiteral(
+        "65536 (0-65535): The value does not fit the screen data. Please edit it before sending.")))
+        << builder.Error().toStdString();
 }
 
 TEST_F(ScreenDataBuilderTest, InspectorReadsWhatTheBuilderWrote)

@@ -91,7 +91,7 @@ TEST_P(ShippedLanguageTest, EveryDirectLookupFindsItsText)
             EXPECT_FALSE(text->isEmpty()) << where.toStdString();
         }
     }
-    EXPECT_EQ(PromptKeys().size(), 115); // 114 message keys and the background frame cap
+    EXPECT_EQ(PromptKeys().size(), 124); // 123 message keys and the background frame cap
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguageTest,

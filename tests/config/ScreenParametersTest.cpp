@@ -77,10 +77,12 @@ public:
     MessageAnswer Show(const Message& message) override
     {
         keys.push_back(message.key);
+        prefixes.push_back(message.prefix);
         return message.style == MessageStyle::Information ? MessageAnswer::Ok : answer;
     }
     MessageAnswer answer = MessageAnswer::Ok;
     QStringList keys;
+    QStringList prefixes;
 };
 
 class ScreenParametersTest : public testing::Test {
@@ -243,6 +245,35 @@ TEST_F(ScreenParametersTest, SubPixelScreensAreStoredAtHalfSizeOnce)
     again.SetSize(32, 16);
     ASSERT_TRUE(again.Save());
     EXPECT_EQ(sink.keys.size(), 1);
+}
+
+// Halving an odd size would lose a column or a row (65 x 33 would be sent
+// as 64 x 32): such a screen is refused, naming its size, at every zoom.
+TEST_F(ScreenParametersTest, OddSizesOnScanMode15AreRefused)
+{
+    for (int zoom : { 1, 2, 3 }) {
+        SCOPED_TRACE(zoom);
+        project.zoom = zoom;
+        ScreenParameters window = Window();
+        window.Open();
+        window.SelectScanMode(15);
+        const uint16_t oldWidth = project.Screen(1).Width;
+        for (const auto& [width, height] : { std::pair { 65, 32 }, std::pair { 64, 33 } }) {
+            sink.keys.clear();
+            sink.prefixes.clear();
+            window.SetSize(width, height);
+            EXPECT_FALSE(window.Save());
+            EXPECT_EQ(sink.keys, QStringList { "TheWidthAndHeightOfAScreenOnScanMode15MustBeEven" });
+            EXPECT_EQ(sink.prefixes.value(0), QStringLiteral("\"显示屏2\" %1 x %2: ").arg(width).arg(height));
+            EXPECT_EQ(project.Screen(1).Width, oldWidth);
+            EXPECT_FALSE(window.AddScreen());
+            EXPECT_EQ(project.entries.size(), 2u);
+        }
+        window.SetSize(64, 32);
+        ASSERT_TRUE(window.Save());
+        EXPECT_EQ(project.Screen(1).Width / zoom * project.Screen(1).PixelScale(), 64);
+        EXPECT_EQ(project.Screen(1).Height / zoom * project.Screen(1).PixelScale(), 32);
+    }
 }
 
 TEST_F(ScreenParametersTest, AddsAndDeletesScreensInWindowAndProjectAtOnce)
