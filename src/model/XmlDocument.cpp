@@ -1,10 +1,10 @@
 #include "model/XmlDocument.h"
 
+#include "model/AtomicFile.h"
 #include "model/XmlEncoding.h"
 #include "model/XmlSyntax.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace kavet {
 
@@ -85,18 +85,9 @@ QByteArray XmlDocument::EncodedBytes() const
     return EncodeXmlText(text_, flags_);
 }
 
-bool XmlDocument::Save(const QString& path) const
+bool XmlDocument::Save(const QString& path, QString* error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    const QByteArray bytes = EncodedBytes();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileAtomically(path, EncodedBytes(), error);
 }
 
 bool XmlDocument::SetContent(const QString& text)

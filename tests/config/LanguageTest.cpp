@@ -91,7 +91,7 @@ TEST_P(ShippedLanguageTest, EveryDirectLookupFindsItsText)
             EXPECT_FALSE(text->isEmpty()) << where.toStdString();
         }
     }
-    EXPECT_EQ(PromptKeys().size(), 115); // 114 message keys and the background frame cap
+    EXPECT_EQ(PromptKeys().size(), 118); // 114 message keys, the background frame cap and 3 media file keys
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguageTest,
