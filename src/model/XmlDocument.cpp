@@ -77,7 +77,15 @@ bool XmlDocument::LoadBytes(QByteArrayView bytes)
     DecodedXml decoded = DecodeXmlBytes(bytes);
     text_ = std::move(decoded.text);
     flags_ = decoded.flags;
-    return Parse();
+    const bool parsed = Parse();
+    if (!decoded.error.isEmpty()) {
+        // Text that was not read exactly must not be saved back as if it
+        // were: the load fails, though what was read can still be searched.
+        diagnostics_.append(decoded.error);
+        wellFormed_ = false;
+        return false;
+    }
+    return parsed;
 }
 
 QByteArray XmlDocument::EncodedBytes() const

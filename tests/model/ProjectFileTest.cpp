@@ -325,7 +325,9 @@ TEST_F(ProjectFileTest, SaveAsCopiesMediaUnderAFreeName)
 TEST_F(ProjectFileTest, StartUpAndOpenFallBackToADefaultScreen)
 {
     ProjectCommands commands(tree);
-    EXPECT_FALSE(commands.StartUp(2));
+    env.zoom = 2;
+    EXPECT_FALSE(commands.StartUp());
+    EXPECT_EQ(tree.Zoom(), 2);
     ASSERT_EQ(tree.ScreenNodes().size(), 1u);
     EXPECT_EQ(tree.ScreenOf(tree.ScreenNodes().front())->Width, 640);
 
