@@ -250,6 +250,11 @@ TEST_F(ProjectFileTest, FailuresKeepWhatWasRead)
         { "area of no kind", "<Type>2</Type>\r\n<Rect>", "<Type>0</Type>\r\n<Rect>", 1 },
         { "ill-formed", "</Main>", "", 0 },
         { "no Main", "Main>", "Mains>", 0 },
+        // GBK bytes in a file declared UTF-8 would be saved back as U+FFFD.
+        { "undecodable text", "<Name>节目1</Name>",
+            "<Name>\xBD\xDA\xC4\xBF"
+            "1</Name>",
+            0 },
     };
     for (const auto& c : cases) {
         QByteArray bad = good;

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Media, MissingMediaTest,
 
 TEST_F(MediaProject, CorruptTableIsNeverSavedOver)
 {
-    ASSERT_TRUE(WriteBytes(File("t.tab"), "\x02\x00"));
+    ASSERT_TRUE(WriteBytes(File("t.tab"), QByteArray("\x02\x00", 2)));
     ProjectTree loaded(env, quiet);
     ASSERT_TRUE(ProjectLoader(loaded).Load(Path("p.kvled")));
     const NodeId table = loaded.Children(loaded.Children(loaded.ScreenNodes().front()).front()).back();
