@@ -111,8 +111,9 @@ bool IsUtf8Name(const QByteArray& name)
     return name.compare("UTF-8", Qt::CaseInsensitive) == 0 || name.compare("UTF8", Qt::CaseInsensitive) == 0;
 }
 
-// UTF-16 without a byte order mark: the document starts with "<" (possibly
-// after blanks) as one 16-bit unit, a zero byte beside it. 0 when not.
+// UTF-16 without a byte order mark: the document starts with "<" as one
+// 16-bit unit, a zero byte beside it, and so does the next character.
+// The flag of its byte order; 0 when not.
 uint8_t Utf16WithoutMark(QByteArrayView bytes)
 {
     if (bytes.size() < 4) {
