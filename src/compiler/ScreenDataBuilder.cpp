@@ -6,6 +6,7 @@
 #include "config/ConfigEnvironment.h"
 #include "config/LanguageDocument.h"
 #include "model/AppPaths.h"
+#include "model/AtomicFile.h"
 #include "model/BigEndian.h"
 #include "model/ItemKind.h"
 #include "model/MessageSink.h"
@@ -15,7 +16,6 @@
 #include "render/border/BorderDrawer.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kavet {
 
@@ -397,17 +397,9 @@ void ScreenDataBuilder::WriteTrailer()
 
 bool ScreenDataBuilder::WriteFile(const std::vector<uint8_t>& bytes, const QString& path, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))
-            != static_cast<qint64>(bytes.size())
-        || !file.commit()) {
-        if (error) {
-            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        }
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path,
+        QByteArrayView(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
+        error);
 }
 
 } // namespace kavet

@@ -5,6 +5,8 @@
 #include "model/ItemKind.h"
 #include "model/MessageSink.h"
 #include "model/ModelEnvironment.h"
+#include "render/background/BackgroundPictures.h"
+#include "render/background/CProgramBackground.h"
 
 #include <algorithm>
 
@@ -195,6 +197,29 @@ bool CheckContent(ProjectTree& tree, NodeId programNode)
     return true;
 }
 
+// Every media file the program needs must be readable: an item whose file
+// was missing or undecodable at load, or a background picture that is
+// missing or lies outside the "Project" folder, refuses the send by name
+// rather than sending the program without it.
+bool CheckMediaFiles(ProjectTree& tree, NodeId programNode)
+{
+    const CProgramInfo& program = *tree.ProgramOf(programNode);
+    const bool usesPicture = program.backgroundKind != CProgramBackground::kNone
+        && program.backgroundKind != CProgramBackground::kRandomElements && !program.FilePath.isEmpty();
+    if (usesPicture && LocateBackgroundFile(program.FilePath, AppPaths::Current()).isEmpty()) {
+        return Refuse(tree, "TheBackgroundFileIsOutsideTheProjectFolder", Quoted(program.FilePath));
+    }
+    for (NodeId areaNode : tree.Children(programNode)) {
+        for (const auto& item : tree.AreaOf(areaNode)->Items()) {
+            if (!item->unreadableMedia.isEmpty()) {
+                return Refuse(
+                    tree, "TheMediaFileIsMissingPleaseReeditBeforeSending", Quoted(item->unreadableMedia));
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool ValidateForSend(ProjectTree& tree, NodeId screenNode, bool checkStorage, const ProductTables* tables)
@@ -216,7 +241,7 @@ bool ValidateForSend(ProjectTree& tree, NodeId screenNode, bool checkStorage, co
         return false;
     }
     for (NodeId program : programs) {
-        if (!CheckContent(tree, program)) {
+        if (!CheckContent(tree, program) || !CheckMediaFiles(tree, program)) {
             return false;
         }
     }

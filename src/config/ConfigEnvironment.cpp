@@ -5,6 +5,8 @@
 #include "config/LedConfig.h"
 #include "config/ProductTables.h"
 
+#include <algorithm>
+
 namespace kavet {
 
 ConfigEnvironment::ConfigEnvironment(const LedConfig& config, const LanguageDocument& texts)
@@ -42,6 +44,11 @@ uint32_t ConfigEnvironment::DefaultBaudRate() const
 {
     return static_cast<uint32_t>(
         config_.ReadIniInt(QStringLiteral("SerialPort"), QStringLiteral("BaudRate"), 9600));
+}
+
+int ConfigEnvironment::RememberedZoom() const
+{
+    return std::clamp(config_.ReadIniInt(QStringLiteral("ZoomIn"), QStringLiteral("ZoomIn"), 1), 1, 6);
 }
 
 } // namespace kavet

@@ -21,6 +21,8 @@ public:
     ScanSectionValues ScanSection(int scanMode) const override;
     // [SerialPort] "BaudRate", 9600 when absent.
     uint32_t DefaultBaudRate() const override;
+    // [ZoomIn] "ZoomIn", cut to 1 to 6; 1 when absent.
+    int RememberedZoom() const override;
 
     const LedConfig& config() const { return config_; }
     const LanguageDocument& texts() const { return texts_; }

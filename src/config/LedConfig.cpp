@@ -1,12 +1,12 @@
 #include "config/LedConfig.h"
 
 #include "model/AppPaths.h"
+#include "model/AtomicFile.h"
 #include "model/LeadingInt.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <sys/stat.h>
 
 namespace kavet {
@@ -124,14 +124,7 @@ bool LedConfig::WriteIniString(
     if (!bytes) {
         return false;
     }
-    QSaveFile file(path());
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        if (error) {
-            *error = QStringLiteral("cannot write %1: %2").arg(path(), file.errorString());
-        }
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path(), *bytes, error);
 }
 
 } // namespace kavet

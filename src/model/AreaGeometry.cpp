@@ -26,23 +26,22 @@ int DefaultAreaWidth(int kind)
 Rect DefaultAreaRect(int kind, int screenWidth, int screenHeight, int zoom, int borderHeight,
     const std::optional<Rect>& firstDial)
 {
-    Rect r { 0, 0, screenWidth, screenHeight };
-    r.top += borderHeight * zoom;
-    r.bottom -= borderHeight * zoom;
-    const int width = DefaultAreaWidth(kind);
+    const int64_t band = int64_t { borderHeight } * zoom;
+    Rect r { 0, ClampToInt(band), screenWidth, ClampToInt(screenHeight - band) };
+    const int64_t width = DefaultAreaWidth(kind);
     if (r.Width() >= (width + 1) * zoom) {
-        r.left = r.right - width * zoom;
+        r.left = ClampToInt(r.right - width * zoom);
     }
     if (kind == kKindDate || kind == kKindTiming || kind == kKindLunar) {
-        r.bottom = r.top + 16 * zoom;
+        r.bottom = ClampToInt(r.top + int64_t { 16 } * zoom);
     }
     if (kind == kKindDial && firstDial) {
-        r.right = r.left + firstDial->Width();
-        r.bottom = r.top + firstDial->Height();
+        r.right = ClampToInt(int64_t { r.left } + firstDial->Width());
+        r.bottom = ClampToInt(int64_t { r.top } + firstDial->Height());
         if (r.right > screenWidth) {
-            const int shift = std::min(r.right - screenWidth, r.left);
-            r.left -= shift;
-            r.right -= shift;
+            const int shift = ClampToInt(std::min(int64_t { r.right } - screenWidth, int64_t { r.left }));
+            r.left = ClampToInt(int64_t { r.left } - shift);
+            r.right = ClampToInt(int64_t { r.right } - shift);
         }
     }
     return r;
@@ -50,10 +49,11 @@ Rect DefaultAreaRect(int kind, int screenWidth, int screenHeight, int zoom, int 
 
 bool RectsOverlap(const Rect& a, const Rect& b)
 {
-    const int aw = a.Width() / 2, ah = a.Height() / 2;
-    const int bw = b.Width() / 2, bh = b.Height() / 2;
-    const int dx = std::abs((a.left + aw) - (b.left + bw));
-    const int dy = std::abs((a.top + ah) - (b.top + bh));
+    // In 64 bits: the sums of coordinates from a file may exceed int.
+    const int64_t aw = (int64_t { a.right } - a.left) / 2, ah = (int64_t { a.bottom } - a.top) / 2;
+    const int64_t bw = (int64_t { b.right } - b.left) / 2, bh = (int64_t { b.bottom } - b.top) / 2;
+    const int64_t dx = std::abs((a.left + aw) - (b.left + bw));
+    const int64_t dy = std::abs((a.top + ah) - (b.top + bh));
     return dx < aw + bw && dy < ah + bh;
 }
 
@@ -62,7 +62,7 @@ int Rescale(int value, int newZoom, int oldZoom)
     if (oldZoom <= 0) {
         return value;
     }
-    return newZoom * (value / oldZoom);
+    return ClampToInt(int64_t { newZoom } * (value / oldZoom));
 }
 
 } // namespace kavet

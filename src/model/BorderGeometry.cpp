@@ -10,11 +10,12 @@ Rect VisibleRect(const Rect& area, int screenWidth, int borderHeight)
     if (borderHeight <= 0) {
         return visible;
     }
+    const int64_t innerRight = int64_t { screenWidth } - borderHeight;
     if (area.left < borderHeight) {
-        visible.left = borderHeight - area.left;
+        visible.left = ClampToInt(int64_t { borderHeight } - area.left);
     }
-    if (area.right > screenWidth - borderHeight) {
-        visible.right = screenWidth - borderHeight - area.left;
+    if (area.right > innerRight) {
+        visible.right = ClampToInt(innerRight - area.left);
     }
     return visible;
 }
@@ -23,7 +24,7 @@ Rect ClampToBand(const Rect& area, int screenHeight, int borderHeight)
 {
     Rect r = area;
     const int top = borderHeight;
-    const int bottom = screenHeight - borderHeight;
+    const int bottom = std::max(top, ClampToInt(int64_t { screenHeight } - borderHeight));
     r.top = std::clamp(r.top, top, bottom);
     r.bottom = std::clamp(r.bottom, r.top, bottom);
     return r;

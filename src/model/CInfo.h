@@ -36,7 +36,8 @@ public:
     // Frame delay of an animation in milliseconds; 0 for other kinds.
     virtual int FrameDelay() const { return 0; }
     // Called by the project loader after ExchangeStyle(false). Returning
-    // false drops the item from its area (a picture whose file is gone).
+    // false drops the item from its area. A kind whose media file cannot be
+    // read keeps the item and sets `unreadableMedia` instead.
     virtual bool AfterLoad() { return true; }
 
     uint8_t kind = 255;
@@ -57,6 +58,10 @@ public:
     int32_t verticalStretch = 0;
     int32_t verticalOffset = 0;
     int32_t pixelScale = 1;
+    // The media file (as `content` names it) that could not be read when the
+    // item was loaded: missing, or not decodable. Empty when none. Such an
+    // item keeps its file name, so a save keeps it, but it is not sent.
+    QString unreadableMedia;
 
     // The area that owns the item (set by CAreaInfo::CreateItem).
     CAreaInfo* area = nullptr;

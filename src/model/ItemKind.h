@@ -31,4 +31,11 @@ constexpr bool HasMediaFile(int kind)
     return kind == kKindRichText || kind == kKindPicture || kind == kKindTable;
 }
 
+// Kinds whose media file "save as" copies beside itself: the media kinds
+// and animations.
+constexpr bool CopiesMediaOnSaveAs(int kind)
+{
+    return HasMediaFile(kind) || kind == kKindAnimation;
+}
+
 } // namespace kavet

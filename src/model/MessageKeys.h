@@ -23,5 +23,6 @@ inline constexpr const char* kAskNewProject = "ThisOperationWillDeleteTheCurrent
 inline constexpr const char* kAskSaveProject = "IsSaveProject";
 inline constexpr const char* kSaveFailed = "FailedToSaveCurrentProject";
 inline constexpr const char* kAskExit = "AreYouSureYouWantToExit";
+inline constexpr const char* kMediaFileUnreadable = "TheMediaFileIsMissingOrUnreadable";
 
 } // namespace kavet::keys

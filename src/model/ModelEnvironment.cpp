@@ -22,6 +22,11 @@ uint32_t ModelEnvironment::DefaultBaudRate() const
     return 9600;
 }
 
+int ModelEnvironment::RememberedZoom() const
+{
+    return 1;
+}
+
 BorderMetrics ModelEnvironment::BorderPattern(const CScreenInfo&, int) const
 {
     return {};

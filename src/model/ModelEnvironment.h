@@ -35,6 +35,9 @@ public:
     virtual QString DefaultSubtitleText() const;
     virtual ScanSectionValues ScanSection(int scanMode) const;
     virtual uint32_t DefaultBaudRate() const;
+    // The zoom factor of the editing canvas remembered from the last run,
+    // 1 to 6 (1 when none is remembered).
+    virtual int RememberedZoom() const;
     // Height and repetition length of border pattern `border` on `screen`.
     virtual BorderMetrics BorderPattern(const CScreenInfo& screen, int border) const;
 };

@@ -3,6 +3,7 @@
 #include "model/AppPaths.h"
 #include "model/MessageKeys.h"
 #include "model/MessageSink.h"
+#include "model/ModelEnvironment.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectTree.h"
 
@@ -80,7 +81,7 @@ bool ProjectCommands::Exit()
     return true;
 }
 
-bool ProjectCommands::StartUp(int rememberedZoom)
+bool ProjectCommands::StartUp()
 {
     tree_.SetZoom(1);
     const QString path = AppPaths::Current().DefaultProjectPath();
@@ -90,7 +91,7 @@ bool ProjectCommands::StartUp(int rememberedZoom)
     } else {
         tree_.AddDefaultScreen();
     }
-    tree_.SetZoom(rememberedZoom);
+    tree_.SetZoom(tree_.Environment().RememberedZoom());
     return loaded;
 }
 

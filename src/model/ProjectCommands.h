@@ -28,8 +28,8 @@ public:
     // Asks, then saves to the default project path. False when declined.
     bool Exit();
     // Loads the default project (or makes a default screen), then applies
-    // the remembered zoom factor.
-    bool StartUp(int rememberedZoom);
+    // the zoom factor remembered in the environment.
+    bool StartUp();
     // After a cloud download: reloads "Project/LEDProject.kvled".
     bool ReloadFromProjectFolder();
 

@@ -1,5 +1,7 @@
 #include "model/AppPaths.h"
 #include "model/ItemKind.h"
+#include "model/MessageKeys.h"
+#include "model/MessageSink.h"
 #include "model/ModelEnvironment.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectTree.h"
@@ -239,6 +241,10 @@ private:
         if (!item->AfterLoad()) {
             area.RemoveItem(item);
             return true;
+        }
+        if (!item->unreadableMedia.isEmpty()) {
+            tree_.Messages().Show(Message { QString::fromLatin1(keys::kMediaFileUnreadable),
+                u'"' + item->unreadableMedia + u'"', QStringLiteral("Prompt"), MessageStyle::Warning });
         }
         item->Draw();
         return true;

@@ -1,4 +1,5 @@
 #include "model/AppPaths.h"
+#include "model/AtomicFile.h"
 #include "model/ItemKind.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectTree.h"
@@ -150,7 +151,7 @@ private:
 
     QString StyleOf(CInfo& item)
     {
-        if (!copyMedia_ || !HasMediaFile(item.kind) || item.content.isEmpty()) {
+        if (!copyMedia_ || !CopiesMediaOnSaveAs(item.kind) || item.content.isEmpty()) {
             item.ExchangeStyle(true);
             return StyleText::Encode(item.styleFields);
         }
@@ -172,7 +173,7 @@ private:
         while (QFile::exists(paths.Resolve(copy))) {
             copy = ProjectValues::MediaCopyName(copy);
         }
-        QFile::copy(paths.Resolve(content), paths.Resolve(copy));
+        CopyFileAtomically(paths.Resolve(content), paths.Resolve(copy));
         return copy;
     }
 
@@ -210,8 +211,7 @@ bool ProjectSaver::Save(const QString& path, bool copyMedia)
     const QString target = path.isEmpty() ? AppPaths::Current().DefaultProjectPath() : path;
     XmlDocument doc;
     ProjectWriter(tree_, doc, copyMedia).Write();
-    if (!doc.Save(target)) {
-        error_ = QStringLiteral("cannot write %1").arg(target);
+    if (!doc.Save(target, &error_)) {
         return false;
     }
     error_.clear();

@@ -107,6 +107,32 @@ QString Decode(QByteArrayView bytes, const QByteArray& encoding)
     return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
 }
 
+qsizetype FirstUndecodable(QByteArrayView bytes, const QByteArray& encoding)
+{
+    const QByteArray name = ResolveEncoding(encoding);
+    iconv_t cd = OpenConverter("UTF-16LE", name);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return bytes.isEmpty() ? -1 : 0;
+    }
+    char buffer[4096];
+    char* src = const_cast<char*>(bytes.data());
+    size_t srcLeft = static_cast<size_t>(bytes.size());
+    qsizetype bad = -1;
+    while (srcLeft > 0) {
+        char* dst = buffer;
+        size_t dstLeft = sizeof buffer;
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1)) {
+            break;
+        }
+        if (errno != E2BIG) {
+            bad = static_cast<qsizetype>(src - bytes.data());
+            break;
+        }
+    }
+    iconv_close(cd);
+    return bad;
+}
+
 QByteArray Encode(const QString& text, const QByteArray& encoding)
 {
     const QByteArray name = ResolveEncoding(encoding);

@@ -20,6 +20,10 @@ bool IsKnownEncoding(const QByteArray& encoding);
 // Decodes `bytes`; an unknown encoding decodes as the ANSI code page.
 // Invalid sequences are skipped.
 QString Decode(QByteArrayView bytes, const QByteArray& encoding);
+// Offset of the first byte of `bytes` that `encoding` cannot decode (an
+// invalid or cut-off sequence); -1 when all of it decodes. An unknown
+// encoding is checked as the ANSI code page.
+qsizetype FirstUndecodable(QByteArrayView bytes, const QByteArray& encoding);
 // Encodes `text`; characters the encoding cannot hold are dropped. An
 // unknown encoding encodes as the ANSI code page.
 QByteArray Encode(const QString& text, const QByteArray& encoding);

@@ -50,6 +50,27 @@ size_t DecodeSequence(const uint8_t* p, size_t i, size_t n, char16_t*& out)
 
 } // namespace
 
+qsizetype FirstInvalidUtf8(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t n = static_cast<size_t>(bytes.size());
+    char16_t pair[2];
+    size_t i = 0;
+    while (i < n) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        char16_t* out = pair;
+        const size_t used = DecodeSequence(p, i, n, out);
+        if (used == 1) {
+            return static_cast<qsizetype>(i);
+        }
+        i += used;
+    }
+    return -1;
+}
+
 QString DecodeUtf8(QByteArrayView bytes)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());

@@ -9,4 +9,9 @@ namespace kavet {
 // ASCII; an invalid sequence becomes U+FFFD, as the standard decoding does.
 QString DecodeUtf8(QByteArrayView bytes);
 
+// Offset of the first byte that does not start a valid UTF-8 sequence
+// (overlong forms, surrogates and values above U+10FFFF are invalid, as is
+// a sequence cut off by the end); -1 when all of `bytes` is valid.
+qsizetype FirstInvalidUtf8(QByteArrayView bytes);
+
 } // namespace kavet

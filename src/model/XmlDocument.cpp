@@ -1,10 +1,10 @@
 #include "model/XmlDocument.h"
 
+#include "model/AtomicFile.h"
 #include "model/XmlEncoding.h"
 #include "model/XmlSyntax.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace kavet {
 
@@ -77,7 +77,15 @@ bool XmlDocument::LoadBytes(QByteArrayView bytes)
     DecodedXml decoded = DecodeXmlBytes(bytes);
     text_ = std::move(decoded.text);
     flags_ = decoded.flags;
-    return Parse();
+    const bool parsed = Parse();
+    if (!decoded.error.isEmpty()) {
+        // Text that was not read exactly must not be saved back as if it
+        // were: the load fails, though what was read can still be searched.
+        diagnostics_.append(decoded.error);
+        wellFormed_ = false;
+        return false;
+    }
+    return parsed;
 }
 
 QByteArray XmlDocument::EncodedBytes() const
@@ -85,18 +93,9 @@ QByteArray XmlDocument::EncodedBytes() const
     return EncodeXmlText(text_, flags_);
 }
 
-bool XmlDocument::Save(const QString& path) const
+bool XmlDocument::Save(const QString& path, QString* error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    const QByteArray bytes = EncodedBytes();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileAtomically(path, EncodedBytes(), error);
 }
 
 bool XmlDocument::SetContent(const QString& text)

@@ -28,9 +28,10 @@ public:
     bool Load(const QString& path);
     // The same from bytes already in memory.
     bool LoadBytes(QByteArrayView bytes);
-    // Writes the text in the document's encoding, atomically (temporary
-    // file and rename). True when fully written.
-    bool Save(const QString& path) const;
+    // Writes the text in the document's encoding, atomically (see
+    // WriteFileAtomically). True when fully written; else `error` says why
+    // and the old file is untouched.
+    bool Save(const QString& path, QString* error = nullptr) const;
     // The bytes Save would write.
     QByteArray EncodedBytes() const;
 

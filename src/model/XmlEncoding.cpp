@@ -78,40 +78,6 @@ QByteArray MetaCharset(QStringView head)
     return {};
 }
 
-bool IsUtf8(QByteArrayView bytes)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int follow = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            follow = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            follow = 2;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            follow = 3;
-        } else {
-            return false;
-        }
-        if (i + follow >= n) {
-            return false;
-        }
-        for (int k = 1; k <= follow; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        i += follow + 1;
-    }
-    return true;
-}
-
 QByteArray WithoutZeroBytes(QByteArrayView bytes)
 {
     QByteArray out;
@@ -145,6 +111,43 @@ bool IsUtf8Name(const QByteArray& name)
     return name.compare("UTF-8", Qt::CaseInsensitive) == 0 || name.compare("UTF8", Qt::CaseInsensitive) == 0;
 }
 
+// UTF-16 without a byte order mark: the document starts with "<" as one
+// 16-bit unit, a zero byte beside it, and so does the next character.
+// The flag of its byte order; 0 when not.
+uint8_t Utf16WithoutMark(QByteArrayView bytes)
+{
+    if (bytes.size() < 4) {
+        return 0;
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (p[0] == '<' && p[1] == 0 && p[2] != 0 && p[3] == 0) {
+        return XmlDocument::kFlagUtf16LE;
+    }
+    if (p[0] == 0 && p[1] == '<' && p[2] == 0 && p[3] != 0) {
+        return XmlDocument::kFlagUtf16BE;
+    }
+    return 0;
+}
+
+QString LineOf(QByteArrayView bytes, qsizetype offset)
+{
+    return QStringLiteral("line %1").arg(bytes.first(offset).count('\n') + 1);
+}
+
+// Why `data` does not decode exactly as `encoding`; empty when it does.
+QString DecodingError(QByteArrayView data, const QByteArray& encoding)
+{
+    if (!encoding.isEmpty() && !IsUtf8Name(encoding) && !TextCodec::IsKnownEncoding(encoding)) {
+        return QStringLiteral("unknown encoding \"%1\"").arg(QString::fromLatin1(encoding));
+    }
+    const QByteArray name = encoding.isEmpty() ? TextCodec::AnsiCodePage() : encoding;
+    const qsizetype bad = IsUtf8Name(name) ? FirstInvalidUtf8(data) : TextCodec::FirstUndecodable(data, name);
+    if (bad < 0) {
+        return {};
+    }
+    return QStringLiteral("%1: bytes that are not %2").arg(LineOf(data, bad), QString::fromLatin1(name));
+}
+
 } // namespace
 
 QByteArray DeclaredEncoding(QStringView head)
@@ -171,6 +174,12 @@ DecodedXml DecodeXmlBytes(QByteArrayView bytes)
         result.text = DecodeUtf16(bytes.sliced(2), true);
         return result;
     }
+    if (const uint8_t utf16 = Utf16WithoutMark(bytes)) {
+        // Saved back with its byte order mark.
+        result.flags = utf16;
+        result.text = DecodeUtf16(bytes, utf16 == XmlDocument::kFlagUtf16BE);
+        return result;
+    }
     QByteArray encoding;
     if (bytes.size() >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
         result.flags = XmlDocument::kFlagUtf8Mark;
@@ -189,9 +198,10 @@ DecodedXml DecodeXmlBytes(QByteArrayView bytes)
         withoutZeros = WithoutZeroBytes(bytes);
         data = withoutZeros;
     }
-    if (encoding.isEmpty() && IsUtf8(data)) {
+    if (encoding.isEmpty() && FirstInvalidUtf8(data) < 0) {
         encoding = "UTF-8";
     }
+    result.error = DecodingError(data, encoding);
     result.text = IsUtf8Name(encoding) ? DecodeUtf8(data) : TextCodec::Decode(data, encoding);
     return result;
 }

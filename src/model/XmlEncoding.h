@@ -10,12 +10,17 @@ namespace kavet {
 struct DecodedXml {
     QString text;
     uint8_t flags = 0; // XmlDocument::Flag values
+    // Why the bytes do not decode faithfully: an encoding nobody knows, or
+    // the line of the first byte sequence the encoding cannot read. Empty
+    // when the text is exact. The text is decoded leniently all the same.
+    QString error;
 };
 
-// Decodes the bytes of an XML file: byte-order marks, the declared
-// encoding (XML declaration or HTML meta charset), zero bytes removed,
-// UTF-16BE swapped, UTF-8 recognised by its sequences, anything else
-// through the named code page or the ANSI code page.
+// Decodes the bytes of an XML file: byte-order marks, UTF-16 without a mark
+// recognised by its zero bytes around the first "<", the declared encoding
+// (XML declaration or HTML meta charset), zero bytes removed, UTF-8
+// recognised by its sequences, anything else through the named code page or
+// the ANSI code page.
 DecodedXml DecodeXmlBytes(QByteArrayView bytes);
 
 // Encodes document text for saving: byte-order mark per `flags`, UTF-16 as

@@ -5,6 +5,10 @@
 #include "config/LanguageKeys.h"
 #include "config/LedConfig.h"
 #include "config/StreamMessageSink.h"
+#include "model/AppPaths.h"
+#include "model/MessageSink.h"
+#include "model/ProjectCommands.h"
+#include "model/ProjectTree.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -91,7 +95,7 @@ TEST_P(ShippedLanguageTest, EveryDirectLookupFindsItsText)
             EXPECT_FALSE(text->isEmpty()) << where.toStdString();
         }
     }
-    EXPECT_EQ(PromptKeys().size(), 124); // 123 message keys and the background frame cap
+    EXPECT_EQ(PromptKeys().size(), 127); // 126 message keys and the background frame cap
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguageTest,
@@ -259,6 +263,38 @@ TEST(LanguageWalkTest, LookupsFromSeveralThreadsDoNotInterleave)
     }
     server.join();
     EXPECT_EQ(mismatches, 0);
+}
+
+// The zoom factor the editor was left at is read back at start-up, cut to
+// 1 to 6.
+TEST(ConfigEnvironmentTest, StartUpAppliesTheRememberedZoom)
+{
+    test::TempDir dir;
+    AppPaths::SetCurrent(AppPaths(dir.Path(QString())));
+    LanguageDocument texts;
+    const struct {
+        const char* ini;
+        int zoom;
+    } cases[] = {
+        { "", 1 },
+        { "[ZoomIn]\r\nZoomIn=3\r\n", 3 },
+        { "[zoomin]\r\nZOOMIN=6\r\n", 6 },
+        { "[ZoomIn]\r\nZoomIn=9\r\n", 6 },
+        { "[ZoomIn]\r\nZoomIn=0\r\n", 1 },
+        { "[ZoomIn]\r\nZoomIn=-4\r\n", 1 },
+        { "[ZoomIn]\r\nZoomIn=x\r\n", 1 },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        LedConfig config(dir.Write(QStringLiteral("LedConfig%1.ini").arg(n++), c.ini));
+        ConfigEnvironment env(config, texts);
+        EXPECT_EQ(env.RememberedZoom(), c.zoom) << c.ini;
+        AcceptingMessageSink sink;
+        ProjectTree tree(env, sink);
+        ProjectCommands(tree).StartUp();
+        EXPECT_EQ(tree.Zoom(), c.zoom) << c.ini;
+    }
+    AppPaths::SetCurrent(AppPaths(QDir::tempPath()));
 }
 
 TEST(ConfigEnvironmentTest, AnswersTheModelFromTheShippedFiles)

@@ -1,8 +1,11 @@
 #include "TestSupport.h"
+#include "model/AreaGeometry.h"
+#include "model/BorderGeometry.h"
 #include "model/CAreaInfo.h"
 #include "model/ItemFactory.h"
 #include "model/ItemKind.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 using namespace kavet;
@@ -74,4 +77,41 @@ TEST(Area, FactoryDefaultsAndItemRects)
     }
     EXPECT_EQ(area.CreateItem(11), nullptr);
     EXPECT_EQ(area.CreateItem(1), nullptr);
+}
+
+// Rectangles from a damaged file may hold any int: sizes, overlaps, zoom
+// rescales and border clipping are computed without overflow and cut to
+// the int range (the sanitizer build fails on any signed overflow here).
+TEST(Area, AbsurdRectanglesDoNotOverflow)
+{
+    constexpr int kMax = INT_MAX;
+    constexpr int kMin = INT_MIN;
+    const struct {
+        Rect a;
+        Rect b;
+        int width;
+        int height;
+        bool overlap;
+    } cases[] = {
+        { { -1, -1, kMax, kMax }, { 0, 0, 10, 10 }, kMax, kMax, true },
+        { { kMin, kMin, kMax, kMax }, { 0, 0, 10, 10 }, kMax, kMax, true },
+        { { kMax, kMax, kMin, kMin }, { 0, 0, 10, 10 }, kMin, kMin, false },
+        { { kMax - 10, 0, kMax, 10 }, { kMin, 0, kMin + 10, 10 }, 10, 10, false },
+        { { kMin, 0, kMin + 10, 10 }, { kMax - 10, 0, kMax, 10 }, 10, 10, false },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.a.Width(), c.width) << c.a.left << "," << c.a.right;
+        EXPECT_EQ(c.a.Height(), c.height) << c.a.top << "," << c.a.bottom;
+        EXPECT_EQ(RectsOverlap(c.a, c.b), c.overlap) << c.a.left << "," << c.a.right;
+        EXPECT_EQ(RectsOverlap(c.b, c.a), c.overlap) << c.a.left << "," << c.a.right;
+    }
+    EXPECT_EQ(Rescale(kMax, 6, 1), kMax);
+    EXPECT_EQ(Rescale(kMin, 6, 1), kMin);
+    EXPECT_EQ(BorderGeometry::VisibleRect({ kMin, 0, kMax, 8 }, 64, 2), (Rect { kMax, 0, kMax, 8 }));
+    EXPECT_EQ(BorderGeometry::VisibleRect({ 0, 0, 8, 8 }, kMin, 2), (Rect { 2, 0, kMin, 8 }));
+    // A border band higher than half the screen leaves an empty band.
+    EXPECT_EQ(BorderGeometry::ClampToBand({ 0, 0, 10, 10 }, 2, 4), (Rect { 0, 4, 10, 4 }));
+    EXPECT_EQ(
+        DefaultAreaRect(kKindDial, 64, 32, 6, 0, Rect { 0, 0, kMax, kMax }), (Rect { 0, 0, kMax, kMax }));
+    EXPECT_EQ(DefaultAreaRect(kKindSubtitle, 64, 32, 6, kMax, std::nullopt).top, kMax);
 }

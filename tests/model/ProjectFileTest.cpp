@@ -250,6 +250,11 @@ TEST_F(ProjectFileTest, FailuresKeepWhatWasRead)
         { "area of no kind", "<Type>2</Type>\r\n<Rect>", "<Type>0</Type>\r\n<Rect>", 1 },
         { "ill-formed", "</Main>", "", 0 },
         { "no Main", "Main>", "Mains>", 0 },
+        // GBK bytes in a file declared UTF-8 would be saved back as U+FFFD.
+        { "undecodable text", "<Name>节目1</Name>",
+            "<Name>\xBD\xDA\xC4\xBF"
+            "1</Name>",
+            0 },
     };
     for (const auto& c : cases) {
         QByteArray bad = good;
@@ -325,7 +330,9 @@ TEST_F(ProjectFileTest, SaveAsCopiesMediaUnderAFreeName)
 TEST_F(ProjectFileTest, StartUpAndOpenFallBackToADefaultScreen)
 {
     ProjectCommands commands(tree);
-    EXPECT_FALSE(commands.StartUp(2));
+    env.zoom = 2;
+    EXPECT_FALSE(commands.StartUp());
+    EXPECT_EQ(tree.Zoom(), 2);
     ASSERT_EQ(tree.ScreenNodes().size(), 1u);
     EXPECT_EQ(tree.ScreenOf(tree.ScreenNodes().front())->Width, 640);
 

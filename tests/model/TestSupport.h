@@ -38,6 +38,8 @@ public:
     {
         return border == 13 ? BorderMetrics { 4, 8 } : BorderMetrics { 1, 16 };
     }
+    int RememberedZoom() const override { return zoom; }
+    int zoom = 1;
 };
 
 // Records every message; answers questions with `answer`.

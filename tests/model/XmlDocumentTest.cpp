@@ -259,6 +259,47 @@ TEST(XmlDocument, DeclaredEncodings)
     EXPECT_EQ(doc.GetText(), QString::fromUtf8("中"));
 }
 
+// Text that does not decode exactly is refused with the line of the first
+// bad bytes, so that it is never saved back damaged; UTF-16 without a mark
+// is recognised by the zero byte beside its first "<".
+TEST(XmlDocument, TextThatDoesNotDecodeIsRefusedWithItsLine)
+{
+    const QByteArray utf8Decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    const QByteArray gbkDecl = "<?xml version=\"1.0\" encoding=\"GBK\"?>\r\n";
+    const QString zhong = QString::fromUtf8("中");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* error; // nullptr: loads, and <r> holds zhong
+    } cases[] = {
+        { "utf8", utf8Decl + "<r>\xE4\xB8\xAD</r>", nullptr },
+        { "gbk declared gbk", gbkDecl + "<r>\xD6\xD0</r>", nullptr },
+        { "gbk declared utf8", utf8Decl + "<r>\r\n\xD6\xD0</r>", "line 3: bytes that are not UTF-8" },
+        { "gbk undeclared", "<r>\xD6\xD0</r>", "line 1: bytes that are not UTF-8" },
+        { "overlong utf8", utf8Decl + "<r>\xC0\xAF</r>", "line 2: bytes that are not UTF-8" },
+        { "bad gbk", gbkDecl + "<r>\r\n\r\n\xFF\xFF</r>", "line 4: bytes that are not GBK" },
+        { "unknown encoding", "<?xml version=\"1.0\" encoding=\"x-nothing\"?><r>a</r>",
+            "unknown encoding \"x-nothing\"" },
+        { "utf16le without mark", Utf16(QString::fromUtf8("<r>中</r>"), false, false), nullptr },
+        { "utf16be without mark", Utf16(QString::fromUtf8("<r>中</r>"), true, false), nullptr },
+    };
+    for (const auto& c : cases) {
+        XmlDocument doc;
+        EXPECT_EQ(doc.LoadBytes(c.bytes), c.error == nullptr) << c.name;
+        if (c.error) {
+            EXPECT_TRUE(doc.Diagnostics().contains(QString::fromLatin1(c.error)))
+                << c.name << ": " << doc.Diagnostics().join(u", ").toStdString();
+            continue;
+        }
+        ASSERT_TRUE(doc.FindElement(u"r")) << c.name;
+        EXPECT_EQ(doc.GetText(), zhong) << c.name;
+        // What loads is saved back as it came.
+        XmlDocument again;
+        EXPECT_TRUE(again.LoadBytes(doc.EncodedBytes())) << c.name;
+        EXPECT_EQ(again.Content(), doc.Content()) << c.name;
+    }
+}
+
 TEST(XmlDocument, FileRoundTripAndMissingFile)
 {
     QTemporaryDir dir;

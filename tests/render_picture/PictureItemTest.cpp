@@ -180,15 +180,20 @@ TEST(PictureItemTest, PreviousFileOutsideTheProjectFolderIsKept)
     EXPECT_TRUE(QFile::exists(mine));
 }
 
-TEST(PictureItemTest, AfterLoadDropsAPictureWhoseFileIsGone)
+TEST(PictureItemTest, AfterLoadKeepsAndMarksAPictureWhoseFileIsGone)
 {
     PictureFixture f(kKindPicture, 64, 32);
     Picture(f).content = QStringLiteral("Project/none.png");
-    EXPECT_FALSE(Picture(f).AfterLoad());
+    EXPECT_TRUE(Picture(f).AfterLoad());
+    EXPECT_EQ(Picture(f).unreadableMedia, QStringLiteral("Project/none.png"));
+    EXPECT_EQ(Picture(f).content, QStringLiteral("Project/none.png"));
     ASSERT_TRUE(QDir().mkpath(f.Path(QStringLiteral("Project"))));
     ASSERT_TRUE(MakeImage(100, 40).save(f.ProjectFile(QStringLiteral("none.png"))));
     EXPECT_TRUE(Picture(f).AfterLoad());
+    EXPECT_TRUE(Picture(f).unreadableMedia.isEmpty());
     EXPECT_EQ(Picture(f).Draw(), 2);
+    Picture(f).content.clear();
+    EXPECT_FALSE(Picture(f).AfterLoad()); // names no file: nothing to keep
 }
 
 uint32_t Crc32(const QByteArray& bytes)

@@ -42,6 +42,7 @@ TEST(TableItemTest, LoadReadsTheFileOrFallsBackToANewTable)
     item.content = QStringLiteral("Project/none.tab");
     ASSERT_TRUE(item.AfterLoad());
     EXPECT_EQ(item.picture.GetSize(), (Size { 321, 96 }));
+    EXPECT_EQ(item.unreadableMedia, item.content);
 
     ASSERT_TRUE(QDir().mkpath(f.ProjectFile(QString())));
     ASSERT_TRUE(SaveTable(CTable(2, 3), f.ProjectFile(QStringLiteral("t.tab"))));
@@ -49,11 +50,13 @@ TEST(TableItemTest, LoadReadsTheFileOrFallsBackToANewTable)
     ASSERT_TRUE(item.AfterLoad());
     EXPECT_EQ(item.picture.GetSize(), (Size { 3 * 80 + 1, 2 * CTable::kDefaultRowHeight }));
     EXPECT_GT(item.frameCount, 0);
+    EXPECT_TRUE(item.unreadableMedia.isEmpty());
 
     ASSERT_TRUE(WriteBytes(f.ProjectFile(QStringLiteral("bad.tab")), "\x01"));
     item.content = QStringLiteral("Project/bad.tab");
     ASSERT_TRUE(item.AfterLoad());
     EXPECT_EQ(item.picture.GetSize(), (Size { 321, 96 }));
+    EXPECT_EQ(item.unreadableMedia, item.content);
 }
 
 TEST(TableItemTest, StyleFieldsLoadOnlyFromExactlyFive)

@@ -196,6 +196,22 @@ TEST(RichTextItem, NothingToDraw)
     EXPECT_EQ(f.item->GenerateData(out), 0);
 }
 
+// A text file that cannot be read at load keeps the item and names the
+// file, so that it is neither lost at the next save nor sent empty.
+TEST(RichTextItem, AfterLoadMarksATextFileThatCannotBeRead)
+{
+    RichTextFixture f(64, 32);
+    f.item->content = f.Write({ Characters(2) });
+    EXPECT_TRUE(f.item->AfterLoad());
+    EXPECT_TRUE(f.item->unreadableMedia.isEmpty());
+    for (const QString& path : { f.dir.filePath(QStringLiteral("gone.rtf")), f.dir.path() }) {
+        f.item->content = path;
+        EXPECT_TRUE(f.item->AfterLoad());
+        EXPECT_EQ(f.item->unreadableMedia, path);
+        EXPECT_EQ(f.item->content, path);
+    }
+}
+
 TEST(RichTextItem, TooLongForABitmap)
 {
     ExpectSongWidths();

@@ -109,13 +109,21 @@ bool CAnimationInfo::ChooseAnimation(const QString& chosen, QString* error)
     const QString kept = MediaFile::CopyIntoProject(chosen, paths);
     MediaFile::DeletePrevious(content, kept, paths);
     content = kept;
+    unreadableMedia.clear();
     Draw();
     return true;
 }
 
 bool CAnimationInfo::AfterLoad()
 {
-    LoadAnimation(content);
+    // A file that cannot be used keeps its name (Accept forgets it for the
+    // editor's sake), so that a save does not lose it.
+    const QString named = content;
+    unreadableMedia.clear();
+    if (!LoadAnimation(named) && !named.isEmpty()) {
+        content = named;
+        unreadableMedia = named;
+    }
     return true;
 }
 

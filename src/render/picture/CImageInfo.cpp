@@ -57,7 +57,14 @@ void CImageInfo::SetPicture(const QImage& image)
 
 bool CImageInfo::AfterLoad()
 {
-    return LoadPicture(content);
+    unreadableMedia.clear();
+    if (content.isEmpty()) {
+        return LoadPicture(content); // nothing names a file: nothing to keep
+    }
+    if (!LoadPicture(content)) {
+        unreadableMedia = content;
+    }
+    return true;
 }
 
 std::optional<Message> CImageInfo::ChoosePicture(const QString& chosen)
@@ -70,6 +77,7 @@ std::optional<Message> CImageInfo::ChoosePicture(const QString& chosen)
     const QString kept = MediaFile::CopyIntoProject(chosen, paths);
     MediaFile::DeletePrevious(content, kept, paths);
     content = kept;
+    unreadableMedia.clear();
     SetPicture(image);
     Draw();
     return std::nullopt;

@@ -43,8 +43,10 @@ public:
     // The size the last Draw laid out, also when it was too large to make,
     // so that the compiler can refuse it by name.
     Size ContentSize() const override { return contentSize; }
-    // After a project load: the picture file is decoded; false (the item
-    // is dropped) when it cannot be.
+    // After a project load: the picture file is decoded. A file that is
+    // missing or cannot be decoded keeps the item, marked in
+    // `unreadableMedia`; false (the item is dropped) only when no file is
+    // named at all.
     bool AfterLoad() override;
 
     // Decodes the file at `path` (relative paths are taken from the

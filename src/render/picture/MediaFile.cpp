@@ -1,6 +1,7 @@
 #include "render/picture/MediaFile.h"
 
 #include "model/AppPaths.h"
+#include "model/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,16 +55,8 @@ QString CopyIntoProject(const QString& chosen, const AppPaths& paths)
     if (!QDir().mkpath(folder)) {
         return chosen;
     }
-    // Copy beside the target first, so a failed copy leaves the old file.
-    const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(source, partial)) {
-        QFile::remove(partial);
-        return chosen;
-    }
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
+    // A failed copy leaves the old file and keeps the chosen path.
+    if (!CopyFileAtomically(source, target)) {
         return chosen;
     }
     return Stored(target, paths);

@@ -88,6 +88,16 @@ int CRichTextInfo::Draw()
     return Render();
 }
 
+bool CRichTextInfo::AfterLoad()
+{
+    unreadableMedia.clear();
+    const QString path = AppPaths::Current().Resolve(content);
+    if (!content.isEmpty() && (!QFileInfo(path).isFile() || !holder_.Load(path))) {
+        unreadableMedia = content;
+    }
+    return true;
+}
+
 bool CRichTextInfo::MakeBitmaps()
 {
     const int64_t pixels = int64_t { contentSize.width } * contentSize.height;

@@ -44,6 +44,9 @@ public:
     void ExchangeStyle(bool store) override;
     int EstimateDataSize() override { return EstimateContentDataSize(); }
     Size ContentSize() const override { return contentSize; }
+    // After a project load: a text file that is missing or cannot be read
+    // marks the item in `unreadableMedia`; the item always stays.
+    bool AfterLoad() override;
 
     // Draws the holder's document as it stands (the editors call this after
     // every change, without reading the file).

@@ -1,10 +1,10 @@
 #include "render/richtext/RtfFile.h"
 
+#include "model/AtomicFile.h"
 #include "render/richtext/RtfReader.h"
 #include "render/richtext/RtfWriter.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace kavet {
 
@@ -47,12 +47,7 @@ bool LoadRtfFile(const QString& path, QTextDocument& doc, QString* error)
 
 bool SaveRtfFile(const QString& path, const QTextDocument& doc, QString* error)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = WriteRtf(doc);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        return Fail(error, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-    }
-    return true;
+    return WriteFileAtomically(path, WriteRtf(doc), error);
 }
 
 } // namespace kavet

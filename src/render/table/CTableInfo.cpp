@@ -27,14 +27,32 @@ void CTableInfo::ExchangeStyle(bool store)
     }
 }
 
-CTable CTableInfo::LoadTableFile(const QString& path)
+bool CTableInfo::LoadTableFile(const QString& path, CTable& table, QString* error)
 {
-    CTable table;
+    table = CTable();
     const QString resolved = AppPaths::Current().Resolve(path);
-    if (!path.isEmpty() && QFileInfo(resolved).isFile() && !LoadTable(resolved, table)) {
-        table = CTable();
+    if (path.isEmpty() || !QFileInfo(resolved).isFile()) {
+        if (error) {
+            *error = QStringLiteral("%1: no such file").arg(path);
+        }
+        return false;
     }
-    return table;
+    if (!LoadTable(resolved, table, error)) {
+        table = CTable();
+        return false;
+    }
+    return true;
+}
+
+bool CTableInfo::SaveTableFile(const CTable& table, QString* error) const
+{
+    if (!unreadableMedia.isEmpty()) {
+        if (error) {
+            *error = QStringLiteral("%1 could not be read; it is kept as it is").arg(unreadableMedia);
+        }
+        return false;
+    }
+    return SaveTable(table, AppPaths::Current().Resolve(content), error);
 }
 
 int CTableInfo::RenderTable(const CTable& table)
@@ -45,7 +63,12 @@ int CTableInfo::RenderTable(const CTable& table)
 
 bool CTableInfo::AfterLoad()
 {
-    RenderTable(LoadTableFile(content));
+    unreadableMedia.clear();
+    CTable table;
+    if (!content.isEmpty() && !LoadTableFile(content, table)) {
+        unreadableMedia = content;
+    }
+    RenderTable(table);
     return true;
 }
 

@@ -19,16 +19,23 @@ public:
     CTableInfo();
 
     void ExchangeStyle(bool store) override;
-    // After a project load: the table file is read (a missing or unreadable
-    // file gives a new table) and drawn; the item always stays.
+    // After a project load: the table file is read and drawn; the item
+    // always stays. A missing or unreadable file shows a new table and
+    // marks the item in `unreadableMedia`, so it is neither sent nor saved
+    // over the file.
     bool AfterLoad() override;
 
     // Draws `table` into the item's picture and lays it out (Draw); returns
     // what Draw returns.
     int RenderTable(const CTable& table);
     // Reads the table file `path` (relative paths are taken from the
-    // program's directory); a new table when it cannot be read.
-    static CTable LoadTableFile(const QString& path);
+    // program's directory). False with `error`, and `table` a new table,
+    // when the file is missing or cannot be read.
+    static bool LoadTableFile(const QString& path, CTable& table, QString* error = nullptr);
+    // Writes `table` to the item's file; refused while the item's file could
+    // not be read at load, so an unreadable file is never replaced by what
+    // the editor made of it.
+    bool SaveTableFile(const CTable& table, QString* error = nullptr) const;
 };
 
 // Registers tables (kind 5) with `factory`.

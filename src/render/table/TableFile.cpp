@@ -1,7 +1,8 @@
 #include "render/table/TableFile.h"
 
+#include "model/AtomicFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace kavet {
@@ -249,17 +250,7 @@ QByteArray SaveTable(const CTable& table)
 
 bool SaveTable(const CTable& table, const QString& path, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        SetError(error, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    const QByteArray bytes = SaveTable(table);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        SetError(error, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, SaveTable(table), error);
 }
 
 bool LoadTable(QByteArrayView bytes, CTable& table, QString* error)
