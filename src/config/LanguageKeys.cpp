@@ -393,6 +393,8 @@ const QStringList& PromptKeys()
         QStringLiteral("TheScreenNameIsNotAllowedToRepeat"),
         QStringLiteral("TheSkinDllFileSpecifiedPathIsNotExist"),
         QStringLiteral("TheSkinFileSpecifiedPathIsNotExist"),
+        QStringLiteral("TheTextHasCharactersTheCodePageCannotHold"),
+        QStringLiteral("TheTextIsTooLongForTheScreenData"),
         QStringLiteral("TheWirelessNetworkAdapterIsNotReadyCanNotUseThisFunction"),
         QStringLiteral("ThisOperationWillDeleteTheCurrentProgramWhetherToContinue"),
         QStringLiteral("TimeIntervalOver999"),
