@@ -8,7 +8,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+#include <QStorageInfo>
+#include <QTemporaryFile>
+#include <algorithm>
 
 namespace kavet {
 
@@ -78,16 +83,6 @@ public:
         }
         bytes = data_.mid(at_, count);
         at_ += count;
-        return true;
-    }
-    bool Text(int lengthBytes, QString& text)
-    {
-        uint32_t length = 0;
-        QByteArray bytes;
-        if (!Number(lengthBytes, length) || !Bytes(length, bytes)) {
-            return false;
-        }
-        text = TextCodec::FromAnsi(bytes);
         return true;
     }
     bool Fail(const QString& reason)
@@ -183,8 +178,10 @@ bool ParseAreaText(const QString& text, DecodedArea& area, int& itemCount)
 // Parses the whole section into plain values; nothing is created yet.
 class SectionParser {
 public:
-    SectionParser(const QByteArray& data, QString& error)
+    SectionParser(const QByteArray& data, const ReadBackLimits& limits, QString& error)
         : cursor_(data, error)
+        , limits_(limits)
+        , bytesLeft_(limits.maxBytes)
     {
     }
 
@@ -216,14 +213,19 @@ public:
             *field = static_cast<uint8_t>(v);
         }
         screen.scanFrequency = static_cast<int8_t>(scanFrequency);
-        if (!cursor_.Text(1, screen.communication) || !cursor_.Text(2, screen.brightness)
-            || !cursor_.Text(1, screen.name) || !cursor_.Text(2, screen.switchText)
-            || !cursor_.Text(2, screen.timing)) {
+        if (!TakeText(1, screen.communication) || !TakeText(2, screen.brightness) || !TakeText(1, screen.name)
+            || !TakeText(2, screen.switchText) || !TakeText(2, screen.timing)) {
             return false;
         }
         uint32_t programs = 0;
         if (!cursor_.Seek(table, "the program table") || !cursor_.Number(1, programs)) {
             return false;
+        }
+        if (programs > uint32_t(ProjectTree::kMaxPrograms)) {
+            return cursor_.Fail(
+                QStringLiteral("the screen has %1 programs, more than the %2 a screen can hold")
+                    .arg(programs)
+                    .arg(ProjectTree::kMaxPrograms));
         }
         std::vector<uint32_t> entries;
         if (!Entries(programs, entries)) {
@@ -239,6 +241,34 @@ public:
     }
 
 private:
+    // Takes `length` bytes of text or media out of the section within the
+    // read-back limits; every reference of a shared block counts.
+    bool Take(uint32_t length, QByteArray& bytes, bool mediaFile)
+    {
+        if (mediaFile && length > 0 && ++mediaFiles_ > limits_.maxMediaFiles) {
+            return cursor_.Fail(
+                QStringLiteral("the archive holds more than %1 media files, the read-back limit")
+                    .arg(limits_.maxMediaFiles));
+        }
+        if (qint64(length) > bytesLeft_) {
+            return cursor_.Fail(
+                QStringLiteral("the archive unpacks to more than %1 bytes, the read-back limit")
+                    .arg(limits_.maxBytes));
+        }
+        bytesLeft_ -= length;
+        return cursor_.Bytes(length, bytes);
+    }
+    bool TakeText(int lengthBytes, QString& text)
+    {
+        uint32_t length = 0;
+        QByteArray bytes;
+        if (!cursor_.Number(lengthBytes, length) || !Take(length, bytes, false)) {
+            return false;
+        }
+        text = TextCodec::FromAnsi(bytes);
+        return true;
+    }
+
     bool Entries(uint32_t count, std::vector<uint32_t>& entries)
     {
         for (uint32_t i = 0; i < count; ++i) {
@@ -256,19 +286,33 @@ private:
         uint32_t areas = 0, textLength = 0, fileLength = 0;
         std::vector<uint32_t> entries;
         QByteArray text;
-        if (!cursor_.Seek(position, "a program entry") || !cursor_.Number(1, areas)
-            || !Entries(areas, entries) || !cursor_.Number(3, textLength) || !cursor_.Number(3, fileLength)
-            || !cursor_.Bytes(textLength, text) || !cursor_.Bytes(fileLength, program.background)) {
+        if (!cursor_.Seek(position, "a program entry") || !cursor_.Number(1, areas)) {
+            return false;
+        }
+        if (areas > uint32_t(ProjectTree::kMaxAreas)) {
+            return cursor_.Fail(QStringLiteral("a program has %1 areas, more than the %2 a program can hold")
+                                    .arg(areas)
+                                    .arg(ProjectTree::kMaxAreas));
+        }
+        if (!Entries(areas, entries) || !cursor_.Number(3, textLength) || !cursor_.Number(3, fileLength)
+            || !Take(textLength, text, false) || !Take(fileLength, program.background, true)) {
             return false;
         }
         if (!ParseProgramText(TextCodec::FromAnsi(text), program)) {
             return cursor_.Fail(QStringLiteral("a program text does not parse"));
         }
+        int dials = 0;
         for (uint32_t entry : entries) {
             program.areas.emplace_back();
             if (!ParseArea(entry, program.areas.back())) {
                 return false;
             }
+            dials += program.areas.back().type == kKindDial ? 1 : 0;
+        }
+        if (dials > ProjectTree::kMaxDialAreas) {
+            return cursor_.Fail(QStringLiteral("a program has %1 dial areas, more than %2")
+                                    .arg(dials)
+                                    .arg(ProjectTree::kMaxDialAreas));
         }
         return true;
     }
@@ -280,8 +324,13 @@ private:
         QString text;
         int itemCount = 0;
         if (!cursor_.Seek(position, "an area entry") || !cursor_.Number(1, items) || !Entries(items, entries)
-            || !cursor_.Text(3, text)) {
+            || !TakeText(3, text)) {
             return false;
+        }
+        items_ += static_cast<int>(items);
+        if (items_ > limits_.maxItems) {
+            return cursor_.Fail(QStringLiteral("the archive holds more than %1 items, the read-back limit")
+                                    .arg(limits_.maxItems));
         }
         if (!ParseAreaText(text, area, itemCount) || itemCount != static_cast<int>(items)) {
             return cursor_.Fail(QStringLiteral("an area text does not parse"));
@@ -291,8 +340,8 @@ private:
             QByteArray style;
             DecodedItem item;
             if (!cursor_.Seek(entry, "an item entry") || !cursor_.Number(3, styleLength)
-                || !cursor_.Number(3, mediaLength) || !cursor_.Bytes(styleLength, style)
-                || !cursor_.Bytes(mediaLength, item.media)) {
+                || !cursor_.Number(3, mediaLength) || !Take(styleLength, style, false)
+                || !Take(mediaLength, item.media, true)) {
                 return false;
             }
             item.fields = StyleText::Split(TextCodec::FromAnsi(style));
@@ -302,6 +351,10 @@ private:
     }
 
     SectionCursor cursor_;
+    const ReadBackLimits& limits_;
+    qint64 bytesLeft_ = 0;
+    int mediaFiles_ = 0;
+    int items_ = 0;
 };
 
 // A folder name made from a screen name: letters, digits and CJK kept,
@@ -354,37 +407,129 @@ QString ItemSuffix(int kind)
     }
 }
 
-// Writes the media files of a decoded screen; remembers what it wrote so
-// a failure can take it all back.
-class MediaWriter {
+// The last part of a path from the archive, whichever separator or drive
+// it uses; empty when nothing usable is left.
+QString BaseName(const QString& path)
+{
+    const qsizetype cut
+        = std::max({ path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'), path.lastIndexOf(u':') });
+    const QString name = path.mid(cut + 1).trimmed();
+    if (name.isEmpty() || name == u"." || name == u".." || name.size() > 255) {
+        return QString();
+    }
+    for (QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            return QString();
+        }
+    }
+    return name;
+}
+
+// The media files of a decoded screen, planned in full before any is
+// written: each goes to a temporary file first, and only when all of them
+// are on disk are they renamed into place, under names no file has yet.
+// A failure on the way removes everything written.
+class MediaFiles {
 public:
-    explicit MediaWriter(const QString& folder)
+    explicit MediaFiles(const QString& folder)
         : folder_(folder)
     {
     }
-    bool Write(const QString& name, const QByteArray& bytes, QString& path)
+    const QString& Folder() const { return folder_; }
+
+    // The path `bytes` will be written to, "stem.suffix" or, when that is
+    // taken, "stem_2.suffix" and so on.
+    QString Plan(const QString& stem, const QString& suffix, const QByteArray& bytes)
     {
-        if (!QDir().mkpath(folder_)) {
-            return false;
+        QString path = folder_ + u'/' + stem + u'.' + suffix;
+        for (int n = 2; Taken(path); ++n) {
+            path = folder_ + u'/' + stem + u'_' + QString::number(n) + u'.' + suffix;
         }
-        path = folder_ + u'/' + name;
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            return false;
-        }
-        written_ << path;
-        return true;
+        planned_.push_back({ path, &bytes });
+        plannedPaths_.insert(path);
+        total_ += bytes.size();
+        return path;
     }
-    void Undo()
+
+    // Writes every planned file or none.
+    bool Write(QString& error)
     {
-        for (const QString& path : written_) {
-            QFile::remove(path);
+        if (planned_.empty()) {
+            return true;
         }
+        const bool existed = QDir(folder_).exists();
+        if (!QDir().mkpath(folder_)) {
+            error = QStringLiteral("cannot create the media folder %1").arg(folder_);
+            return false;
+        }
+        if (!HasRoom(error) || !WriteAll(error)) {
+            if (!existed) {
+                QDir().rmdir(folder_);
+            }
+            return false;
+        }
+        return true;
     }
 
 private:
+    struct Planned {
+        QString path;
+        const QByteArray* bytes;
+    };
+
+    bool Taken(const QString& path) const
+    {
+        return plannedPaths_.contains(path) || QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+    }
+
+    bool HasRoom(QString& error) const
+    {
+        const QStorageInfo storage(folder_);
+        if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < total_) {
+            error = QStringLiteral("the media take %1 bytes, but only %2 are free in %3")
+                        .arg(total_)
+                        .arg(storage.bytesAvailable())
+                        .arg(folder_);
+            return false;
+        }
+        return true;
+    }
+
+    bool WriteAll(QString& error)
+    {
+        QStringList written; // temporary files, then the renamed ones
+        const auto removeWritten = [&written] {
+            for (const QString& path : written) {
+                QFile::remove(path);
+            }
+        };
+        for (const Planned& p : planned_) {
+            QTemporaryFile file(folder_ + QStringLiteral("/.readback-XXXXXX"));
+            if (!file.open() || file.write(*p.bytes) != p.bytes->size() || !file.flush()) {
+                error = QStringLiteral("cannot write %1: %2").arg(p.path, file.errorString());
+                removeWritten();
+                return false; // this one removes itself
+            }
+            file.setAutoRemove(false);
+            written << file.fileName();
+        }
+        for (size_t i = 0; i < planned_.size(); ++i) {
+            // Renaming never replaces a file that appeared in the meantime.
+            const QString temporary = written[static_cast<qsizetype>(i)];
+            if (!QFile::rename(temporary, planned_[i].path)) {
+                error = QStringLiteral("cannot write %1").arg(planned_[i].path);
+                removeWritten();
+                return false;
+            }
+            written[static_cast<qsizetype>(i)] = planned_[i].path;
+        }
+        return true;
+    }
+
     QString folder_;
-    QStringList written_;
+    std::vector<Planned> planned_;
+    QSet<QString> plannedPaths_;
+    qint64 total_ = 0;
 };
 
 // A path for the project: relative to the program's directory when inside it.
@@ -484,45 +629,33 @@ std::optional<QByteArray> ArchiveReader::FindSection(const QByteArray& bytes, in
 NodeId ArchiveReader::Read(const QByteArray& section, ProjectTree& tree, const QString& mediaFolder, int zoom)
 {
     DecodedScreen decoded;
-    if (!SectionParser(section, error_).Parse(decoded)) {
+    if (!SectionParser(section, limits_, error_).Parse(decoded)) {
         return 0;
     }
     zoom = std::clamp(zoom, 1, 6);
-    MediaWriter media(mediaFolder + u'/' + SafeName(decoded.name));
+    MediaFiles media(mediaFolder + u'/' + SafeName(decoded.name));
     std::vector<std::vector<std::vector<QString>>> itemPaths;
     std::vector<QString> backgroundPaths;
     for (size_t p = 0; p < decoded.programs.size(); ++p) {
         const DecodedProgram& program = decoded.programs[p];
-        QString path;
-        if (!program.background.isEmpty()
-            && !media.Write(
-                QStringLiteral("background_%1.%2").arg(p + 1).arg(BackgroundSuffix(program.background)),
-                program.background, path)) {
-            media.Undo();
-            error_ = QStringLiteral("cannot write the media files into %1").arg(mediaFolder);
-            return 0;
-        }
-        backgroundPaths.push_back(path);
+        backgroundPaths.push_back(program.background.isEmpty()
+                ? QString()
+                : media.Plan(QStringLiteral("background_%1").arg(p + 1), BackgroundSuffix(program.background),
+                    program.background));
         itemPaths.emplace_back();
         for (size_t a = 0; a < program.areas.size(); ++a) {
             itemPaths.back().emplace_back();
             for (size_t i = 0; i < program.areas[a].items.size(); ++i) {
-                const DecodedItem& item = program.areas[a].items[i];
-                QString itemPath;
-                if (!item.media.isEmpty()
-                    && !media.Write(QStringLiteral("item_%1_%2_%3.%4")
-                                        .arg(p + 1)
-                                        .arg(a + 1)
-                                        .arg(i + 1)
-                                        .arg(ItemSuffix(program.areas[a].type)),
-                        item.media, itemPath)) {
-                    media.Undo();
-                    error_ = QStringLiteral("cannot write the media files into %1").arg(mediaFolder);
-                    return 0;
-                }
-                itemPaths.back().back().push_back(itemPath);
+                const QByteArray& bytes = program.areas[a].items[i].media;
+                itemPaths.back().back().push_back(bytes.isEmpty()
+                        ? QString()
+                        : media.Plan(QStringLiteral("item_%1_%2_%3").arg(p + 1).arg(a + 1).arg(i + 1),
+                            ItemSuffix(program.areas[a].type), bytes));
             }
         }
+    }
+    if (!media.Write(error_)) {
+        return 0;
     }
 
     auto screen = std::make_unique<CScreenInfo>(tree.Environment());
@@ -571,6 +704,11 @@ NodeId ArchiveReader::Read(const QByteArray& section, ProjectTree& tree, const Q
                 item->ExchangeStyle(false);
                 if (!itemPaths[p][a][i].isEmpty()) {
                     item->content = ProjectPath(itemPaths[p][a][i]);
+                } else if (HasMediaFile(d.type) || d.type == kKindAnimation) {
+                    // A file the archive names but does not carry: only its
+                    // name is kept, inside the read-back folder.
+                    const QString name = BaseName(item->content);
+                    item->content = name.isEmpty() ? QString() : ProjectPath(media.Folder() + u'/' + name);
                 }
                 if (!item->AfterLoad()) {
                     areaPtr->RemoveItem(item);

@@ -17,8 +17,25 @@ namespace kavet {
 // not parse rejects the whole section and leaves the project untouched.
 // Media are written only inside `mediaFolder`, under names the reader
 // makes; no path from the data is ever used as a file path.
+// What a read-back may make of one section. A small section can point many
+// entries at the same block, so the limits count every reference.
+struct ReadBackLimits {
+    // Bytes of texts and media taken out of the section in all.
+    qint64 maxBytes = qint64(256) << 20;
+    // Media files written (item media and program backgrounds).
+    int maxMediaFiles = 10000;
+    // Items created in all programs and areas.
+    int maxItems = 10000;
+};
+
 class ArchiveReader {
 public:
+    ArchiveReader() = default;
+    explicit ArchiveReader(const ReadBackLimits& limits)
+        : limits_(limits)
+    {
+    }
+
     // The archive section inside `bytes`: the bytes themselves when they
     // start with 00 01, else the section after the end of program data of a
     // screen data file. Also gives the zoom factor the screen was stored at
@@ -26,12 +43,17 @@ public:
     static std::optional<QByteArray> FindSection(const QByteArray& bytes, int* zoom, QString* error);
 
     // Decodes `section` and appends the screen to `tree` (geometry divided by
-    // `zoom`), writing media files into `mediaFolder`. The new screen node,
-    // or 0 with Error() set.
+    // `zoom`), writing media files into a folder below `mediaFolder`. The
+    // whole section is decoded and checked against the model's limits and
+    // the read-back limits before any file is written; media are written
+    // as temporary files and renamed into place, and a failure removes
+    // them all. Every media path an item keeps lies inside that folder.
+    // The new screen node, or 0 with Error() set.
     NodeId Read(const QByteArray& section, ProjectTree& tree, const QString& mediaFolder, int zoom = 1);
     const QString& Error() const { return error_; }
 
 private:
+    ReadBackLimits limits_;
     QString error_;
 };
 

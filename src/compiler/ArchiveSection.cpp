@@ -3,11 +3,13 @@
 #include "model/AppPaths.h"
 #include "model/BigEndian.h"
 #include "model/ItemKind.h"
+#include "model/MessageKeys.h"
 #include "model/MessageSink.h"
 #include "model/StyleText.h"
 #include "model/TextCodec.h"
 #include "render/background/BackgroundPictures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -16,22 +18,41 @@ namespace kavet {
 
 namespace {
 
-void AppendText(std::vector<uint8_t>& out, const QString& text, int lengthBytes)
+constexpr uint32_t kMaxPosition = 0xFFFFFF; // positions and block lengths are BE24
+
+// The characters of `text` that do not come back unchanged from the code
+// page (each once, in order).
+QString LostCharacters(const QString& text)
 {
-    const QByteArray bytes = TextCodec::ToAnsi(text);
-    if (lengthBytes == 1) {
-        BigEndian::Append8(out, static_cast<uint32_t>(bytes.size()));
-    } else if (lengthBytes == 2) {
-        BigEndian::Append16(out, static_cast<uint32_t>(bytes.size()));
-    } else {
-        BigEndian::Append24(out, static_cast<uint32_t>(bytes.size()));
+    QString lost;
+    for (char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        if (TextCodec::FromAnsi(TextCodec::ToAnsi(one)) != one && !lost.contains(one)) {
+            lost += one;
+        }
     }
-    out.insert(out.end(), bytes.begin(), bytes.end());
+    return lost;
+}
+
+// A text as a message names it: quoted, long ones cut.
+QString Quoted(const QString& text)
+{
+    constexpr int kShown = 40;
+    return u'"' + (text.size() > kShown ? text.left(kShown) + QStringLiteral("...") : text) + u'"';
 }
 
 void AppendBlock(std::vector<uint8_t>& out, const QByteArray& bytes)
 {
     out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+// Both BE24 lengths, then the text and the file.
+void AppendTextAndFile(std::vector<uint8_t>& out, const QByteArray& text, const QByteArray& file)
+{
+    BigEndian::Append24(out, static_cast<uint32_t>(text.size()));
+    BigEndian::Append24(out, static_cast<uint32_t>(file.size()));
+    AppendBlock(out, text);
+    AppendBlock(out, file);
 }
 
 // Reserves `count` BE24 entries and returns where the first one is.
@@ -122,6 +143,8 @@ ArchiveSectionWriter::ArchiveSectionWriter(ProjectTree& tree)
 
 bool ArchiveSectionWriter::Append(std::vector<uint8_t>& out, NodeId screenNode)
 {
+    error_.clear();
+    refused_ = false;
     const CScreenInfo* screen = tree_.ScreenOf(screenNode);
     if (!screen) {
         error_ = QStringLiteral("no screen");
@@ -141,23 +164,22 @@ bool ArchiveSectionWriter::Append(std::vector<uint8_t>& out, NodeId screenNode)
              static_cast<uint8_t>(screen->ScanFrequency), static_cast<uint8_t>(screen->Pixels) }) {
         BigEndian::Append8(section, v);
     }
-    AppendText(section, ArchiveCommunicationText(*screen), 1);
-    AppendText(section, screen->Brightness, 2);
-    AppendText(section, screen->Name, 1);
-    AppendText(section, screen->Switch, 2);
-    AppendText(section, screen->Timing, 2);
-
-    BigEndian::Put24(section, base_ + 6, Position(section));
     const auto& programs = tree_.Children(screenNode);
-    BigEndian::Append8(section, static_cast<uint32_t>(programs.size()));
-    const size_t entries = ReserveEntries(section, programs.size());
-    section.insert(section.end(), { 0, 0 });
-    for (size_t i = 0; i < programs.size(); ++i) {
-        BigEndian::Put24(section, entries + 3 * i, Position(section));
-        if (!WriteProgram(section, programs[i])) {
-            out.resize(base_);
-            return false;
+    bool written = PutText(section, ArchiveCommunicationText(*screen), 1)
+        && PutText(section, screen->Brightness, 2) && PutText(section, screen->Name, 1)
+        && PutText(section, screen->Switch, 2) && PutText(section, screen->Timing, 2)
+        && PutEntry(section, base_ + 6)
+        && PutCount(section, programs.size(), keys::kTooManyPrograms, Quoted(screen->Name));
+    if (written) {
+        const size_t entries = ReserveEntries(section, programs.size());
+        section.insert(section.end(), { 0, 0 });
+        for (size_t i = 0; written && i < programs.size(); ++i) {
+            written = PutEntry(section, entries + 3 * i) && WriteProgram(section, programs[i]);
         }
+    }
+    if (!written) {
+        out.resize(base_);
+        return false;
     }
     BigEndian::Put32(section, base_ + 2, Position(section));
     return true;
@@ -167,18 +189,19 @@ bool ArchiveSectionWriter::WriteProgram(std::vector<uint8_t>& section, NodeId pr
 {
     const CProgramInfo& program = *tree_.ProgramOf(programNode);
     const auto& areas = tree_.Children(programNode);
-    BigEndian::Append8(section, static_cast<uint32_t>(areas.size()));
+    if (!PutCount(section, areas.size(), keys::kTooManyAreas, Quoted(program.Name))) {
+        return false;
+    }
     const size_t entries = ReserveEntries(section, areas.size());
-    const QByteArray text = TextCodec::ToAnsi(ArchiveProgramText(program));
     const QString background = LocateBackgroundFile(program.FilePath, AppPaths::Current());
     const QByteArray file = background.isEmpty() ? QByteArray() : ReadFile(background);
-    BigEndian::Append24(section, static_cast<uint32_t>(text.size()));
-    BigEndian::Append24(section, static_cast<uint32_t>(file.size()));
-    AppendBlock(section, text);
-    AppendBlock(section, file);
+    QByteArray text;
+    if (!Encode(ArchiveProgramText(program), 3, text) || !FitsBlock(file.size(), background)) {
+        return false;
+    }
+    AppendTextAndFile(section, text, file);
     for (size_t i = 0; i < areas.size(); ++i) {
-        BigEndian::Put24(section, entries + 3 * i, Position(section));
-        if (!WriteArea(section, areas[i])) {
+        if (!PutEntry(section, entries + 3 * i) || !WriteArea(section, areas[i])) {
             return false;
         }
     }
@@ -188,24 +211,108 @@ bool ArchiveSectionWriter::WriteProgram(std::vector<uint8_t>& section, NodeId pr
 bool ArchiveSectionWriter::WriteArea(std::vector<uint8_t>& section, NodeId areaNode)
 {
     const CAreaInfo& area = *tree_.AreaOf(areaNode);
-    BigEndian::Append8(section, static_cast<uint32_t>(area.ItemCount()));
-    const size_t entries = ReserveEntries(section, static_cast<size_t>(area.ItemCount()));
-    AppendText(section, ArchiveAreaText(area), 3);
-    for (int i = 0; i < area.ItemCount(); ++i) {
+    const size_t count = static_cast<size_t>(area.ItemCount());
+    if (!PutCount(section, count, keys::kTooManyItems, Quoted(area.Name))) {
+        return false;
+    }
+    const size_t entries = ReserveEntries(section, count);
+    if (!PutText(section, ArchiveAreaText(area), 3)) {
+        return false;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        CInfo& item = *area.Item(static_cast<int>(i));
         QByteArray media;
-        if (!MediaOf(*area.Item(i), media)) {
+        if (!MediaOf(item, media) || !PutEntry(section, entries + 3 * i)) {
             return false;
         }
-        BigEndian::Put24(section, entries + 3 * static_cast<size_t>(i), Position(section));
-        CInfo& item = *area.Item(i);
         item.ExchangeStyle(true);
-        const QByteArray style = TextCodec::ToAnsi(StyleText::Join(item.styleFields));
-        BigEndian::Append24(section, static_cast<uint32_t>(style.size()));
-        BigEndian::Append24(section, static_cast<uint32_t>(media.size()));
-        AppendBlock(section, style);
-        AppendBlock(section, media);
+        QByteArray style;
+        if (!Encode(StyleText::Join(item.styleFields), 3, style) || !FitsBlock(media.size(), item.content)) {
+            return false;
+        }
+        AppendTextAndFile(section, style, media);
     }
     return true;
+}
+
+bool ArchiveSectionWriter::PutText(std::vector<uint8_t>& out, const QString& text, int lengthBytes)
+{
+    QByteArray bytes;
+    if (!Encode(text, lengthBytes, bytes)) {
+        return false;
+    }
+    for (int shift = 8 * (lengthBytes - 1); shift >= 0; shift -= 8) {
+        out.push_back(static_cast<uint8_t>(bytes.size() >> shift));
+    }
+    AppendBlock(out, bytes);
+    return true;
+}
+
+bool ArchiveSectionWriter::Encode(const QString& text, int lengthBytes, QByteArray& bytes)
+{
+    bytes = TextCodec::ToAnsi(text);
+    if (TextCodec::FromAnsi(bytes) != text) {
+        const QString lost = LostCharacters(text);
+        return Refuse("TheTextHasCharactersTheCodePageCannotHold",
+            Quoted(text) + QStringLiteral(" (") + lost + u')',
+            QStringLiteral("the text %1 holds characters the code page %2 cannot hold: %3")
+                .arg(Quoted(text), QString::fromLatin1(TextCodec::AnsiCodePage()), lost));
+    }
+    const qsizetype limit = (qsizetype(1) << (8 * lengthBytes)) - 1;
+    if (bytes.size() > limit) {
+        return Refuse("TheTextIsTooLongForTheScreenData", Quoted(text),
+            QStringLiteral("the text %1 takes %2 bytes, more than the %3 its length field can hold")
+                .arg(Quoted(text))
+                .arg(bytes.size())
+                .arg(limit));
+    }
+    return true;
+}
+
+bool ArchiveSectionWriter::FitsBlock(qsizetype size, const QString& path)
+{
+    if (size > qsizetype(kMaxPosition)) {
+        const QString name = Quoted(QDir::toNativeSeparators(path));
+        return Refuse("TheTextIsTooLongForTheScreenData", name,
+            QStringLiteral("the file %1 holds %2 bytes, more than the %3 the screen data can carry")
+                .arg(name)
+                .arg(size)
+                .arg(kMaxPosition));
+    }
+    return true;
+}
+
+bool ArchiveSectionWriter::PutCount(
+    std::vector<uint8_t>& out, size_t count, const char* key, const QString& owner)
+{
+    if (count > 255) {
+        return Refuse(key, owner + u' ',
+            QStringLiteral("%1 holds %2 entries, more than the 255 the screen data can count")
+                .arg(owner)
+                .arg(count));
+    }
+    BigEndian::Append8(out, static_cast<uint32_t>(count));
+    return true;
+}
+
+bool ArchiveSectionWriter::PutEntry(std::vector<uint8_t>& out, size_t at)
+{
+    if (Position(out) > kMaxPosition) {
+        return Refuse("TheProgramIsTooLargeToExceedTheInvalidStorageSpace", QString(),
+            QStringLiteral("the project archive grows past %1 bytes, more than its positions can address")
+                .arg(kMaxPosition));
+    }
+    BigEndian::Put24(out, at, Position(out));
+    return true;
+}
+
+bool ArchiveSectionWriter::Refuse(const char* key, const QString& prefix, const QString& reason)
+{
+    refused_ = true;
+    error_ = reason;
+    tree_.Messages().Show(
+        Message { QString::fromLatin1(key), prefix, QStringLiteral("Prompt"), MessageStyle::Warning });
+    return false;
 }
 
 bool ArchiveSectionWriter::MediaOf(CInfo& item, QByteArray& bytes)

@@ -14,16 +14,33 @@ class ArchiveSectionWriter {
 public:
     explicit ArchiveSectionWriter(ProjectTree& tree);
 
-    // Appends the section for `screenNode` to `out`; appends nothing (and
-    // returns false) when a picture cannot be converted.
+    // Appends the section for `screenNode` to `out`. Appends nothing and
+    // returns false, with its message shown and Error() set, when a picture
+    // cannot be converted or something does not fit the section.
     bool Append(std::vector<uint8_t>& out, NodeId screenNode);
     const QString& Error() const { return error_; }
+    // After a failed Append: true when the screen itself cannot be stored
+    // (a text too long for its length field or not expressible in the code
+    // page, a count over 255, a file too large), so a build must not go on;
+    // false when only a picture could not be converted.
+    bool Refused() const { return refused_; }
 
 private:
     bool WriteProgram(std::vector<uint8_t>& section, NodeId programNode);
     bool WriteArea(std::vector<uint8_t>& section, NodeId areaNode);
-    bool WriteItem(std::vector<uint8_t>& section, CInfo& item);
     bool MediaOf(CInfo& item, QByteArray& bytes);
+    // A text in the code page after its length in `lengthBytes` bytes.
+    bool PutText(std::vector<uint8_t>& out, const QString& text, int lengthBytes);
+    // `text` in the code page when every character survives and the bytes
+    // fit a length field of `lengthBytes` bytes.
+    bool Encode(const QString& text, int lengthBytes, QByteArray& bytes);
+    // A file of `size` bytes fits a BE24 length.
+    bool FitsBlock(qsizetype size, const QString& path);
+    // A count byte of programs, areas or items.
+    bool PutCount(std::vector<uint8_t>& out, size_t count, const char* key, const QString& owner);
+    // Fills a BE24 entry with the current position.
+    bool PutEntry(std::vector<uint8_t>& out, size_t at);
+    bool Refuse(const char* key, const QString& prefix, const QString& reason);
     // Where the next byte of the section goes, counted from its start.
     uint32_t Position(const std::vector<uint8_t>& out) const
     {
@@ -33,6 +50,7 @@ private:
     ProjectTree& tree_;
     size_t base_ = 0; // the section's first byte in the output
     QString error_;
+    bool refused_ = false;
 };
 
 // The program's text in the section: name, 45 numbers, background path.

@@ -48,8 +48,13 @@ QString TextOf(const ModelEnvironment& env, const Message& message)
 ScreenDataBuilder::ScreenDataBuilder(ProjectTree& tree, const LedConfig& config)
     : tree_(tree)
     , config_(config)
-    , archive_([](std::vector<uint8_t>& out, ProjectTree& t, NodeId screen) {
-        ArchiveSectionWriter(t).Append(out, screen);
+    , archive_([](std::vector<uint8_t>& out, ProjectTree& t, NodeId screen, QString& error) {
+        ArchiveSectionWriter writer(t);
+        if (writer.Append(out, screen) || !writer.Refused()) {
+            return true; // a picture that cannot be converted only leaves the section out
+        }
+        error = writer.Error();
+        return false;
     })
 {
 }
@@ -122,8 +127,9 @@ bool ScreenDataBuilder::Build(std::vector<uint8_t>& out, NodeId screenNode)
         }
     }
     BigEndian::Put32(out, 34, static_cast<uint32_t>(out.size() - 1));
-    if (archive_) {
-        archive_(out, tree_, screenNode);
+    QString archiveError;
+    if (archive_ && !archive_(out, tree_, screenNode, archiveError)) {
+        return Fail(archiveError);
     }
     out.push_back(0x04);
     if (out.size() + 1 > kMaxLengthValue) {

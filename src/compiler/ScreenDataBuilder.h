@@ -26,7 +26,10 @@ public:
 };
 
 // Appends the archive section of a screen (nothing when it cannot be made).
-using ArchiveWriter = std::function<void(std::vector<uint8_t>& out, ProjectTree& tree, NodeId screen)>;
+// False, with `error` set, when the screen cannot be stored in it and the
+// build must fail rather than carry a damaged section.
+using ArchiveWriter
+    = std::function<bool(std::vector<uint8_t>& out, ProjectTree& tree, NodeId screen, QString& error)>;
 
 // Compiles one screen into the controller's screen data file: header and
 // scan tables, program table, program, area and item records, the item

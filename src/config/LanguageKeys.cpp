@@ -406,6 +406,8 @@ const QStringList& PromptKeys()
         QStringLiteral("TheScreenSizeIsNotSupportedByTheControllerCard"),
         QStringLiteral("TheSkinDllFileSpecifiedPathIsNotExist"),
         QStringLiteral("TheSkinFileSpecifiedPathIsNotExist"),
+        QStringLiteral("TheTextHasCharactersTheCodePageCannotHold"),
+        QStringLiteral("TheTextIsTooLongForTheScreenData"),
         QStringLiteral("TheValueDoesNotFitTheScreenDataPleaseReeditBeforeSending"),
         QStringLiteral("TheWidthAndHeightOfAScreenOnScanMode15MustBeEven"),
         QStringLiteral("TheWirelessNetworkAdapterIsNotReadyCanNotUseThisFunction"),

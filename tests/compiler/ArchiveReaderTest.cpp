@@ -9,12 +9,16 @@
 #include "model/MessageSink.h"
 #include "model/ModelEnvironment.h"
 #include "model/ProjectFile.h"
+#include "model/TextCodec.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace kavet;
 
@@ -178,4 +182,240 @@ TEST_F(ArchiveReaderTest, DamagedSectionsAreRejectedAndChangeNothing)
             EXPECT_TRUE(scratch.ScreenNodes().empty()) << at;
         }
     }
+}
+
+TEST_F(ArchiveReaderTest, MediaPathsFromTheArchiveStayInsideTheReadBackFolder)
+{
+    // Names the archive carries without the file itself. A file they point
+    // at outside the folder must never be read into a later compile.
+    const QString secret = dir.filePath("secret.txt");
+    struct Case {
+        int kind;
+        QString content;
+        const char* kept; // the name kept inside the folder; "" for none
+    } cases[] = {
+        { kKindTable, secret, "secret.txt" },
+        { kKindRichText, QStringLiteral("/nonexistent-folder/passwd"), "passwd" },
+        { kKindPicture, QStringLiteral("..\\..\\x.png"), "x.png" },
+        { kKindAnimation, QStringLiteral("../../../a.gif"), "a.gif" },
+        { kKindTable, QStringLiteral("C:\\Windows\\win.ini"), "win.ini" },
+        { kKindTable, QStringLiteral("D:t.tab"), "t.tab" },
+        { kKindPicture, QStringLiteral(".."), "" },
+        { kKindPicture, QStringLiteral("a/."), "" },
+        { kKindRichText, QStringLiteral("dir/"), "" },
+        { kKindRichText, QStringLiteral("Project\\readback\\..\\..\\..\\b.rtf"), "b.rtf" },
+    };
+    ProjectTree original(env, sink);
+    const NodeId screen = original.AddDefaultScreen();
+    NodeId program = 0;
+    for (const Case& c : cases) {
+        if (program == 0 || original.Children(program).size() == ProjectTree::kMaxAreas) {
+            original.Select(screen);
+            program = original.AddProgram();
+        }
+        original.Select(program);
+        original.AddItem(original.AddArea(c.kind), c.kind)->content = c.content;
+    }
+    const QByteArray section = Section(original, screen);
+
+    QFile file(secret);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("secret bytes");
+    file.close();
+    ProjectTree readBack(env, sink);
+    ArchiveReader reader;
+    const QString media = dir.filePath("Project/readback");
+    const NodeId read = reader.Read(section, readBack, media);
+    ASSERT_NE(read, 0) << reader.Error().toStdString();
+    size_t at = 0;
+    for (NodeId program : readBack.Children(read)) {
+        for (NodeId area : readBack.Children(program)) {
+            const Case& c = cases[at++];
+            const QString content = readBack.AreaOf(area)->Item(0)->content;
+            SCOPED_TRACE(c.content.toStdString());
+            if (*c.kept == 0) {
+                EXPECT_TRUE(content.isEmpty()) << content.toStdString();
+                continue;
+            }
+            EXPECT_EQ(QFileInfo(content).fileName(), QString::fromLatin1(c.kept));
+            EXPECT_TRUE(AppPaths::IsInside(media, AppPaths::Current().Resolve(content)))
+                << content.toStdString();
+        }
+    }
+    EXPECT_EQ(at, std::size(cases));
+    std::vector<uint8_t> again;
+    ASSERT_TRUE(ArchiveSectionWriter(readBack).Append(again, read));
+    EXPECT_EQ(std::string(again.begin(), again.end()).find("secret bytes"), std::string::npos);
+}
+
+namespace {
+
+// Limits the size of files this process writes, for as long as it lives;
+// a write past the limit fails instead of raising a signal.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_ {};
+    void (*signal_)(int) = nullptr;
+};
+
+void Put24(QByteArray& out, qsizetype at, uint32_t v)
+{
+    out[at] = static_cast<char>(v >> 16);
+    out[at + 1] = static_cast<char>(v >> 8);
+    out[at + 2] = static_cast<char>(v);
+}
+
+void Append24(QByteArray& out, uint32_t v)
+{
+    out.append(3, '\0');
+    Put24(out, out.size() - 3, v);
+}
+
+// A small section whose every program, area and item entry points at one
+// shared block: `programs` x `areas` x `items` items, each with `media`
+// bytes of media.
+QByteArray SharedBlocks(int programs, int areas, int areaKind, int items, int media)
+{
+    QByteArray s("\x00\x01", 2);
+    s.append(7, '\0'); // length, program table
+    s.append("\x00\x01\x40\x00\x40\x00\x01\x00\x01\x01\x07\x00", 12);
+    s.append("\x01"
+             "4"
+             "\x00\x04"
+             "0*16"
+             "\x04"
+             "bomb"
+             "\x00\x00\x00\x00",
+        17);
+    Put24(s, 6, static_cast<uint32_t>(s.size()));
+    s.append(static_cast<char>(programs));
+    const qsizetype programTable = s.size();
+    s.append(3 * programs + 2, '\0');
+    const uint32_t program = static_cast<uint32_t>(s.size());
+    s.append(static_cast<char>(areas));
+    const qsizetype areaTable = s.size();
+    s.append(3 * areas, '\0');
+    const QByteArray programText = TextCodec::ToAnsi(ArchiveProgramText(CProgramInfo()));
+    Append24(s, static_cast<uint32_t>(programText.size()));
+    Append24(s, 0);
+    s.append(programText);
+    const uint32_t area = static_cast<uint32_t>(s.size());
+    s.append(static_cast<char>(items));
+    const qsizetype itemTable = s.size();
+    s.append(3 * items, '\0');
+    const QByteArray areaText = QStringLiteral("%1|%2|0|0|64|16|0|0|1|A").arg(areaKind).arg(items).toLatin1();
+    Append24(s, static_cast<uint32_t>(areaText.size()));
+    s.append(areaText);
+    const uint32_t item = static_cast<uint32_t>(s.size());
+    Append24(s, 0);
+    Append24(s, static_cast<uint32_t>(media));
+    s.append(media, 'm');
+    for (int i = 0; i < programs; ++i) {
+        Put24(s, programTable + 3 * i, program);
+    }
+    for (int i = 0; i < areas; ++i) {
+        Put24(s, areaTable + 3 * i, area);
+    }
+    for (int i = 0; i < items; ++i) {
+        Put24(s, itemTable + 3 * i, item);
+    }
+    const uint32_t length = static_cast<uint32_t>(s.size());
+    s[2] = static_cast<char>(length >> 24);
+    Put24(s, 3, length);
+    return s;
+}
+
+} // namespace
+
+TEST_F(ArchiveReaderTest, SectionsThatMultiplyBeyondTheLimitsAreRefusedBeforeAnythingIsWritten)
+{
+    ReadBackLimits small;
+    small.maxBytes = 100000;
+    small.maxMediaFiles = 300;
+    small.maxItems = 600;
+    struct Case {
+        const char* name;
+        QByteArray section;
+        ReadBackLimits limits;
+        const char* reason;
+    } cases[] = {
+        { "a program of nine areas", SharedBlocks(1, 9, kKindTable, 1, 0), {}, "areas" },
+        { "three dial areas", SharedBlocks(1, 3, kKindDial, 1, 0), {}, "dial" },
+        { "every count at 255 with one shared file", SharedBlocks(255, 8, kKindPicture, 255, 4000), {},
+            "items" },
+        { "a shared file past the byte budget", SharedBlocks(1, 1, kKindPicture, 255, 500), small, "bytes" },
+        { "a shared file past the file count", SharedBlocks(2, 1, kKindPicture, 255, 1), small,
+            "media files" },
+        { "items past their count", SharedBlocks(3, 1, kKindSubtitle, 255, 0), small, "items" },
+    };
+    const QString media = dir.filePath("Project/readback");
+    ProjectTree target(env, sink);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(c.section.size(), 6000);
+        ArchiveReader reader(c.limits);
+        EXPECT_EQ(reader.Read(c.section, target, media), 0);
+        EXPECT_TRUE(reader.Error().contains(QString::fromLatin1(c.reason))) << reader.Error().toStdString();
+        EXPECT_TRUE(target.ScreenNodes().empty());
+        EXPECT_FALSE(QDir(media).exists());
+    }
+    // Within the limits the same shape reads, each reference its own file.
+    ArchiveReader reader(small);
+    ASSERT_NE(reader.Read(SharedBlocks(2, 1, kKindPicture, 100, 300), target, media), 0)
+        << reader.Error().toStdString();
+    EXPECT_EQ(QDir(media + "/bomb").entryList(QDir::Files | QDir::Hidden).size(), 200);
+}
+
+TEST_F(ArchiveReaderTest, MediaGoUnderNewNamesAndAFailedWriteLeavesNone)
+{
+    ProjectTree original(env, sink);
+    const QByteArray section = Section(original, BuildSample(original));
+    const QString media = dir.filePath("Project/readback");
+    ProjectTree first(env, sink), second(env, sink);
+    ASSERT_NE(ArchiveReader().Read(section, first, media), 0);
+    ASSERT_NE(ArchiveReader().Read(section, second, media), 0);
+    // A second read-back keeps the first one's files.
+    const auto tableOf = [](ProjectTree& tree) {
+        return tree.AreaOf(tree.Children(tree.Children(tree.ScreenNodes()[0])[0])[1])->Item(0)->content;
+    };
+    EXPECT_NE(tableOf(first), tableOf(second));
+    EXPECT_TRUE(QFile::exists(dir.filePath(tableOf(first))));
+
+    // A write that fails half-way (files limited to 2000 bytes, the second
+    // table file larger) leaves no file, temporary or renamed, behind.
+    QFile big(dir.filePath("Project/big.tab"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(5000, 'b'));
+    big.close();
+    const NodeId screen = original.ScreenNodes()[0];
+    const NodeId tableArea = original.Children(original.Children(screen)[0])[1];
+    original.AddItem(tableArea, kKindTable)->content = "Project/big.tab";
+    const QByteArray larger = Section(original, screen);
+    ProjectTree third(env, sink);
+    ArchiveReader reader;
+    const QString other = dir.filePath("other");
+    {
+        FileSizeLimit limit(2000);
+        EXPECT_EQ(reader.Read(larger, third, other), 0);
+    }
+    EXPECT_TRUE(reader.Error().startsWith("cannot write")) << reader.Error().toStdString();
+    EXPECT_FALSE(QDir(other + "/" + QFileInfo(tableOf(first)).dir().dirName()).exists());
+    EXPECT_TRUE(third.ScreenNodes().empty());
 }

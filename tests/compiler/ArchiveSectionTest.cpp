@@ -1,5 +1,7 @@
 #include "compiler/ArchiveSection.h"
 
+#include "compiler/ScreenDataBuilder.h"
+#include "config/LedConfig.h"
 #include "model/AppPaths.h"
 #include "model/BigEndian.h"
 #include "model/ItemFactory.h"
@@ -149,4 +151,91 @@ TEST_F(ArchiveSectionTest, PicturesTravelAsPng)
     EXPECT_FALSE(ArchiveSectionWriter(tree).Append(out, screen));
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(sink.last.prefix, QStringLiteral("打开图片失败，请重试！"));
+}
+
+namespace {
+
+// Where the five strings after the header start, and their lengths.
+std::vector<size_t> StringLengths(const std::vector<uint8_t>& section)
+{
+    std::vector<size_t> lengths;
+    size_t at = 21;
+    for (int width : { 1, 2, 1, 2, 2 }) {
+        size_t length = 0;
+        for (int i = 0; i < width; ++i) {
+            length = (length << 8) | section.at(at++);
+        }
+        lengths.push_back(length);
+        at += length;
+    }
+    return lengths;
+}
+
+} // namespace
+
+TEST_F(ArchiveSectionTest, TextsThatDoNotFitTheirLengthFieldOrCodePageAreRefused)
+{
+    const QString kHan = QStringLiteral("屏"); // two bytes in the code page
+    struct Case {
+        const char* name;
+        QString CScreenInfo::*field;
+        QString text;
+        int index; // of the string in the section; -1: refused
+        const char* key;
+    } cases[] = {
+        { "name at 255 bytes", &CScreenInfo::Name, QString(255, u'n'), 2, nullptr },
+        { "name at 256 bytes", &CScreenInfo::Name, QString(256, u'n'), -1,
+            "TheTextIsTooLongForTheScreenData" },
+        { "name of 128 two-byte characters", &CScreenInfo::Name, kHan.repeated(128), -1,
+            "TheTextIsTooLongForTheScreenData" },
+        { "brightness at 65535 bytes", &CScreenInfo::Brightness, QString(65535, u'b'), 1, nullptr },
+        { "brightness at 65536 bytes", &CScreenInfo::Brightness, QString(65536, u'b'), -1,
+            "TheTextIsTooLongForTheScreenData" },
+        { "switch at 65536 bytes", &CScreenInfo::Switch, QString(65536, u's'), -1,
+            "TheTextIsTooLongForTheScreenData" },
+        { "timing at 65535 bytes", &CScreenInfo::Timing, QString(65535, u't'), 4, nullptr },
+        { "name with an emoji", &CScreenInfo::Name, QStringLiteral("门口😀"), -1,
+            "TheTextHasCharactersTheCodePageCannotHold" },
+        { "name with a Thai letter", &CScreenInfo::Name, QStringLiteral("ก门"), -1,
+            "TheTextHasCharactersTheCodePageCannotHold" },
+    };
+    const NodeId area = tree.AddArea(kKindSubtitle);
+    tree.AddItem(area, kKindSubtitle)->content = "a";
+    CScreenInfo& s = *tree.ScreenOf(screen);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString kept = s.*c.field;
+        s.*c.field = c.text;
+        std::vector<uint8_t> out { 0xEE };
+        ArchiveSectionWriter writer(tree);
+        const bool written = writer.Append(out, screen);
+        s.*c.field = kept;
+        if (c.index >= 0) {
+            ASSERT_TRUE(written) << writer.Error().toStdString();
+            const std::vector<uint8_t> section(out.begin() + 1, out.end());
+            EXPECT_EQ(
+                StringLengths(section)[static_cast<size_t>(c.index)], static_cast<size_t>(c.text.size()));
+            continue;
+        }
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(writer.Refused());
+        EXPECT_EQ(out, std::vector<uint8_t> { 0xEE });
+        EXPECT_EQ(sink.last.key, QString::fromLatin1(c.key));
+        EXPECT_TRUE(sink.last.prefix.startsWith(u'"' + c.text.left(10))) << sink.last.prefix.toStdString();
+    }
+    // The unencodable characters are named.
+    EXPECT_TRUE(sink.last.prefix.endsWith(QStringLiteral("(ก)"))) << sink.last.prefix.toStdString();
+}
+
+TEST_F(ArchiveSectionTest, UnencodableItemTextFailsTheBuild)
+{
+    const NodeId area = tree.AddArea(kKindSubtitle);
+    tree.AddItem(area, kKindSubtitle)->content = QStringLiteral("欢迎😀");
+    LedConfig config(dir.filePath("LedConfig.ini"));
+    ScreenDataBuilder builder(tree, config);
+    builder.SetOutputPath(dir.filePath("st.bin"));
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(builder.Build(bytes, screen));
+    EXPECT_TRUE(builder.Error().contains(QStringLiteral("😀"))) << builder.Error().toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("st.bin")));
 }
