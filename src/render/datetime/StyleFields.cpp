@@ -2,11 +2,18 @@
 
 #include "model/ProjectValues.h"
 
+#include <algorithm>
+
 namespace kavet::style {
 
 int ToInt(const QString& text)
 {
     return ProjectValues::ParseInt(text);
+}
+
+int ToColor(const QString& text)
+{
+    return std::clamp(ToInt(text), 0, kMaxColor);
 }
 
 } // namespace kavet::style

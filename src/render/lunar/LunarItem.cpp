@@ -18,7 +18,7 @@ bool LoadLunarStyle(const QStringList& f, int32_t& color, FontDescription& font)
     if (f.size() != kLunarStyleFieldCount) {
         return false;
     }
-    color = style::ToInt(f[0]);
+    color = style::ToColor(f[0]);
     font.SetFace(f[1]);
     font.height = style::ToInt(f[2]);
     font.weight = style::WeightFromBold(f[3]);
@@ -42,7 +42,7 @@ Bytes LunarHeader(int fontHeight, int32_t color, int k)
     PutBE16(header, k * fontHeight);
     PutBE16(header, k * fontHeight);
     PutBE32(header, kGlyphsStart);
-    PutU8(header, k == 2 ? 1 : color + 1);
+    PutU8(header, k == 2 ? 1 : int64_t { color } + 1);
     return header;
 }
 
