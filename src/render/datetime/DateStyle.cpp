@@ -6,6 +6,7 @@ namespace kavet::date {
 using style::IsOne;
 using style::Num;
 using style::ToColor;
+using style::ToFontHeight;
 using style::ToInt;
 
 QStringList StoreDateStyle(const DateSettings& s, const FontDescription& font)
@@ -21,7 +22,7 @@ bool LoadDateStyle(const QStringList& f, DateSettings& s, FontDescription& font)
         return false;
     }
     s.multiLine = ToInt(f[0]);
-    font.height = ToInt(f[1]);
+    font.height = ToFontHeight(f[1]);
     font.SetFace(f[2]);
     font.weight = style::WeightFromBold(f[3]);
     font.italic = IsOne(f[4]) ? 1 : 0;

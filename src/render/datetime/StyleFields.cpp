@@ -16,4 +16,9 @@ int ToColor(const QString& text)
     return std::clamp(ToInt(text), 0, kMaxColor);
 }
 
+int ToFontHeight(const QString& text)
+{
+    return std::clamp(ToInt(text), 1, kMaxFontHeight);
+}
+
 } // namespace kavet::style

@@ -11,6 +11,7 @@ namespace kavet::timing {
 using style::IsOne;
 using style::Num;
 using style::ToColor;
+using style::ToFontHeight;
 using style::ToInt;
 
 QString TargetText(int64_t target)
@@ -118,7 +119,7 @@ bool LoadTimingStyle(const QStringList& f, TimingSettings& s, FontDescription& f
     s.title = f[2];
     s.titleColor = ToColor(f[3]);
     font.SetFace(f[4]);
-    font.height = ToInt(f[5]);
+    font.height = ToFontHeight(f[5]);
     font.weight = style::WeightFromBold(f[6]);
     font.italic = IsOne(f[7]) ? 1 : 0;
     font.underline = IsOne(f[8]) ? 1 : 0;
