@@ -10,6 +10,7 @@
 #include "model/BigEndian.h"
 #include "model/ItemKind.h"
 #include "model/MessageSink.h"
+#include "render/CRenderInfo.h"
 #include "render/EffectCatalogue.h"
 #include "render/background/BackgroundPictures.h"
 #include "render/background/CProgramBackground.h"
@@ -328,8 +329,17 @@ bool ScreenDataBuilder::DataPass(NodeId programNode)
             slots_->Fill(SlotQueues::kItemData);
             std::vector<uint8_t>& data = itemData_; // its capacity serves every item
             data.clear();
-            if (item->GenerateData(data) == 0) {
-                return Fail(QStringLiteral("an item of area \"%1\" produced no data").arg(area.Name));
+            const int generated = item->GenerateData(data);
+            // What the item's drawing raised (a target moved, content too
+            // large) is shown; it also names a failure.
+            const std::optional<Message> message = DrawMessageOf(*item);
+            if (message) {
+                tree_.Messages().Show(*message);
+            }
+            if (generated == 0) {
+                return Fail(message
+                        ? QStringLiteral("an item of area \"%1\": %2").arg(area.Name, message->key)
+                        : QStringLiteral("an item of area \"%1\" produced no data").arg(area.Name));
             }
             Records::Relocate(
                 data, Records::RelocatedFields(item->kind), static_cast<uint32_t>(out.size() - 1));

@@ -95,4 +95,10 @@ int CRenderInfo::EstimateContentDataSize() const
     return static_cast<int>(planes * contentBitmap.Width() * contentBitmap.Height() / 8);
 }
 
+std::optional<Message> DrawMessageOf(const CInfo& item)
+{
+    const auto* drawn = dynamic_cast<const CRenderInfo*>(&item);
+    return drawn ? drawn->DrawMessage() : std::nullopt;
+}
+
 } // namespace kavet

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "model/CInfo.h"
+#include "model/MessageSink.h"
 #include "render/Color.h"
 #include "render/PackBitmap.h"
 #include "render/Surface.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace kavet {
@@ -24,6 +26,10 @@ public:
 
     // The size of the drawn content.
     Size ContentSize() const override { return contentBitmap.GetSize(); }
+    // The message (section "Prompt") the last Draw raised for the user, if
+    // any: content too large for a bitmap, a target moved. Whoever draws or
+    // compiles the item shows it.
+    virtual std::optional<Message> DrawMessage() const { return std::nullopt; }
 
     const CScreenInfo* Screen() const;
     void SetScreen(const CScreenInfo* screen) { screen_ = screen; }
@@ -57,5 +63,8 @@ public:
 private:
     const CScreenInfo* screen_ = nullptr;
 };
+
+// The message the last Draw of `item` raised, if it is a drawn item.
+std::optional<Message> DrawMessageOf(const CInfo& item);
 
 } // namespace kavet

@@ -68,12 +68,22 @@ TEST_F(CTimingInfoTest, NewItemCountsDownThirtyDays)
 TEST_F(CTimingInfoTest, TargetsTooFarAwayAreLimitedWithAMessage)
 {
     CTimingInfo& item = NewItem();
-    AcceptingMessageSink sink;
-    item.SetMessageSink(&sink);
+    ASSERT_EQ(item.Draw(), 1);
+    EXPECT_FALSE(item.DrawMessage().has_value());
     item.settings.target = now + 2000LL * 86400;
     ASSERT_EQ(item.Draw(), 1);
     EXPECT_EQ(item.settings.target, now + 999LL * 86400);
-    EXPECT_EQ(sink.last.key, "TimeIntervalOver999");
+    ASSERT_TRUE(item.DrawMessage().has_value());
+    EXPECT_EQ(item.DrawMessage()->key, "TimeIntervalOver999");
+    // The message stays with the drawing that raised it.
+    item.settings.target = now + 30 * 86400;
+    ASSERT_EQ(item.Draw(), 1);
+    EXPECT_FALSE(item.DrawMessage().has_value());
+}
+
+TEST_F(CTimingInfoTest, NewItemsHaveEffectOne)
+{
+    EXPECT_EQ(NewItem().effect, 1);
 }
 
 TEST_F(CTimingInfoTest, StyleFieldsRoundTrip)

@@ -8,7 +8,9 @@
 #include "model/ModelEnvironment.h"
 #include "model/ProjectTree.h"
 #include "render/datetime/CDateInfo.h"
+#include "render/datetime/CTimingInfo.h"
 #include "render_datetime/CellTestFont.h"
+#include "render_datetime/FakeFont.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -78,4 +80,102 @@ TEST_P(DateCompileTest, DateAreaCompilesWithRelocatedOffsets)
     EXPECT_EQ(st[digits], GetParam() == 15 ? 0x0A : 0x30); // row 0 of "0"
     EXPECT_EQ(st[units], GetParam() == 15 ? 0x22 : 0x5E); // row 0 of "年"
     EXPECT_EQ(st[units + 1], GetParam() == 15 ? 0xA8 : 0x74);
+}
+
+namespace {
+
+// A 128 x 32 screen with one program of 128 x 16 areas of date or timing
+// items, compiled by the builder; the messages go to `sink`.
+class ClockItemCompileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::UseChinaTime();
+        RegisterDateItem(ItemFactory::Global());
+        RegisterTimingItem(ItemFactory::Global());
+        screen = tree.AddDefaultScreen();
+        tree.ScreenOf(screen)->Width = 128;
+        tree.ScreenOf(screen)->Height = 32;
+        tree.Select(screen);
+        tree.AddProgram();
+    }
+    void TearDown() override
+    {
+        ItemFactory::Global().Unregister(kKindDate);
+        ItemFactory::Global().Unregister(kKindTiming);
+    }
+
+    // A new area of `kind` at row `top` with its first item.
+    CInfo& AddItemArea(int kind, int top = 0)
+    {
+        const NodeId areaNode = tree.AddArea(kind);
+        CAreaInfo& area = *tree.AreaOf(areaNode);
+        area.SetRect(Rect { 0, top, 128, top + 16 }, 1);
+        if (area.ItemCount() == 0) {
+            tree.AddItem(areaNode, kind);
+        }
+        area.Item(0)->font = test::CellTestFont();
+        return *area.Item(0);
+    }
+
+    bool Build()
+    {
+        ScreenDataBuilder builder(tree, config);
+        builder.SetOutputPath(dir.filePath("st.bin"));
+        const bool built = builder.Build(st, screen);
+        error = builder.Error();
+        return built;
+    }
+
+    // The effect byte of the first item header of area `index` of the
+    // first program.
+    uint8_t FirstItemEffect(uint32_t index) const
+    {
+        const uint32_t programTable = BigEndian::Read32(st, 5) + 1; // program count, then slots
+        const uint32_t program = BigEndian::Read32(st, programTable + 1) + 1;
+        const uint32_t area = BigEndian::Read32(st, program + 2 + 4 * index) + 1;
+        const uint32_t item = BigEndian::Read32(st, area + 13) + 1;
+        return st.at(item);
+    }
+
+    QTemporaryDir dir;
+    LedConfig config { dir.filePath("LedConfig.ini") };
+    ModelEnvironment env;
+    AcceptingMessageSink sink;
+    ProjectTree tree { env, sink };
+    NodeId screen = 0;
+    std::vector<uint8_t> st;
+    QString error;
+};
+
+} // namespace
+
+// Date and timing items are made with effect 1, and their headers say so.
+TEST_F(ClockItemCompileTest, ItemHeadersCarryEffectOne)
+{
+    const int kinds[] = { kKindDate, kKindTiming };
+    for (uint32_t i = 0; i < std::size(kinds); ++i) {
+        CInfo& item = AddItemArea(kinds[i], static_cast<int>(16 * i));
+        EXPECT_EQ(item.effect, 1) << kinds[i];
+        ASSERT_EQ(item.Draw(), 1) << kinds[i];
+    }
+    ASSERT_TRUE(Build()) << error.toStdString();
+    for (uint32_t i = 0; i < std::size(kinds); ++i) {
+        EXPECT_EQ(FirstItemEffect(i), 1) << kinds[i];
+    }
+}
+
+// A target 999 days or more away is moved when the item is drawn; the
+// compiler passes the drawing's message on and still compiles.
+TEST_F(ClockItemCompileTest, TimingTargetMovedWhileDrawingIsReported)
+{
+    auto& item = dynamic_cast<CTimingInfo&>(AddItemArea(kKindTiming));
+    const int64_t now = QDateTime(QDate(2024, 3, 1), QTime(12, 0)).toSecsSinceEpoch();
+    item.SetClock([now] { return now; });
+    item.settings.target = now + 1200LL * 86400;
+    ASSERT_EQ(item.Draw(), 1);
+    ASSERT_TRUE(Build()) << error.toStdString();
+    EXPECT_EQ(sink.count, 1);
+    EXPECT_EQ(sink.last.key, "TimeIntervalOver999");
+    EXPECT_EQ(item.settings.target, now + 999LL * 86400);
 }

@@ -64,7 +64,7 @@ TEST_F(TimingStyle, TargetTextRules)
         { "2024-05-07 12:34:560", std::nullopt }, { "2024/05/07 12:34:56", std::nullopt }, // wrong separators
         { "abcd-05-07 12:34:56", std::nullopt },
         { "2024-13-01 00:00:00", 1735660800 }, // month 13 carries over to 2025-01-01
-        { "99999999999-1-1 0:0", std::nullopt }, // held at the int range, beyond the platform's
+        { "99999999999-1-1 0:0", std::nullopt }, // no seconds
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseTargetText(QString::fromLatin1(c.text)), c.moment) << c.text;
@@ -76,6 +76,37 @@ TEST_F(TimingStyle, TargetTextRules)
     FontDescription font;
     ASSERT_TRUE(LoadTimingStyle(fields, s, font));
     EXPECT_EQ(s.target, 42);
+}
+
+// A target text of 19 characters whose moment lies beyond four-digit years
+// (by its year or by fields that carry over) is held at the last or first
+// moment such a text can hold, so it saves as 19 characters and survives
+// the next load.
+TEST_F(TimingStyle, TargetsBeyondFourDigitYearsRoundTrip)
+{
+    const struct {
+        const char* text;
+        const char* loaded;
+    } cases[] = {
+        { "10000-1-01 00:00:00", "9999-01-01 00:00:00" },
+        { "99999-1-1 12:00:00 ", "9999-01-01 12:00:00" },
+        { "999999999-1-1 0:0:0", "9999-01-01 00:00:00" }, // beyond the int range of a year
+        { "9999-12-31 24:00:00", "9999-12-31 23:59:59" }, // carries over into 10000
+        { "9999-13-1  00:00:00", "9999-12-31 23:59:59" },
+        { "0-1-1 00:00:00     ", "0001-01-01 00:00:00" },
+        { "1-1-1 00:00:-1     ", "0001-01-01 00:00:00" }, // carries back into year 0
+        { "-5000-1-1 00:00:00 ", "0001-01-01 00:00:00" },
+        { "9999-12-31 23:59:59", "9999-12-31 23:59:59" },
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        ASSERT_EQ(text.size(), 19) << c.text;
+        const std::optional<int64_t> moment = ParseTargetText(text);
+        ASSERT_TRUE(moment.has_value()) << c.text;
+        const QString saved = TargetText(*moment);
+        EXPECT_EQ(saved, QString::fromLatin1(c.loaded)) << c.text;
+        EXPECT_EQ(ParseTargetText(saved), moment) << c.text;
+    }
 }
 
 TEST_F(TimingStyle, ShownFlagsAreOneExactlyAndUnitsAnythingButZero)

@@ -308,41 +308,79 @@ TEST(RichTextItem, NewItemsGetTheirOwnFile)
     AppPaths::SetCurrent(AppPaths(QDir::currentPath()));
 }
 
-TEST(RichTextItem, CompilesIntoScreenData)
-{
-    ExpectSongWidths();
-    RegisterRichTextItem(ItemFactory::Global());
+// A screen of one program with one rich text area covering it, its item
+// drawn from a document written into a temporary folder.
+struct RichTextScreen {
     QTemporaryDir dir;
     ModelEnvironment env;
     AcceptingMessageSink sink;
     ProjectTree tree { env, sink };
-    const NodeId screen = tree.AddDefaultScreen();
-    tree.ScreenOf(screen)->Width = 64;
-    tree.ScreenOf(screen)->Height = 32;
-    tree.AddProgram();
-    const NodeId area = tree.AddArea(kKindRichText);
-    tree.AreaOf(area)->SetRect({ 0, 0, 64, 32 }, 1);
-    auto* item = dynamic_cast<CRichTextInfo*>(tree.AddItem(area, kKindRichText));
-    ASSERT_NE(item, nullptr);
-    QTextDocument doc;
-    FillDocument(doc, { Characters(18) });
-    item->content = dir.filePath(QStringLiteral("doc.rtf"));
-    ASSERT_TRUE(SaveRtfFile(item->content, doc));
-    item->SetLineMode(QStringLiteral("M"));
-    item->effect = 1;
-    ASSERT_EQ(item->Draw(), 3);
+    NodeId screen = 0;
+    CRichTextInfo* item = nullptr;
 
-    LedConfig config { dir.filePath(QStringLiteral("LedConfig.ini")) };
-    ScreenDataBuilder builder(tree, config);
-    builder.SetOutputPath(dir.filePath(QStringLiteral("st.bin")));
+    RichTextScreen(Size size, const char* mode, int effect, const QStringList& paragraphs)
+    {
+        RegisterRichTextItem(ItemFactory::Global());
+        screen = tree.AddDefaultScreen();
+        tree.ScreenOf(screen)->Width = static_cast<uint16_t>(size.width);
+        tree.ScreenOf(screen)->Height = static_cast<uint16_t>(size.height);
+        tree.AddProgram();
+        const NodeId area = tree.AddArea(kKindRichText);
+        tree.AreaOf(area)->SetRect({ 0, 0, size.width, size.height }, 1);
+        item = dynamic_cast<CRichTextInfo*>(tree.AddItem(area, kKindRichText));
+        EXPECT_NE(item, nullptr);
+        QTextDocument doc;
+        FillDocument(doc, paragraphs);
+        item->content = dir.filePath(QStringLiteral("doc.rtf"));
+        EXPECT_TRUE(SaveRtfFile(item->content, doc));
+        item->SetLineMode(QString::fromLatin1(mode));
+        item->effect = static_cast<uint8_t>(effect);
+    }
+
+    bool Build(std::vector<uint8_t>& st, QString& error)
+    {
+        LedConfig config { dir.filePath(QStringLiteral("LedConfig.ini")) };
+        ScreenDataBuilder builder(tree, config);
+        builder.SetOutputPath(dir.filePath(QStringLiteral("st.bin")));
+        const bool built = builder.Build(st, screen);
+        error = builder.Error();
+        return built;
+    }
+};
+
+TEST(RichTextItem, CompilesIntoScreenData)
+{
+    ExpectSongWidths();
+    RichTextScreen s({ 64, 32 }, "M", 1, { Characters(18) });
+    ASSERT_EQ(s.item->Draw(), 3);
+
     std::vector<uint8_t> st;
-    ASSERT_TRUE(builder.Build(st, screen)) << builder.Error().toStdString();
+    QString error;
+    ASSERT_TRUE(s.Build(st, error)) << error.toStdString();
     ScreenDataInspector inspector;
     const QByteArray file(reinterpret_cast<const char*>(st.data()), static_cast<qsizetype>(st.size()));
     ASSERT_TRUE(inspector.Inspect(file)) << inspector.Error().toStdString();
     const QString text = inspector.Lines().join('\n');
     EXPECT_TRUE(text.contains(QStringLiteral("effect 1, speed 3, hold 3, width 64, count 3")))
         << text.toStdString();
+}
+
+// Content within 65536 pixels a side but with more pixels than a bitmap may
+// hold fails the compile with the item's own message, in the language the
+// message sink shows, instead of as an item without data.
+TEST(RichTextItem, ContentTooLargeForABitmapFailsTheCompileWithItsMessage)
+{
+    RichTextScreen s({ 2100, 64000 }, "S", 19, { Characters(3) });
+    EXPECT_EQ(s.item->Draw(), -1);
+    ASSERT_TRUE(s.item->DrawMessage().has_value());
+
+    std::vector<uint8_t> st;
+    QString error;
+    EXPECT_FALSE(s.Build(st, error));
+    EXPECT_EQ(s.sink.count, 1);
+    EXPECT_EQ(s.sink.last.key, QString::fromLatin1(CRichTextInfo::kTooLongKey));
+    EXPECT_TRUE(error.contains(QString::fromLatin1(CRichTextInfo::kTooLongKey))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("produced no data"))) << error.toStdString();
 }
 
 } // namespace

@@ -265,6 +265,29 @@ TEST_F(Rtf, ToleratedInput)
     }
 }
 
+// Line spacings beyond what any editor offers are held at 1584 points
+// (31680 twips) instead of overflowing on their way to the layout.
+TEST_F(Rtf, LineSpacingParametersAreBounded)
+{
+    const struct {
+        const char* rtf;
+        Spacing spacing;
+    } cases[] = {
+        { "{\\rtf1\\sl2147483647\\slmult1 x\\par}", { Mode::Multiple, 2640 } },
+        { "{\\rtf1\\sl2147483640\\slmult1 x\\par}", { Mode::Multiple, 2640 } },
+        { "{\\rtf1\\sl2147483647 x\\par}", { Mode::AtLeast, 31680 } },
+        { "{\\rtf1\\sl-2147483647 x\\par}", { Mode::Exact, 31680 } },
+        { "{\\rtf1\\sl-99999999999\\slmult1 x\\par}", { Mode::Exact, 31680 } },
+        { "{\\rtf1\\sl31680\\slmult1 x\\par}", { Mode::Multiple, 2640 } },
+    };
+    for (const auto& c : cases) {
+        QTextDocument doc;
+        ASSERT_TRUE(ReadRtf(QByteArrayView(c.rtf), doc)) << c.rtf;
+        EXPECT_EQ(Describe(doc.begin().blockFormat()), Describe(Paragraph(Qt::AlignLeft, c.spacing)))
+            << c.rtf;
+    }
+}
+
 TEST_F(Rtf, FlatTablesAndEmptyColorEntries)
 {
     QTextDocument doc;

@@ -67,11 +67,12 @@ bool CCaptionInfo::MakeBitmaps(Size size)
 {
     const bool remake = size != contentSize || IsScrollEffect(effect) || contentBitmap.IsNull();
     if (remake) {
-        contentSize = {};
+        // The size is kept even when no bitmap can be made for it, so that
+        // the compiler refuses an oversized subtitle by its size.
+        contentSize = size;
         if (!Fits(size) || !contentBitmap.Create(size.width, size.height)) {
             return false;
         }
-        contentSize = size;
     }
     if (frameBitmap.GetSize() != Size { itemRect.Width(), itemRect.Height() }) {
         return MakeFrameBitmap();

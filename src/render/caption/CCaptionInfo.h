@@ -31,7 +31,7 @@ public:
 
     CCaptionInfo();
 
-    Size contentSize; // size of contentBitmap from the last layout
+    Size contentSize; // size of contentBitmap from the last layout (kept when too large)
     int32_t charSpacing = 0; // extra pixels after every character
 
     // Lays the text out, draws it into contentBitmap (the first frame into
@@ -43,9 +43,12 @@ public:
     int GenerateData(std::vector<uint8_t>& out) override;
     void ExchangeStyle(bool store) override;
     int EstimateDataSize() override { return EstimateContentDataSize(); }
+    // The size the last layout asked for, also when it was too large to
+    // make, so that the compiler can refuse it by name.
+    Size ContentSize() const override { return contentSize; }
 
     // The message the last Draw asks the editor to show, if any.
-    std::optional<Message> DrawMessage() const;
+    std::optional<Message> DrawMessage() const override;
     // The text editor's rule: trailing white space removed, then every
     // "\r" and "\n" deleted.
     static QString SingleLineText(const QString& typed);

@@ -2,7 +2,6 @@
 
 #include "model/ItemFactory.h"
 #include "model/ItemKind.h"
-#include "model/MessageSink.h"
 #include "render/datetime/TextMeasure.h"
 #include "render/datetime/TimingLayout.h"
 #include "render/datetime/TimingPayload.h"
@@ -16,17 +15,14 @@ CTimingInfo::CTimingInfo()
     : now_([] { return QDateTime::currentSecsSinceEpoch(); })
 {
     kind = kKindTiming;
+    effect = 1;
     settings.target = now_() + timing::kNewTargetDistance;
 }
 
 int CTimingInfo::Draw()
 {
     const int64_t now = now_();
-    if (timing::LimitTarget(settings, now) && messages_) {
-        Message message;
-        message.key = QString::fromLatin1(timing::kTimeIntervalOver999);
-        messages_->Show(message);
-    }
+    limited_ = timing::LimitTarget(settings, now);
     const QString value = timing::TimingValueText(settings, timing::ComputeTimingValue(settings.target, now));
     CSurface measure(1, 1);
     measure.SetFont(font);
@@ -51,6 +47,16 @@ int CTimingInfo::Draw()
     settings.valuePos = layout.valuePos;
     frameCount = 1;
     return 1;
+}
+
+std::optional<Message> CTimingInfo::DrawMessage() const
+{
+    if (!limited_) {
+        return std::nullopt;
+    }
+    Message message;
+    message.key = QString::fromLatin1(timing::kTimeIntervalOver999);
+    return message;
 }
 
 void CTimingInfo::AppendImage(const QString& text, std::vector<uint8_t>& out) const

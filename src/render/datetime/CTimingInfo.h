@@ -4,11 +4,11 @@
 #include "render/datetime/TimingSettings.h"
 
 #include <functional>
+#include <optional>
 
 namespace kavet {
 
 class ItemFactory;
-class MessageSink;
 
 // A count-up or count-down item (kind 9): the canvas shows the distance to
 // the target; the controller counts itself from the target moment and the
@@ -23,8 +23,9 @@ public:
 
     // Seconds since 1970 now (the clock by default).
     void SetClock(std::function<int64_t()> now) { now_ = std::move(now); }
-    // Where the "target 999 days away" message goes (none by default).
-    void SetMessageSink(MessageSink* sink) { messages_ = sink; }
+    // "TimeIntervalOver999" when the last Draw found the target 999 days or
+    // more away and moved it to 999 days from now.
+    std::optional<Message> DrawMessage() const override;
 
     timing::TimingSettings settings;
 
@@ -34,7 +35,7 @@ private:
     void AppendImage(const QString& text, std::vector<uint8_t>& out) const;
 
     std::function<int64_t()> now_;
-    MessageSink* messages_ = nullptr;
+    bool limited_ = false; // the last Draw moved the target
 };
 
 void RegisterTimingItem(ItemFactory& factory);

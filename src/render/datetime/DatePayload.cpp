@@ -73,7 +73,7 @@ int EvenX(int x)
 
 uint8_t ColorByte(int color, int pixelScale)
 {
-    return pixelScale == 2 ? 1 : static_cast<uint8_t>(color + 1);
+    return pixelScale == 2 ? 1 : static_cast<uint8_t>(int64_t { color } + 1);
 }
 
 } // namespace

@@ -18,6 +18,20 @@ inline QString Num(int value)
 // A "%d" field as the loader reads it (leading blanks, sign, digits).
 int ToInt(const QString& text);
 
+// The largest colour a style may hold: a colour index (0 to 6) or, on
+// grey-level screens, an RGB value.
+inline constexpr int kMaxColor = 0xFFFFFF;
+
+// A colour field, kept within 0 to kMaxColor.
+int ToColor(const QString& text);
+
+// Font heights load within 1 to this many pixels, far beyond what the
+// editors offer, so that sizes made from them cannot overflow.
+inline constexpr int kMaxFontHeight = 1000;
+
+// A font height field, kept within 1 to kMaxFontHeight.
+int ToFontHeight(const QString& text);
+
 // Flags that are set by the text "1" and by nothing else.
 inline bool IsOne(const QString& text)
 {

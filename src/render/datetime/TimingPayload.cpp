@@ -47,7 +47,7 @@ void BuildTimingPayload(TimingSettings& s, int k, const TimingGlyphs& glyphs, By
         s.titlePos.x -= s.titlePos.x % 2;
         s.valuePos.x -= s.valuePos.x % 2;
     }
-    const auto colorByte = [k](int color) { return k == 2 ? 1 : color + 1; };
+    const auto colorByte = [k](int color) { return k == 2 ? 1 : int64_t { color } + 1; };
     const bool hasTitle = !s.title.isEmpty();
     PutU8(out, TimingFlags(s));
     PutBE16(out, k * glyphs.narrow.width);

@@ -48,8 +48,15 @@ inline constexpr int kTimingStyleFieldCount = 20;
 // "yyyy-MM-dd HH:mm:ss" of a moment in local time; empty when the platform
 // cannot convert it.
 QString TargetText(int64_t target);
+// The years a target text holds: four digits, so that a target saves as
+// the 19 characters it is loaded from.
+inline constexpr int kFirstTargetYear = 1;
+inline constexpr int kLastTargetYear = 9999;
+
 // The moment of a 19-character "%d-%d-%d %d:%d:%d" text in local time, the
-// platform deciding daylight saving; nothing for any other text.
+// platform deciding daylight saving; nothing for any other text. Moments
+// before or after the years kFirstTargetYear to kLastTargetYear (also by
+// months, days or times that carry over) are held at their ends.
 std::optional<int64_t> ParseTargetText(const QString& text);
 
 // The 20 style fields: target, value colour, title, title colour, face,

@@ -10,6 +10,8 @@ namespace kavet::timing {
 
 using style::IsOne;
 using style::Num;
+using style::ToColor;
+using style::ToFontHeight;
 using style::ToInt;
 
 QString TargetText(int64_t target)
@@ -86,7 +88,15 @@ std::optional<int64_t> ParseTargetText(const QString& text)
             return std::nullopt;
         }
     }
-    return LocalMoment(values[0], values[1], values[2], values[3], values[4], values[5]);
+    values[0] = std::clamp(values[0], kFirstTargetYear, kLastTargetYear);
+    const std::optional<int64_t> moment
+        = LocalMoment(values[0], values[1], values[2], values[3], values[4], values[5]);
+    const std::optional<int64_t> first = LocalMoment(kFirstTargetYear, 1, 1, 0, 0, 0);
+    const std::optional<int64_t> last = LocalMoment(kLastTargetYear, 12, 31, 23, 59, 59);
+    if (!moment || !first || !last) {
+        return moment;
+    }
+    return std::clamp(*moment, *first, *last);
 }
 
 QStringList StoreTimingStyle(const TimingSettings& s, const FontDescription& font)
@@ -105,11 +115,11 @@ bool LoadTimingStyle(const QStringList& f, TimingSettings& s, FontDescription& f
     if (const std::optional<int64_t> target = ParseTargetText(f[0])) {
         s.target = *target;
     }
-    s.valueColor = ToInt(f[1]);
+    s.valueColor = ToColor(f[1]);
     s.title = f[2];
-    s.titleColor = ToInt(f[3]);
+    s.titleColor = ToColor(f[3]);
     font.SetFace(f[4]);
-    font.height = ToInt(f[5]);
+    font.height = ToFontHeight(f[5]);
     font.weight = style::WeightFromBold(f[6]);
     font.italic = IsOne(f[7]) ? 1 : 0;
     font.underline = IsOne(f[8]) ? 1 : 0;

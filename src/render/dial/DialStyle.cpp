@@ -5,6 +5,7 @@
 namespace kavet::dial {
 
 using style::Num;
+using style::ToFontHeight;
 using style::ToInt;
 
 namespace {
@@ -37,7 +38,7 @@ void LoadUnit(const QString* f, TextUnit& u)
     }
     u.text = f[1];
     u.font.SetFace(f[2]);
-    u.font.height = ToInt(f[3]);
+    u.font.height = ToFontHeight(f[3]);
     u.color = ToInt(f[4]);
     u.font.weight = ToInt(f[5]);
     u.font.italic = static_cast<uint8_t>(ToInt(f[6]));

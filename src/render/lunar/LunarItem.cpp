@@ -18,9 +18,9 @@ bool LoadLunarStyle(const QStringList& f, int32_t& color, FontDescription& font)
     if (f.size() != kLunarStyleFieldCount) {
         return false;
     }
-    color = style::ToInt(f[0]);
+    color = style::ToColor(f[0]);
     font.SetFace(f[1]);
-    font.height = style::ToInt(f[2]);
+    font.height = style::ToFontHeight(f[2]);
     font.weight = style::WeightFromBold(f[3]);
     font.italic = style::IsOne(f[4]) ? 1 : 0;
     font.underline = style::IsOne(f[5]) ? 1 : 0;
@@ -39,10 +39,10 @@ QStringList GlyphTexts()
 Bytes LunarHeader(int fontHeight, int32_t color, int k)
 {
     Bytes header;
-    PutBE16(header, k * fontHeight);
-    PutBE16(header, k * fontHeight);
+    PutBE16(header, int64_t { k } * fontHeight);
+    PutBE16(header, int64_t { k } * fontHeight);
     PutBE32(header, kGlyphsStart);
-    PutU8(header, k == 2 ? 1 : color + 1);
+    PutU8(header, k == 2 ? 1 : int64_t { color } + 1);
     return header;
 }
 

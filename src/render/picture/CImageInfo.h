@@ -63,7 +63,7 @@ public:
     std::optional<Message> ChoosePicture(const QString& chosen);
 
     // The message the last Draw asks the editor to show, if any.
-    std::optional<Message> DrawMessage() const;
+    std::optional<Message> DrawMessage() const override;
 
     Size contentSize; // content size of the last layout
 

@@ -64,7 +64,7 @@ public:
     const RichTextLayout& Holder() const { return holder_; }
 
     // The message the last Draw asks the editor to show, if any.
-    std::optional<Message> DrawMessage() const;
+    std::optional<Message> DrawMessage() const override;
 
     // Called at the end of every Draw that drew pages (the property pane
     // refreshes the area editor).

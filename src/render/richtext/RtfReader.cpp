@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -22,6 +23,10 @@ using namespace RtfVocabulary;
 
 constexpr int kMaxDepth = 1024;
 constexpr int kDefaultHalfPoints = 24;
+// Line spacing parameters are held within 1584 points either way (the
+// largest spacing word processors offer), so the arithmetic on them cannot
+// overflow.
+constexpr int kMaxLineSpacingTwips = 31680;
 
 enum class Dest { Text, Skip, FontTable, ColorTable, Background, ShapeName, ShapeValue };
 
@@ -375,7 +380,7 @@ private:
         } else if (w == "qj") {
             g.para.align = Qt::AlignJustify;
         } else if (w == "sl") {
-            g.para.sl = t.value;
+            g.para.sl = std::clamp(t.value, -kMaxLineSpacingTwips, kMaxLineSpacingTwips);
         } else if (w == "slmult") {
             g.para.slmult = t.value != 0;
         } else {

@@ -16,15 +16,15 @@ New moons come from the mean lunation with the periodic terms of J. Meeus,
 coordinates of chapter 25 with nutation and aberration; dynamical time is
 turned into universal time with the Delta T polynomials of Espenak and Meeus.
 
-Five moments sit within minutes of midnight and the calendar as published
+Four moments sit within minutes of midnight and the calendar as published
 dates them on the other side of it than this computation does; they are
 listed in PUBLISHED_DATES and taken as published: the new moons of
-1906-04-23 (published 04-24), 1933-07-23 (published 07-22) and 2057-09-28
-(published 09-29; computed at 23:59:59 with an extrapolated Delta T of 107 s,
-so a second decides it), and the principal terms of 1917-04-20 (published
-04-21, so the leap month is 2) and 1922-07-23 (published 07-24, so the leap
-month is 5). The new moon of 2097-08-07 (about 23:59:40) is another close
-call; computation and publication agree on it.
+1906-04-23 (published 04-24) and 2057-09-28 (published 09-29; computed at
+23:59:59 with an extrapolated Delta T of 107 s, so a second decides it), and
+the principal terms of 1917-04-20 (published 04-21, so the leap month is 2)
+and 1922-07-23 (published 07-24, so the leap month is 5). The new moons of
+1933-07-23 (month 6 begins that day) and 2097-08-07 (about 23:59:40) are
+other close calls; computation and publication agree on them.
 
 Each entry, one per Gregorian year 1901 to 2100, describes the lunar year
 that begins in that year: bits 0-4 the day and bits 5-6 the month of its New
@@ -132,7 +132,6 @@ PUBLISHED_DATES = {
     (1906, 4, 23): (1906, 4, 24),  # new moon
     (1917, 4, 20): (1917, 4, 21),  # principal term, sun at 30 deg
     (1922, 7, 23): (1922, 7, 24),  # principal term, sun at 120 deg
-    (1933, 7, 23): (1933, 7, 22),  # new moon
     (2057, 9, 28): (2057, 9, 29),  # new moon
 }
 
