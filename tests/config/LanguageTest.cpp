@@ -91,7 +91,8 @@ TEST_P(ShippedLanguageTest, EveryDirectLookupFindsItsText)
             EXPECT_FALSE(text->isEmpty()) << where.toStdString();
         }
     }
-    EXPECT_EQ(PromptKeys().size(), 115); // 114 message keys and the background frame cap
+    // 114 message keys, the background frame cap and the two archive text refusals
+    EXPECT_EQ(PromptKeys().size(), 117);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguageTest,
