@@ -1,7 +1,8 @@
 // Frames per second of every frame-drawn effect (25 to 59) on a 128 x 32 and
 // a 512 x 128 area, each frame drawn and packed, beside a plain frame of the
 // same area (copy the content, pack it). The summary prints each effect's
-// cost as a multiple of the plain frame; the target is 10x at most.
+// cost as a multiple of the plain frame and lists the effects that miss the
+// target of 5x at most.
 
 #include "BestCpuTimes.h"
 #include "render/EffectRenderer.h"
@@ -25,7 +26,7 @@ struct Area {
     int h;
 };
 constexpr Area kAreas[] = { { 128, 32 }, { 512, 128 } };
-constexpr double kTargetMultiple = 10.0;
+constexpr double kTargetMultiple = 5.0;
 
 std::string AreaName(Area a)
 {
@@ -118,7 +119,7 @@ int main(int argc, char** argv)
 
     std::printf("\nFrames per second (best of 3, CPU time) beside a plain copy-and-pack frame:\n");
     std::printf("  %-8s %-9s %12s %12s %8s\n", "effect", "area", "fps", "plain fps", "cost");
-    int over = 0;
+    std::vector<std::string> missed;
     for (Area a : kAreas) {
         const double plain = collector.Of("plain/" + AreaName(a));
         for (int code = kavet::kFirstFrameEffect; code <= kavet::kLastEffect && plain > 0; ++code) {
@@ -127,11 +128,25 @@ int main(int argc, char** argv)
                 continue;
             }
             const double multiple = frame / plain;
-            over += multiple > kTargetMultiple ? 1 : 0;
+            const bool over = multiple > kTargetMultiple;
             std::printf("  %-8d %-9s %12.0f %12.0f %7.1fx%s\n", code, AreaName(a).c_str(), 1e9 / frame,
-                1e9 / plain, multiple, multiple > kTargetMultiple ? "  over the 10x target" : "");
+                1e9 / plain, multiple, over ? "  MISSES the target" : "");
+            if (over) {
+                char line[96];
+                std::snprintf(
+                    line, sizeof line, "effect %d on %s: %.1fx", code, AreaName(a).c_str(), multiple);
+                missed.emplace_back(line);
+            }
         }
     }
-    std::printf("%d effect and area pairs over the %.0fx target\n", over, kTargetMultiple);
+    if (missed.empty()) {
+        std::printf("Target of %.0fx a plain frame: met by every effect and area\n", kTargetMultiple);
+    } else {
+        std::printf("Target of %.0fx a plain frame: NOT met by %zu effect and area pairs:\n", kTargetMultiple,
+            missed.size());
+        for (const std::string& m : missed) {
+            std::printf("  %s\n", m.c_str());
+        }
+    }
     return 0;
 }

@@ -87,8 +87,8 @@ int main(int argc, char** argv)
         double share; // of memcpy's speed, 0 = none set
     };
     std::printf("\nPacking speed as a share of memcpy (same buffer, same run, best of 5, CPU time):\n");
-    for (Target t : { Target { "pack_plane_512x256", 0.25 }, Target { "pack_subpixel_512x256", 0.0 },
-             Target { "pack_greylevel_512x256", 0.05 } }) {
+    for (Target t : { Target { "pack_plane_512x256", 0.80 }, Target { "pack_subpixel_512x256", 0.0 },
+             Target { "pack_greylevel_512x256", 0.15 } }) {
         const double time = collector.Of(t.name);
         if (time <= 0) {
             continue;

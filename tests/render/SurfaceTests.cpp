@@ -1,6 +1,9 @@
 #include "render/Surface.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
+#include <random>
+#include <vector>
 
 namespace kavet {
 namespace {
@@ -120,6 +123,52 @@ TEST(Surface, HalftoneStretchAverages)
     const int red = RedOf(target.GetPixel(0, 0));
     EXPECT_GT(red, 64);
     EXPECT_LT(red, 192);
+}
+
+// Many ellipses of every small size, overlapping and crossing the edges and
+// the clip, drawn as the platform painter draws them one by one.
+TEST(Surface, EllipsesDrawThePaintersPixels)
+{
+    std::mt19937 random(11);
+    for (int penWidth : { 1, 0, 2 }) {
+        for (const Rect clip : { Rect { 0, 0, 90, 70 }, Rect { 7, 5, 61, 43 } }) {
+            CSurface s(90, 70);
+            s.SetClip(clip);
+            if (penWidth > 0) {
+                s.SetPen(kBlack, penWidth);
+            } else {
+                s.SetNullPen();
+            }
+            QImage reference(90, 70, QImage::Format_RGB32);
+            reference.fill(0xFF000000u);
+            QPainter painter(&reference);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setClipRect(QRect(clip.left, clip.top, clip.Width(), clip.Height()));
+            painter.setPen(penWidth > 0 ? QPen(QColor(0xFF000000u), penWidth) : QPen(Qt::NoPen));
+            std::vector<CSurface::FilledEllipse> ellipses;
+            for (int w = 1; w <= 40; ++w) {
+                for (int h = 1; h <= 40; h += 1 + (w + h) % 5) {
+                    const int x = static_cast<int>(random() % 110) - 20;
+                    const int y = static_cast<int>(random() % 90) - 20;
+                    const Rgb fill = random() % 2 ? kWhite : MakeRgb(0x20, random() & 0xFF, 0x90);
+                    // Either corner first: the box is normalised.
+                    const Rect box = random() % 4 ? Rect { x, y, x + w, y + h } : Rect { x + w, y + h, x, y };
+                    ellipses.push_back({ box, fill });
+                    painter.setBrush(QColor(ToPixel(fill)));
+                    painter.drawEllipse(QRect(x, y, w - 1, h - 1));
+                }
+            }
+            painter.end();
+            s.Ellipses(ellipses);
+            int differing = 0;
+            for (int y = 0; y < 70; ++y) {
+                for (int x = 0; x < 90; ++x) {
+                    differing += s.GetPixel(x, y) != FromPixel(reference.pixel(x, y));
+                }
+            }
+            EXPECT_EQ(differing, 0) << "pen " << penWidth << " clip " << clip.left << "," << clip.top;
+        }
+    }
 }
 
 } // namespace
