@@ -7,6 +7,8 @@
 #include <QTransform>
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace kavet {
@@ -29,6 +31,77 @@ std::vector<int> SourceSpans(int sourceCount, int targetCount)
         spans[t] = static_cast<int>(static_cast<int64_t>(t) * sourceCount / targetCount);
     }
     return spans;
+}
+
+// An ellipse's pixels for one box size and pen width: runs of touched
+// pixels per row, relative to the box's top left corner, and for every pixel
+// of the runs (one after another) whether the outline or the fill covers it.
+struct EllipseRun {
+    int dy;
+    int left;
+    int right; // exclusive
+    size_t first; // index of the run's first pixel in `outline`
+};
+struct EllipseStamp {
+    std::vector<EllipseRun> runs;
+    std::vector<uint8_t> outline;
+};
+
+// Boxes up to this side use ellipse stamps; larger ones go to the painter.
+constexpr int kMaxStampSide = 128;
+constexpr size_t kMaxStamps = 256;
+
+void SetUpShapePainter(QPainter& painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+// The stamp of an ellipse filling a `width` x `height` box with an outline
+// `penWidth` pixels wide (0: none). Without smoothing the painter lights the
+// same pixels of an ellipse on a whole-pixel box wherever the box lies, so
+// the ellipse is drawn once per size into a scratch image and its stamp is
+// reused at every position. The reference lasts until the next call.
+const EllipseStamp& StampFor(int width, int height, int penWidth)
+{
+    thread_local std::map<std::tuple<int, int, int>, EllipseStamp> stamps;
+    const auto key = std::make_tuple(width, height, penWidth);
+    if (auto it = stamps.find(key); it != stamps.end()) {
+        return it->second;
+    }
+    if (stamps.size() >= kMaxStamps) {
+        stamps.clear();
+    }
+    constexpr QRgb kUntouched = 0xFF000000u;
+    constexpr QRgb kOutline = 0xFFFF0000u;
+    const int margin = penWidth + 2;
+    QImage scratch(width + 2 * margin, height + 2 * margin, QImage::Format_RGB32);
+    scratch.fill(kUntouched);
+    {
+        QPainter painter(&scratch);
+        SetUpShapePainter(painter);
+        painter.setPen(penWidth > 0 ? QPen(QColor(kOutline), penWidth) : QPen(Qt::NoPen));
+        painter.setBrush(QColor(0xFF00FF00u));
+        painter.drawEllipse(QRect(margin, margin, width - 1, height - 1));
+    }
+    EllipseStamp& stamp = stamps[key];
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width();) {
+            if (row[x] == kUntouched) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            const size_t first = stamp.outline.size();
+            for (; x < scratch.width() && row[x] != kUntouched; ++x) {
+                stamp.outline.push_back(row[x] == kOutline ? 1 : 0);
+            }
+            stamp.runs.push_back({ y - margin, start - margin, x - margin, first });
+        }
+    }
+    return stamp;
 }
 
 } // namespace
@@ -105,9 +178,7 @@ template<class Paint> void CSurface::WithPainter(Paint&& paint, bool forText)
         return;
     }
     QPainter painter(&image_);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    SetUpShapePainter(painter);
     painter.setClipRect(QRect(clip_.left, clip_.top, clip_.Width(), clip_.Height()));
     if (forText) {
         painter.setFont(QtFont());
@@ -177,15 +248,47 @@ void CSurface::Ellipse(const Rect& box)
 
 void CSurface::Ellipses(std::span<const FilledEllipse> ellipses)
 {
-    WithPainter([&](QPainter& p) {
-        for (const FilledEllipse& e : ellipses) {
-            const Rect r = Normalized(e.box);
-            if (r.Width() > 0 && r.Height() > 0) {
+    if (IsNull() || clip_.Width() <= 0 || clip_.Height() <= 0) {
+        return;
+    }
+    const QRgb pen = ToPixel(penColor_);
+    std::vector<uint32_t> painted; // the stamp's pixels in the last ellipse's colours
+    Size paintedSize;
+    QRgb paintedFill = 0;
+    for (const FilledEllipse& e : ellipses) {
+        const Rect r = Normalized(e.box);
+        if (r.Width() <= 0 || r.Height() <= 0) {
+            continue;
+        }
+        if (r.Width() > kMaxStampSide || r.Height() > kMaxStampSide || penWidth_ > 1) {
+            WithPainter([&](QPainter& p) {
                 p.setBrush(ToQColor(e.fill));
                 p.drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+            });
+            paintedSize = {};
+            continue;
+        }
+        const EllipseStamp& stamp = StampFor(r.Width(), r.Height(), penWidth_);
+        const QRgb fill = ToPixel(e.fill);
+        if (paintedSize != Size { r.Width(), r.Height() } || paintedFill != fill) {
+            painted.resize(stamp.outline.size());
+            for (size_t i = 0; i < painted.size(); ++i) {
+                painted[i] = stamp.outline[i] ? pen : fill;
+            }
+            paintedSize = { r.Width(), r.Height() };
+            paintedFill = fill;
+        }
+        for (const EllipseRun& run : stamp.runs) {
+            const int y = r.top + run.dy;
+            const int left = std::max(r.left + run.left, clip_.left);
+            const int right = std::min(r.left + run.right, clip_.right);
+            if (y >= clip_.top && y < clip_.bottom && left < right) {
+                std::memcpy(Pixels() + static_cast<size_t>(y) * Width() + left,
+                    painted.data() + run.first + (left - r.left - run.left),
+                    static_cast<size_t>(right - left) * 4);
             }
         }
-    });
+    }
 }
 
 void CSurface::Polygon(std::span<const QPoint> points)
