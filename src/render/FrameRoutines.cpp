@@ -2,6 +2,7 @@
 // frame. "Mask" routines paint white where the content shows and black
 // where it does not, then AND the content into the target.
 
+#include "render/Divider.h"
 #include "render/EffectRoutines.h"
 
 #include <array>
@@ -85,10 +86,15 @@ void Stars(Frame& f)
 {
     f.random.Seed(FastRandom::ClockSeed());
     const int64_t count = static_cast<int64_t>(f.w) * f.h * f.s / 20;
+    const Divider rows(static_cast<uint32_t>(f.h));
+    const Divider columns(static_cast<uint32_t>(f.w));
+    // Straight into the pixels: the target is area-sized and unclipped.
+    uint32_t* pixels = f.target.Pixels();
+    const QRgb star = ToPixel(f.particle);
     for (int64_t i = 1; i < count; ++i) {
-        const int y = static_cast<int>(f.random.Next() % static_cast<uint32_t>(f.h));
-        const int x = static_cast<int>(f.random.Next() % static_cast<uint32_t>(f.w));
-        f.target.SetPixel(x, y, f.particle);
+        const uint32_t y = rows.Remainder(f.random.Next());
+        const uint32_t x = columns.Remainder(f.random.Next());
+        pixels[static_cast<size_t>(y) * f.w + x] = star;
     }
     Mask(f);
 }
@@ -115,30 +121,19 @@ void Windmill(Frame& f)
     const int cx = w / 2;
     const int cy = h / 2;
     const QPoint c(cx, cy);
-    auto blade = [&](QPoint edge, QPoint third, QPoint fourth) {
-        const std::array<QPoint, 4> quad = { c, edge, third, fourth };
-        f.target.Polygon(quad);
+    using Blade = std::array<QPoint, 4>;
+    const Blade blades[] = {
+        a < cx ? Blade { c, { cx, 0 }, { cx + a, 0 }, { cx + a, 0 } }
+               : Blade { c, { cx, 0 }, { w, 0 }, { w, a - cx } },
+        a < cy ? Blade { c, { w, cy }, { w, cy + a }, { w, cy + a } }
+               : Blade { c, { w, cy }, { w, h }, { w + cy - a, h } },
+        a < cx ? Blade { c, { cx, h }, { cx - a, h }, { cx - a, h } }
+               : Blade { c, { cx, h }, { 0, h }, { 0, h + cx - a } },
+        a < cy ? Blade { c, { 0, cy }, { 0, cy - a }, { 0, cy - a } }
+               : Blade { c, { 0, cy }, { 0, 0 }, { a - cy, 0 } },
     };
-    if (a < cx) {
-        blade({ cx, 0 }, { cx + a, 0 }, { cx + a, 0 });
-    } else {
-        blade({ cx, 0 }, { w, 0 }, { w, a - cx });
-    }
-    if (a < cy) {
-        blade({ w, cy }, { w, cy + a }, { w, cy + a });
-    } else {
-        blade({ w, cy }, { w, h }, { w + cy - a, h });
-    }
-    if (a < cx) {
-        blade({ cx, h }, { cx - a, h }, { cx - a, h });
-    } else {
-        blade({ cx, h }, { 0, h }, { 0, h + cx - a });
-    }
-    if (a < cy) {
-        blade({ 0, cy }, { 0, cy - a }, { 0, cy - a });
-    } else {
-        blade({ 0, cy }, { 0, 0 }, { a - cy, 0 });
-    }
+    const std::span<const QPoint> shapes[] = { blades[0], blades[1], blades[2], blades[3] };
+    f.target.Polygons(shapes);
     Mask(f);
 }
 

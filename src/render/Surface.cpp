@@ -1,5 +1,6 @@
 #include "render/Surface.h"
 
+#include "render/Divider.h"
 #include "render/Fonts.h"
 #include "render/RectOps.h"
 
@@ -293,11 +294,18 @@ void CSurface::Ellipses(std::span<const FilledEllipse> ellipses)
 
 void CSurface::Polygon(std::span<const QPoint> points)
 {
-    if (points.size() < 2) {
-        return;
-    }
-    WithPainter(
-        [&](QPainter& p) { p.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::OddEvenFill); });
+    Polygons(std::span<const std::span<const QPoint>>(&points, 1));
+}
+
+void CSurface::Polygons(std::span<const std::span<const QPoint>> polygons)
+{
+    WithPainter([&](QPainter& p) {
+        for (std::span<const QPoint> points : polygons) {
+            if (points.size() >= 2) {
+                p.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::OddEvenFill);
+            }
+        }
+    });
 }
 
 void CSurface::FillPolygonRegion(std::span<const QPoint> points, Rgb color)
@@ -378,8 +386,14 @@ void CSurface::Stretch(const CSurface& source, const Rect& sourceRect, const Rec
     const Rect visible = Intersect(t, clip_);
     const int inLeft = std::clamp(sourceRect.left, 0, source.Width());
     const int inRight = std::clamp(sourceRect.right, 0, source.Width());
-    std::vector<uint32_t> lit(sw); // OR of the rows
-    std::vector<uint32_t> sums(average ? 3 * static_cast<size_t>(sw) : 0); // red, green, blue sums
+    int widestSpan = 1;
+    for (int ix = 0; ix < tw; ++ix) {
+        widestSpan = std::max(widestSpan, cols[ix + 1] - cols[ix]);
+    }
+    std::vector<uint32_t> lit(average ? 0 : sw); // OR of the rows
+    // Per source column the sums of its four bytes (blue, green, red, unused).
+    std::vector<uint32_t> sums(average ? 4 * static_cast<size_t>(sw) : 0);
+    std::vector<Divider> dividers; // by column span: the pixel count of a target pixel
     for (int ty = visible.top; ty < visible.bottom; ++ty) {
         const int iy = flipY ? t.bottom - 1 - ty : ty - t.top;
         const int y0 = sourceRect.top + rows[iy];
@@ -388,15 +402,23 @@ void CSurface::Stretch(const CSurface& source, const Rect& sourceRect, const Rec
         std::fill(sums.begin(), sums.end(), 0u);
         for (int y = std::max(y0, 0); y < std::min(y1, source.Height()); ++y) {
             const uint32_t* in = source.Pixels() + static_cast<size_t>(y) * source.Width();
-            for (int sx = inLeft; sx < inRight; ++sx) {
-                const int x = sx - sourceRect.left;
-                if (average) {
-                    sums[3 * x] += (in[sx] >> 16) & 0xFF;
-                    sums[3 * x + 1] += (in[sx] >> 8) & 0xFF;
-                    sums[3 * x + 2] += in[sx] & 0xFF;
-                } else {
-                    lit[x] |= in[sx];
+            const int first = inLeft - sourceRect.left;
+            if (average) {
+                const auto* bytes = reinterpret_cast<const uint8_t*>(in + inLeft);
+                uint32_t* into = sums.data() + 4 * static_cast<size_t>(first);
+                for (int i = 0; i < 4 * (inRight - inLeft); ++i) {
+                    into[i] += bytes[i];
                 }
+            } else {
+                for (int sx = inLeft; sx < inRight; ++sx) {
+                    lit[sx - sourceRect.left] |= in[sx];
+                }
+            }
+        }
+        if (average) {
+            dividers.clear();
+            for (int span = 0; span <= widestSpan; ++span) {
+                dividers.emplace_back(static_cast<uint32_t>(std::max(1, span * (y1 - y0))));
             }
         }
         uint32_t* out = Pixels() + static_cast<size_t>(ty) * Width();
@@ -412,14 +434,16 @@ void CSurface::Stretch(const CSurface& source, const Rect& sourceRect, const Rec
                 out[tx] = value;
                 continue;
             }
-            uint32_t r = 0, g = 0, b = 0;
+            uint32_t total[4] = {}; // blue, green, red, unused: four lanes added at once
             for (int x = x0; x < x1; ++x) {
-                r += sums[3 * x];
-                g += sums[3 * x + 1];
-                b += sums[3 * x + 2];
+                for (int c = 0; c < 4; ++c) {
+                    total[c] += sums[4 * x + c];
+                }
             }
-            const uint32_t n = static_cast<uint32_t>((x1 - x0) * (y1 - y0));
-            out[tx] = kBlackPixel | ((r + n / 2) / n) << 16 | ((g + n / 2) / n) << 8 | ((b + n / 2) / n);
+            const uint32_t half = static_cast<uint32_t>((x1 - x0) * (y1 - y0)) / 2;
+            const Divider& d = dividers[x1 - x0];
+            out[tx] = kBlackPixel | d.Quotient(total[2] + half) << 16 | d.Quotient(total[1] + half) << 8
+                | d.Quotient(total[0] + half);
         }
     }
 }

@@ -91,6 +91,8 @@ public:
     void Ellipses(std::span<const FilledEllipse> ellipses);
     // Pen outline and brush fill, alternate (even-odd) rule.
     void Polygon(std::span<const QPoint> points);
+    // Several polygons in one go, one after another, as Polygon draws them.
+    void Polygons(std::span<const std::span<const QPoint>> polygons);
     // Fills the polygon's region (even-odd) with `color`, no outline.
     void FillPolygonRegion(std::span<const QPoint> points, Rgb color);
     // A line with the pen, both end points included.
