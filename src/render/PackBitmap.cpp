@@ -68,6 +68,21 @@ int PackPlanes(const uint32_t* pixels, int width, int height, const PackFormat& 
     const Threshold threshold = ThresholdFor(format);
     out.assign(planeSize * planes, 0);
 
+    // Pages side by side in the planes: red page 0, green page 0, ..., red page 1, ...
+    const bool whole = IsMovingEffect(format.effect) || format.kind >= 6;
+    const int pages = format.pageHeight > 0 ? height / format.pageHeight : 1;
+    const bool paged = planes > 1 && !whole && pages > 1;
+    const int64_t pagePixels = paged ? static_cast<int64_t>(width) * format.pageHeight : 0;
+    if (paged && pages * format.pageHeight == height && pagePixels % 16 == 0) {
+        // Whole pages of whole groups: each page's planes go straight to their places.
+        const size_t pageBytes = static_cast<size_t>(pagePixels / 8);
+        for (int page = 0; page < pages; ++page) {
+            KernelsForCpu().planes(pixels + page * pagePixels, pagePixels / 16, planes, pageBytes,
+                threshold.limit, threshold.invert, out.data() + page * planes * pageBytes);
+        }
+        return static_cast<int>(out.size());
+    }
+
     const int64_t groups = count / 16;
     KernelsForCpu().planes(pixels, groups, planes, planeSize, threshold.limit, threshold.invert, out.data());
     if (count - groups * 16 >= 8) {
@@ -80,10 +95,7 @@ int PackPlanes(const uint32_t* pixels, int width, int height, const PackFormat& 
         }
     }
 
-    // Pages side by side in the planes: red page 0, green page 0, ..., red page 1, ...
-    const bool whole = IsMovingEffect(format.effect) || format.kind >= 6;
-    const int pages = format.pageHeight > 0 ? height / format.pageHeight : 1;
-    if (planes > 1 && !whole && pages > 1) {
+    if (paged) {
         const size_t pageBytes = planeSize / pages;
         std::vector<uint8_t> joined;
         joined.reserve(pageBytes * pages * planes);

@@ -196,15 +196,62 @@ std::array<uint32_t, 16> PaddedTail(const uint32_t* p, int count)
     return tail;
 }
 
+#if defined(__SSSE3__)
+// Sixteen pixels into `Planes` plane masks with four byte shuffles and four
+// interleaves: each shuffled register holds four pixels' red, green, blue
+// and unused bytes (last pixel first); interleaving the registers two by two
+// gives the red and green bytes of eight pixels side by side (and blue and
+// unused), so one mask yields a byte of two planes.
+template<int Planes>
+inline void PackPlaneGroupsFor(
+    const uint32_t* pixels, int64_t groups, size_t planeSize, Threshold threshold, uint8_t* out)
+{
+    const __m128i gather = _mm_setr_epi8(14, 10, 6, 2, 13, 9, 5, 1, 12, 8, 4, 0, 15, 11, 7, 3);
+    auto load = [&](const uint32_t* q) {
+        return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), gather);
+    };
+    for (int64_t g = 0; g < groups; ++g) {
+        const uint32_t* p = pixels + 16 * g;
+        const __m128i a = load(p), b = load(p + 4), c = load(p + 8), d = load(p + 12);
+        const unsigned low = LitMask(_mm_unpacklo_epi32(b, a), threshold); // red, green of pixels 0-7
+        const unsigned high = LitMask(_mm_unpacklo_epi32(d, c), threshold); // of pixels 8-15
+        uint8_t* at = out + 2 * g;
+        Store2(at, (low & 0xFFu) | (high << 8));
+        if constexpr (Planes >= 2) {
+            Store2(at + planeSize, (low >> 8) | (high & 0xFF00u));
+        }
+        if constexpr (Planes == 3) {
+            const unsigned blueLow = LitMask(_mm_unpackhi_epi32(b, a), threshold);
+            const unsigned blueHigh = LitMask(_mm_unpackhi_epi32(d, c), threshold);
+            Store2(at + 2 * planeSize, (blueLow & 0xFFu) | (blueHigh << 8));
+        }
+    }
+}
+#else
+template<int Planes>
+inline void PackPlaneGroupsFor(
+    const uint32_t* pixels, int64_t groups, size_t planeSize, Threshold threshold, uint8_t* out)
+{
+    for (int64_t g = 0; g < groups; ++g) {
+        const Lanes lanes = Split16(pixels + 16 * g);
+        for (int plane = 0; plane < Planes; ++plane) {
+            Store2(out + plane * planeSize + 2 * g, LitMask(lanes.lane[plane], threshold));
+        }
+    }
+}
+#endif
+
 inline void PackPlaneGroupsImpl(const uint32_t* pixels, int64_t groups, int planes, size_t planeSize,
     uint8_t limit, bool invert, uint8_t* out)
 {
     const Threshold threshold { limit, invert };
-    for (int64_t g = 0; g < groups; ++g) {
-        const Lanes lanes = Split16(pixels + 16 * g);
-        for (int plane = 0; plane < planes; ++plane) {
-            Store2(out + plane * planeSize + 2 * g, LitMask(lanes.lane[plane], threshold));
-        }
+    switch (planes) {
+    case 1:
+        return PackPlaneGroupsFor<1>(pixels, groups, planeSize, threshold, out);
+    case 2:
+        return PackPlaneGroupsFor<2>(pixels, groups, planeSize, threshold, out);
+    default:
+        return PackPlaneGroupsFor<3>(pixels, groups, planeSize, threshold, out);
     }
 }
 

@@ -185,15 +185,25 @@ Bytes ReferencePack(const std::vector<uint32_t>& px, int w, int h, const PackFor
         }
         return flush();
     }
-    Bytes out;
     const int planes = f.colors + 1;
+    std::vector<Bytes> planeBytes;
     for (int c = 0; c < planes; ++c) {
         bits.clear();
         for (uint32_t p : px) {
             bits.push_back(lit(channel(p, c)) ? 1 : 0);
         }
-        Bytes plane = flush();
-        out.insert(out.end(), plane.begin(), plane.end());
+        planeBytes.push_back(flush());
+    }
+    // Page by page (red page 0, green page 0, ...) unless the content is one strip.
+    const bool whole = IsMovingEffect(f.effect) || f.kind >= 6;
+    const int pages = f.pageHeight > 0 ? h / f.pageHeight : 1;
+    const size_t pageSize = planeBytes[0].size() / std::max(pages, 1);
+    Bytes out;
+    for (int page = 0; page < (whole || pages < 2 ? 1 : pages); ++page) {
+        for (const Bytes& plane : planeBytes) {
+            const auto first = plane.begin() + (whole || pages < 2 ? 0 : page * pageSize);
+            out.insert(out.end(), first, whole || pages < 2 ? plane.end() : first + pageSize);
+        }
     }
     return out;
 }
@@ -207,8 +217,8 @@ TEST(PackPlanes, FastPackersMatchAPlainReading)
             int w;
             int h;
         };
-        for (Size2 size :
-            { Size2 { 1, 1 }, Size2 { 13, 3 }, Size2 { 31, 7 }, Size2 { 64, 5 }, Size2 { 129, 9 } }) {
+        for (Size2 size : { Size2 { 1, 1 }, Size2 { 13, 3 }, Size2 { 31, 7 }, Size2 { 64, 5 },
+                 Size2 { 129, 9 }, Size2 { 48, 6 }, Size2 { 40, 8 } }) {
             std::vector<uint32_t> px(static_cast<size_t>(size.w) * size.h);
             for (uint32_t& p : px) {
                 // Values around both thresholds.
@@ -218,14 +228,17 @@ TEST(PackPlanes, FastPackersMatchAPlainReading)
             }
             PackFormat greyPages = Screen(0, 16);
             greyPages.pageHeight = 2;
-            for (PackFormat f :
-                { Screen(2), Picture(false), Picture(true), Screen(0, 16), greyPages, Paged(19, 1) }) {
-                f.colors = f.scanMode == 16 ? 0 : 2;
-                Bytes out;
-                PackPixels(px.data(), size.w, size.h, f, out, 1);
-                EXPECT_EQ(out, ReferencePack(px, size.w, size.h, f))
-                    << size.w << "x" << size.h << " kind " << f.kind << " scan " << f.scanMode
-                    << " plain kernels " << plainKernels;
+            for (PackFormat f : { Screen(2), Picture(false), Picture(true), Screen(0, 16), greyPages,
+                     Paged(19, 1), Paged(1, 2), Paged(1, 4), Paged(1, 3) }) {
+                for (int colors : { 1, 2 }) {
+                    f.colors = f.scanMode == 16 ? 0 : colors;
+                    Bytes out;
+                    PackPixels(px.data(), size.w, size.h, f, out, 1);
+                    EXPECT_EQ(out, ReferencePack(px, size.w, size.h, f))
+                        << size.w << "x" << size.h << " kind " << f.kind << " scan " << f.scanMode
+                        << " plain kernels " << plainKernels << " colours " << f.colors << " page height "
+                        << f.pageHeight;
+                }
             }
         }
     }
