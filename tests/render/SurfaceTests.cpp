@@ -1,6 +1,8 @@
+#include "render/Divider.h"
 #include "render/Surface.h"
 
 #include <QPainter>
+#include <array>
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -167,6 +169,23 @@ TEST(Surface, EllipsesDrawThePaintersPixels)
                 }
             }
             EXPECT_EQ(differing, 0) << "pen " << penWidth << " clip " << clip.left << "," << clip.top;
+        }
+    }
+}
+
+// Stars and the halftone stretch divide by multiplication: the results must
+// be those of / and % for every divisor and value, extremes included.
+TEST(Divider, MatchesTheOperators)
+{
+    std::mt19937 random(5);
+    for (uint32_t divisor :
+        { 1u, 2u, 3u, 7u, 16u, 32u, 100u, 129u, 512u, 65535u, 0x7FFFFFFFu, 0xFFFFFFFFu }) {
+        const Divider d(divisor);
+        for (int i = 0; i < 2000; ++i) {
+            const uint32_t value
+                = i < 3 ? std::array<uint32_t, 3> { 0u, divisor - 1, 0xFFFFFFFFu }[i] : random();
+            ASSERT_EQ(d.Quotient(value), value / divisor) << value << " / " << divisor;
+            ASSERT_EQ(d.Remainder(value), value % divisor) << value << " % " << divisor;
         }
     }
 }
