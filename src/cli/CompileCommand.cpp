@@ -99,7 +99,8 @@ int CompileCommand::Run(const QStringList& arguments, CliContext& context)
     builder.SetOutputPath(IsStandardOutput(output) ? QString() : output);
     std::vector<uint8_t> bytes;
     if (!builder.Build(bytes, screen)) {
-        return context.Fail(builder.Error());
+        // A refusal the compiler has just shown is not printed a second time.
+        return builder.Error() == session.messages.LastText() ? 1 : context.Fail(builder.Error());
     }
     if (IsStandardOutput(output)
         && !WriteStandardOutput(context.out,

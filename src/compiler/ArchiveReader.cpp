@@ -1,6 +1,7 @@
 #include "compiler/ArchiveReader.h"
 
 #include "model/AppPaths.h"
+#include "model/AreaGeometry.h"
 #include "model/ItemKind.h"
 #include "model/ModelEnvironment.h"
 #include "model/StyleText.h"
@@ -590,6 +591,23 @@ void ApplyProgram(const DecodedProgram& d, CProgramInfo& p)
     p.bgReserved = { n[43], n[44] };
 }
 
+// Whether the screen's size and its areas still fit their fields once
+// rescaled from zoom `from` to zoom `to`.
+bool FitsAtZoom(const DecodedScreen& d, int to, int from)
+{
+    if (!SizeFitsZoom(d.width, to, from) || !SizeFitsZoom(d.height, to, from)) {
+        return false;
+    }
+    for (const DecodedProgram& program : d.programs) {
+        for (const DecodedArea& area : program.areas) {
+            if (!RectFitsZoom(area.rect, to, from)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<QByteArray> ArchiveReader::FindSection(const QByteArray& bytes, int* zoom, QString* error)
@@ -633,6 +651,14 @@ NodeId ArchiveReader::Read(const QByteArray& section, ProjectTree& tree, const Q
         return 0;
     }
     zoom = std::clamp(zoom, 1, 6);
+    if (!FitsAtZoom(decoded, tree.Zoom(), zoom)) {
+        error_ = QStringLiteral("screen \"%1\" of %2 x %3 is too large to store at zoom factor %4")
+                     .arg(decoded.name)
+                     .arg(decoded.width / zoom)
+                     .arg(decoded.height / zoom)
+                     .arg(tree.Zoom());
+        return 0;
+    }
     MediaFiles media(mediaFolder + u'/' + SafeName(decoded.name));
     std::vector<std::vector<std::vector<QString>>> itemPaths;
     std::vector<QString> backgroundPaths;
@@ -662,8 +688,8 @@ NodeId ArchiveReader::Read(const QByteArray& section, ProjectTree& tree, const Q
     CScreenInfo& s = *screen;
     s.Name = decoded.name;
     s.Controller = decoded.controller;
-    s.Width = static_cast<uint16_t>(decoded.width / zoom * tree.Zoom());
-    s.Height = static_cast<uint16_t>(decoded.height / zoom * tree.Zoom());
+    s.Width = static_cast<uint16_t>(Rescale(decoded.width, tree.Zoom(), zoom));
+    s.Height = static_cast<uint16_t>(Rescale(decoded.height, tree.Zoom(), zoom));
     s.Colors = decoded.colors;
     s.OE = decoded.oe;
     s.DataPolarity = decoded.dataPolarity;
@@ -688,8 +714,9 @@ NodeId ArchiveReader::Read(const QByteArray& section, ProjectTree& tree, const Q
             const DecodedArea& d = decoded.programs[p].areas[a];
             auto area = tree.NewArea(programNode, d.type);
             area->Name = d.name;
-            area->rect = Rect { d.rect.left / zoom * tree.Zoom(), d.rect.top / zoom * tree.Zoom(),
-                d.rect.right / zoom * tree.Zoom(), d.rect.bottom / zoom * tree.Zoom() };
+            area->rect
+                = Rect { Rescale(d.rect.left, tree.Zoom(), zoom), Rescale(d.rect.top, tree.Zoom(), zoom),
+                      Rescale(d.rect.right, tree.Zoom(), zoom), Rescale(d.rect.bottom, tree.Zoom(), zoom) };
             area->Border = d.border;
             area->Color = static_cast<uint8_t>(d.color);
             area->MoveWay = static_cast<uint8_t>(d.moveWay);

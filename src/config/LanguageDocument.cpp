@@ -208,8 +208,10 @@ QString LanguageWalk::PromptText(const QString& key)
 
 std::optional<MessageText> ResolveMessage(const LanguageDocument& texts, const Message& message)
 {
-    const QString text = texts.PromptText(message.key);
-    if (text.isEmpty()) {
+    // A message without a key is a fixed text (its prefix), shown as it
+    // stands under the caption; an empty key must not find the caption.
+    const QString text = message.key.isEmpty() ? QString() : texts.PromptText(message.key);
+    if (text.isEmpty() && !message.key.isEmpty()) {
         return std::nullopt;
     }
     QString caption = texts.PromptText(message.captionKey);

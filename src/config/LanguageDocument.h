@@ -114,8 +114,9 @@ struct MessageText {
 
 // Resolves a message's keys to the texts of the language document: the
 // literal prefix followed by the prompt text, captioned by the text of the
-// caption key or "提示". Nothing when the prompt text is empty: such a
-// message is not shown at all.
+// caption key or "提示"; a message without a key is its prefix alone.
+// Nothing when the prompt text of a key is empty: such a message is not
+// shown at all.
 std::optional<MessageText> ResolveMessage(const LanguageDocument& texts, const Message& message);
 
 // Shows a message through `sink` when the language has a text for it.

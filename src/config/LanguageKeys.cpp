@@ -399,6 +399,7 @@ const QStringList& PromptKeys()
         QStringLiteral("TheQuantityOfProgramsCanNotExceed255"),
         QStringLiteral("TheScanModeHasNoScanTableTheModuleWiringIsNotSent"),
         QStringLiteral("TheScanModeIsNotSupportedByTheControllerCard"),
+        QStringLiteral("TheScreenIsTooLargeForThisZoomFactor"),
         QStringLiteral("TheScreenIsTooSmallToDisplayDate"),
         QStringLiteral("TheScreenIsTooSmallToDisplayLunar"),
         QStringLiteral("TheScreenIsTooSmallToDisplayTiming"),

@@ -17,11 +17,14 @@ public:
     StreamMessageSink(std::ostream& out, const LanguageDocument& texts, bool answerYes);
 
     MessageAnswer Show(const Message& message) override;
+    // The text of the last message shown, without its caption.
+    const QString& LastText() const { return lastText_; }
 
 private:
     std::ostream& out_;
     const LanguageDocument& texts_;
     bool answerYes_;
+    QString lastText_;
 };
 
 } // namespace kavet

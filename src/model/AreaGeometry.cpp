@@ -57,12 +57,40 @@ bool RectsOverlap(const Rect& a, const Rect& b)
     return dx < aw + bw && dy < ah + bh;
 }
 
-int Rescale(int value, int newZoom, int oldZoom)
+namespace {
+
+int64_t RescaleWide(int value, int newZoom, int oldZoom)
 {
     if (oldZoom <= 0) {
         return value;
     }
-    return ClampToInt(int64_t { newZoom } * (value / oldZoom));
+    return int64_t { newZoom } * (value / oldZoom);
+}
+
+bool FitsInt(int64_t value)
+{
+    return value >= INT_MIN && value <= INT_MAX;
+}
+
+} // namespace
+
+int Rescale(int value, int newZoom, int oldZoom)
+{
+    return ClampToInt(RescaleWide(value, newZoom, oldZoom));
+}
+
+bool SizeFitsZoom(int value, int newZoom, int oldZoom)
+{
+    const int64_t rescaled = RescaleWide(value, newZoom, oldZoom);
+    return rescaled >= 0 && rescaled <= UINT16_MAX;
+}
+
+bool RectFitsZoom(const Rect& rect, int newZoom, int oldZoom)
+{
+    return FitsInt(RescaleWide(rect.left, newZoom, oldZoom))
+        && FitsInt(RescaleWide(rect.top, newZoom, oldZoom))
+        && FitsInt(RescaleWide(rect.right, newZoom, oldZoom))
+        && FitsInt(RescaleWide(rect.bottom, newZoom, oldZoom));
 }
 
 } // namespace kavet

@@ -22,5 +22,10 @@ bool RectsOverlap(const Rect& a, const Rect& b);
 
 // value = newZoom x (value / oldZoom), the division first.
 int Rescale(int value, int newZoom, int oldZoom);
+// Whether a rescaled screen width or height still fits its 16-bit field, and
+// every rescaled edge of `rect` an int: a zoom change that breaks either is
+// refused rather than cut.
+bool SizeFitsZoom(int value, int newZoom, int oldZoom);
+bool RectFitsZoom(const Rect& rect, int newZoom, int oldZoom);
 
 } // namespace kavet

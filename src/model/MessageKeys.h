@@ -13,6 +13,7 @@ inline constexpr const char* kScreenNameTaken = "TheScreenNameIsNotAllowedToRepe
 inline constexpr const char* kKeepOneScreen
     = "DeleteCanNotBeExecutedAtLeastOneScreenShouldBeFoundOnScreenDisplayList";
 inline constexpr const char* kChooseNodeFirst = "PleaseChooseTheNodeYouWantToAddAreaFirst";
+inline constexpr const char* kScreenTooLargeForZoom = "TheScreenIsTooLargeForThisZoomFactor";
 inline constexpr const char* kScreenTooSmallForDate = "TheScreenIsTooSmallToDisplayDate";
 inline constexpr const char* kScreenTooSmallForTiming = "TheScreenIsTooSmallToDisplayTiming";
 inline constexpr const char* kScreenTooSmallForLunar = "TheScreenIsTooSmallToDisplayLunar";

@@ -4,6 +4,8 @@
 #include "model/AreaGeometry.h"
 #include "model/BorderGeometry.h"
 #include "model/ItemKind.h"
+#include "model/MessageKeys.h"
+#include "model/MessageSink.h"
 #include "model/ModelEnvironment.h"
 
 #include <algorithm>
@@ -219,14 +221,34 @@ void ProjectTree::Select(NodeId node)
     }
 }
 
-void ProjectTree::SetZoom(int zoom)
+NodeId ProjectTree::ScreenTooLargeForZoom(int zoom) const
+{
+    for (const auto& [node, screen] : screens_) {
+        if (!SizeFitsZoom(screen->Width, zoom, zoom_) || !SizeFitsZoom(screen->Height, zoom, zoom_)) {
+            return node;
+        }
+    }
+    for (const auto& entry : canvas_) {
+        if (!RectFitsZoom(entry.area->rect, zoom, zoom_)) {
+            return ScreenNodeOf(entry.node);
+        }
+    }
+    return 0;
+}
+
+bool ProjectTree::SetZoom(int zoom)
 {
     zoom = std::clamp(zoom, 1, 6);
     const int old = zoom_;
-    zoom_ = zoom;
     if (old == zoom) {
-        return;
+        return true;
     }
+    if (const NodeId screen = ScreenTooLargeForZoom(zoom)) {
+        messages_.Show(Message { QString::fromLatin1(keys::kScreenTooLargeForZoom), Text(screen),
+            QStringLiteral("Prompt"), MessageStyle::Warning });
+        return false;
+    }
+    zoom_ = zoom;
     for (auto& [node, screen] : screens_) {
         screen->Width = static_cast<uint16_t>(Rescale(screen->Width, zoom, old));
         screen->Height = static_cast<uint16_t>(Rescale(screen->Height, zoom, old));
@@ -237,6 +259,7 @@ void ProjectTree::SetZoom(int zoom)
                                 Rescale(r.right, zoom, old), Rescale(r.bottom, zoom, old) },
             zoom);
     }
+    return true;
 }
 
 void ProjectTree::ApplyProgramBorder(NodeId programNode)

@@ -53,9 +53,12 @@ public:
     MessageSink& Messages() const { return messages_; }
     void SetObserver(TreeObserver* observer) { observer_ = observer; }
 
-    // Zoom factor 1 to 6; changing it rescales every stored geometry.
+    // Zoom factor 1 to 6; changing it rescales every stored geometry. A
+    // change after which a screen's size or an area's rectangle no longer
+    // fits its field is refused with a message naming the screen, and
+    // nothing changes; false then.
     int Zoom() const { return zoom_; }
-    void SetZoom(int zoom);
+    bool SetZoom(int zoom);
 
     // Structure. Node 0 is the root; its children are the screens.
     int Kind(NodeId node) const;
@@ -137,6 +140,9 @@ private:
     void ShowProgram(NodeId programNode);
     void MarkOnly(NodeId areaNode);
     std::vector<CanvasArea>::iterator CanvasEntry(NodeId areaNode);
+    // The screen node whose size or one of whose areas would not fit its
+    // field at `zoom`; 0 when everything fits.
+    NodeId ScreenTooLargeForZoom(int zoom) const;
 
     const ModelEnvironment& env_;
     MessageSink& messages_;

@@ -3,6 +3,8 @@
 #include "model/Geometry.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <cstdint>
 
 namespace kavet {
 
@@ -13,6 +15,10 @@ constexpr int kLastEffect = 59;
 constexpr int kFirstFrameEffect = 25;
 constexpr int kDefaultEffect = 19;
 constexpr int kRandomEffect = 2;
+// Speed 1 is the fastest, 15 the slowest; hold times are 0 to 255.
+constexpr int kFastestSpeed = 1;
+constexpr int kSlowestSpeed = 15;
+constexpr int kMaxHoldTime = 255;
 
 constexpr bool IsValidEffect(int code)
 {
@@ -26,6 +32,22 @@ constexpr bool IsFrameEffect(int code)
 constexpr bool IsScrollEffect(int code)
 {
     return code >= 17 && code <= 20;
+}
+
+// Effect, speed and hold time of a loaded style text cut into their ranges,
+// so that a damaged or hand-edited project never wraps a value into its
+// byte (300 would otherwise become 44).
+constexpr uint8_t EffectInRange(int code)
+{
+    return static_cast<uint8_t>(std::clamp(code, kFirstEffect, kLastEffect));
+}
+constexpr uint8_t SpeedInRange(int speed)
+{
+    return static_cast<uint8_t>(std::clamp(speed, kFastestSpeed, kSlowestSpeed));
+}
+constexpr uint8_t HoldTimeInRange(int holdTime)
+{
+    return static_cast<uint8_t>(std::clamp(holdTime, 0, kMaxHoldTime));
 }
 
 // Step values of an effect: start, start + increment, ... up to end.

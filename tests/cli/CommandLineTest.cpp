@@ -3,6 +3,7 @@
 #include "cli/Command.h"
 #include "config/LanguageDocument.h"
 #include "config/LanguageKeys.h"
+#include "model/StyleText.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -141,6 +142,28 @@ TEST(CommandLine, FailuresGiveOneLineAndANonZeroCode)
         EXPECT_EQ(r.err.rfind("kavetled-cli: ", 0), 0u) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
+
+    // A build failure the compiler has already shown is not printed again.
+    QByteArray project = ReadAll(kDemo);
+    const qsizetype start = project.indexOf("<Style>i1") + 7;
+    const qsizetype end = project.indexOf("</Style>", start);
+    QStringList subtitle = kavet::StyleText::Decode(QString::fromLatin1(project.mid(start, end - start)));
+    ASSERT_EQ(subtitle.size(), 14);
+    subtitle[7] = QString(10000, u'W'); // far wider than the 65536 pixels an item may be
+    subtitle[8] = QStringLiteral("19");
+    project.replace(start, end - start, kavet::StyleText::Encode(subtitle).toLatin1());
+    WriteAll(dir.filePath("long.kvled"), project);
+    const Result r = Cli(
+        { "--home", KAVET_DATA_DIR, "compile", dir.filePath("long.kvled"), "-o", dir.filePath("st.bin") });
+    EXPECT_NE(r.code, 0);
+    const std::string failure = "\"节目1\"下\"字幕1\"分区信息内容过长，请修改后重新发送";
+    size_t count = 0;
+    for (size_t at = r.err.find(failure); at != std::string::npos; at = r.err.find(failure, at + 1)) {
+        ++count;
+    }
+    EXPECT_EQ(count, 1u) << r.err;
+    // A fixed text has no key: nothing is looked up and appended to it.
+    EXPECT_EQ(r.err.find(failure + "提示"), std::string::npos) << r.err;
 }
 
 TEST(CommandLine, HelpShowsDefaultsAndVersionPrintsTheVersion)

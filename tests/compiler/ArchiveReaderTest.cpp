@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <climits>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -158,6 +159,46 @@ TEST_F(ArchiveReaderTest, FindsTheSectionInsideACompiledFileWithItsZoom)
     ASSERT_NE(ArchiveReader().Read(*section, readBack, dir.filePath("Project/readback"), zoom), 0);
     EXPECT_EQ(readBack.ScreenOf(readBack.ScreenNodes()[0])->Width, 128);
     EXPECT_FALSE(ArchiveReader::FindSection(QByteArray("junk"), &zoom, &error).has_value());
+}
+
+TEST_F(ArchiveReaderTest, ASectionTooLargeForTheTreesZoomIsRefused)
+{
+    struct Case {
+        const char* name;
+        int width;
+        Rect area; // the table area, LED pixels
+        bool refused;
+    } cases[] = {
+        { "widest screen that fits at zoom 6", 10922, Rect { 0, 0, 64, 32 }, false },
+        { "one pixel wider", 10923, Rect { 0, 0, 64, 32 }, true },
+        { "an area edge beyond the int range", 128, Rect { 0, 0, INT_MAX / 2, 32 }, true },
+    };
+    const QString media = dir.filePath("Project/readback");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectTree original(env, sink);
+        const NodeId screen = BuildSample(original);
+        original.ScreenOf(screen)->Width = static_cast<uint16_t>(c.width);
+        const NodeId program = original.Children(screen)[0];
+        original.AreaOf(original.Children(program)[1])->rect = c.area;
+        const QByteArray section = Section(original, screen);
+        ProjectTree target(env, sink);
+        ASSERT_TRUE(target.SetZoom(6));
+        ArchiveReader reader;
+        const NodeId read = reader.Read(section, target, media);
+        if (c.refused) {
+            EXPECT_EQ(read, 0);
+            EXPECT_TRUE(reader.Error().contains("zoom factor 6")) << reader.Error().toStdString();
+            EXPECT_TRUE(target.ScreenNodes().empty());
+            EXPECT_FALSE(QDir(media).exists());
+        } else {
+            ASSERT_NE(read, 0) << reader.Error().toStdString();
+            EXPECT_EQ(target.ScreenOf(read)->Width, c.width * 6);
+            const NodeId readProgram = target.Children(read)[0];
+            EXPECT_EQ(target.AreaOf(target.Children(readProgram)[1])->rect, (Rect { 0, 0, 384, 192 }));
+            QDir(media).removeRecursively();
+        }
+    }
 }
 
 TEST_F(ArchiveReaderTest, DamagedSectionsAreRejectedAndChangeNothing)

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <climits>
 #include <gtest/gtest.h>
 
 using namespace kavet;
@@ -266,6 +267,45 @@ TEST_F(ProjectTreeTest, ZoomRescalesDividingFirst)
     EXPECT_EQ(tree.ScreenOf(screen)->Width, 192);
     EXPECT_EQ(tree.ScreenOf(screen)->Height, 96);
     EXPECT_EQ(RectOf(area), (Rect { 15, 0, 45, 96 }));
+}
+
+TEST_F(ProjectTreeTest, ZoomThatWouldOverflowAStoredSizeIsRefused)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        Rect area;
+        bool refused;
+    } cases[] = {
+        { "widest screen that fits at zoom 6", 10922, 64, Rect { 0, 0, 64, 32 }, false },
+        { "one pixel wider", 10923, 64, Rect { 0, 0, 64, 32 }, true },
+        { "one pixel higher", 64, 10923, Rect { 0, 0, 64, 32 }, true },
+        { "area beyond the int range", 64, 32, Rect { 0, 0, INT_MAX / 2, 32 }, true },
+        { "area far left", 64, 32, Rect { INT_MIN / 2, 0, 64, 32 }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.ClearAll(false);
+        ASSERT_TRUE(tree.SetZoom(1));
+        const NodeId small = Screen(64, 32);
+        const NodeId screen = Screen(c.width, c.height);
+        const NodeId area = tree.AddArea(kKindPicture);
+        tree.AreaOf(area)->rect = c.area;
+        sink.keys.clear();
+        EXPECT_EQ(tree.SetZoom(6), !c.refused);
+        if (c.refused) {
+            EXPECT_EQ(sink.keys, QStringList { keys::kScreenTooLargeForZoom });
+            EXPECT_EQ(tree.Zoom(), 1);
+            EXPECT_EQ(tree.ScreenOf(small)->Width, 64);
+            EXPECT_EQ(tree.ScreenOf(screen)->Width, c.width);
+            EXPECT_EQ(tree.ScreenOf(screen)->Height, c.height);
+            EXPECT_EQ(RectOf(area), c.area);
+        } else {
+            EXPECT_TRUE(sink.keys.isEmpty());
+            EXPECT_EQ(tree.ScreenOf(screen)->Width, c.width * 6);
+            EXPECT_EQ(RectOf(area), (Rect { 0, 0, 384, 192 }));
+        }
+    }
 }
 
 TEST_F(ProjectTreeTest, OverlapTest)

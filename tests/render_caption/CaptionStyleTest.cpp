@@ -1,5 +1,6 @@
 #include "render/caption/CaptionStyle.h"
 
+#include "../common/StyleRangeCases.h"
 #include "render/caption/CCaptionInfo.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,22 @@ TEST(CaptionStyle, LoadedValuesStayDrawable)
     item.styleFields[1] = "0";
     item.ExchangeStyle(false);
     EXPECT_EQ(item.font.height, 1);
+}
+
+TEST(CaptionStyle, LoadedEffectSpeedAndHoldTimeAreCutIntoTheirRanges)
+{
+    for (const StyleRangeCase& c : kStyleRangeCases) {
+        SCOPED_TRACE(c.text);
+        CCaptionInfo item;
+        item.styleFields = FullStyle();
+        for (int field : { 8, 9, 10 }) {
+            item.styleFields[field] = QString::fromLatin1(c.text);
+        }
+        item.ExchangeStyle(false);
+        EXPECT_EQ(item.effect, c.effect);
+        EXPECT_EQ(item.speed, c.speed);
+        EXPECT_EQ(item.holdTime, c.holdTime);
+    }
 }
 
 TEST(CaptionStyle, SingleLineText)

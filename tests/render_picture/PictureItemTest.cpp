@@ -1,5 +1,7 @@
+#include "../common/StyleRangeCases.h"
 #include "PictureFixture.h"
 #include "model/ItemKind.h"
+#include "render/table/CTableInfo.h"
 
 #include <QImageWriter>
 #include <QtEndian>
@@ -132,6 +134,24 @@ TEST(PictureItemTest, StyleFieldsLoadOnlyFromExactlySix)
         Picture(h).ExchangeStyle(false);
         EXPECT_TRUE(Picture(h).content.isEmpty()) << other.size();
         EXPECT_EQ(Picture(h).effect, 19);
+    }
+}
+
+TEST(PictureItemTest, LoadedEffectSpeedAndHoldTimeAreCutIntoTheirRanges)
+{
+    for (const StyleRangeCase& c : kStyleRangeCases) {
+        SCOPED_TRACE(c.text);
+        const QString number = QString::fromLatin1(c.text);
+        CImageInfo picture;
+        picture.styleFields = { "a.png", "0", number, number, number, "0" };
+        CTableInfo table;
+        table.styleFields = { "t.tab", "0", number, number, number };
+        for (CImageInfo* item : { &picture, static_cast<CImageInfo*>(&table) }) {
+            item->ExchangeStyle(false);
+            EXPECT_EQ(item->effect, c.effect);
+            EXPECT_EQ(item->speed, c.speed);
+            EXPECT_EQ(item->holdTime, c.holdTime);
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include "../common/StyleRangeCases.h"
 #include "RichTextDocs.h"
 #include "compiler/ScreenDataBuilder.h"
 #include "compiler/ScreenDataInspector.h"
@@ -270,6 +271,20 @@ TEST(RichTextItem, StyleFields)
         item.styleFields = odd;
         item.ExchangeStyle(false);
         EXPECT_EQ(item.content, QStringLiteral("a.rtf"));
+    }
+}
+
+TEST(RichTextItem, LoadedEffectSpeedAndHoldTimeAreCutIntoTheirRanges)
+{
+    RichTextFixture f(64, 32);
+    for (const StyleRangeCase& c : kStyleRangeCases) {
+        SCOPED_TRACE(c.text);
+        const QString number = QString::fromLatin1(c.text);
+        f.item->styleFields = { "a.rtf", "M", "0", number, number, number };
+        f.item->ExchangeStyle(false);
+        EXPECT_EQ(f.item->effect, c.effect);
+        EXPECT_EQ(f.item->speed, c.speed);
+        EXPECT_EQ(f.item->holdTime, c.holdTime);
     }
 }
 

@@ -222,9 +222,9 @@ void CCaptionInfo::ExchangeStyle(bool store)
     color = CaptionStyle::ParseColorText(f[5]);
     charSpacing = std::clamp(number(f[6]), -kMaxCharSpacing, kMaxCharSpacing);
     content = f[7];
-    effect = static_cast<uint8_t>(number(f[8]));
-    speed = static_cast<uint8_t>(number(f[9]));
-    holdTime = static_cast<uint8_t>(number(f[10]));
+    effect = EffectInRange(number(f[8]));
+    speed = SpeedInRange(number(f[9]));
+    holdTime = HoldTimeInRange(number(f[10]));
     verticalStretch = number(f[11]);
     verticalOffset = number(f[12]);
     if (styleFields.size() == kStyleFieldsWithRandom) {

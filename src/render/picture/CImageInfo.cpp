@@ -174,9 +174,9 @@ void CImageInfo::LoadCommonStyle(bool withInvert)
     content = f[0];
     const int zoom = number(f[1]);
     zoomMode = zoom >= PictureLayout::kOwnSize && zoom <= PictureLayout::kFitArea ? zoom : 0;
-    effect = static_cast<uint8_t>(number(f[2]));
-    speed = static_cast<uint8_t>(number(f[3]));
-    holdTime = static_cast<uint8_t>(number(f[4]));
+    effect = EffectInRange(number(f[2]));
+    speed = SpeedInRange(number(f[3]));
+    holdTime = HoldTimeInRange(number(f[4]));
     if (withInvert) {
         invert = number(f[5]);
     }

@@ -183,9 +183,9 @@ void CRichTextInfo::ExchangeStyle(bool store)
         return;
     }
     content = styleFields[0];
-    effect = static_cast<uint8_t>(ParseLeadingInt(styleFields[3]));
-    speed = static_cast<uint8_t>(ParseLeadingInt(styleFields[4]));
-    holdTime = static_cast<uint8_t>(ParseLeadingInt(styleFields[5]));
+    effect = EffectInRange(ParseLeadingInt(styleFields[3]));
+    speed = SpeedInRange(ParseLeadingInt(styleFields[4]));
+    holdTime = HoldTimeInRange(ParseLeadingInt(styleFields[5]));
     verticalStretch = 0;
     verticalOffset = 0;
 }
