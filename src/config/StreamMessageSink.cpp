@@ -15,7 +15,7 @@ MessageAnswer StreamMessageSink::Show(const Message& message)
 {
     const std::optional<MessageText> text = ResolveMessage(texts_, message);
     const QString line
-        = text ? text->caption + QStringLiteral(": ") + text->text : message.prefix + message.key;
+        = text ? text->caption + QStringLiteral(": ") + text->text : BuiltInMessageText(message);
     out_ << line.toStdString() << '\n';
     switch (message.style) {
     case MessageStyle::OkCancel:

@@ -177,7 +177,7 @@ TEST(AtomicFileTest, FileSizeLimitFailsAndKeepsTheOldFile)
         ::setrlimit(RLIMIT_FSIZE, &limit);
         QString error;
         const bool written = WriteFileAtomically(path, QByteArray(5000, 'n'), &error);
-        ::_exit(!written && error.contains("cannot write") ? 0 : 1);
+        ::_exit(!written && error.startsWith("Cannot write") ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
