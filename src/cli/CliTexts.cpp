@@ -95,6 +95,11 @@ QString CliTexts::Text(const char* key) const
     return name;
 }
 
+QString CliTexts::Text(const Message& message) const
+{
+    return MessageTextOf(texts_, message);
+}
+
 void CheckLanguage(SystemFiles& files, std::ostream& err)
 {
     const LanguageSetup setup = LanguageSetupFor(AppPaths::Current(), files.config);

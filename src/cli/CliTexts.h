@@ -7,6 +7,7 @@
 
 namespace kavet {
 class LanguageDocument;
+struct Message;
 struct SystemFiles;
 } // namespace kavet
 
@@ -20,6 +21,9 @@ public:
 
     // The text of `key`; "%1"... are filled by the caller with arg().
     QString Text(const char* key) const;
+    // The text of a message of the core (section "Prompt"), its arguments
+    // filled; its built-in English text when the file lacks it.
+    QString Text(const Message& message) const;
 
     // Every key with its built-in English text, sorted by key.
     static const std::vector<std::pair<const char*, const char*>>& BuiltIn();

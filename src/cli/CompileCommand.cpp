@@ -190,10 +190,10 @@ int ReadbackCommand::Run(const QStringList& arguments, CliContext& context)
         return context.Fail(*failure);
     }
     int zoom = 1;
-    QString error;
-    const auto section = ArchiveReader::FindSection(bytes, &zoom, &error);
+    Message failure;
+    const auto section = ArchiveReader::FindSection(bytes, &zoom, &failure);
     if (!section) {
-        return context.Fail(QStringLiteral("%1: %2").arg(input, error));
+        return context.Fail(QStringLiteral("%1: %2").arg(input, texts.Text(failure)));
     }
     CliSession session(context);
     ArchiveReader reader;

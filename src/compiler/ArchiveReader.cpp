@@ -3,6 +3,7 @@
 #include "model/AppPaths.h"
 #include "model/AreaGeometry.h"
 #include "model/ItemKind.h"
+#include "model/MessageKeys.h"
 #include "model/ModelEnvironment.h"
 #include "model/StyleText.h"
 #include "model/TextCodec.h"
@@ -52,16 +53,16 @@ struct DecodedScreen {
 // Reads big-endian numbers and texts at a position, never past the end.
 class SectionCursor {
 public:
-    explicit SectionCursor(const QByteArray& data, QString& error)
+    explicit SectionCursor(const QByteArray& data, Message& error)
         : data_(data)
         , error_(error)
     {
     }
 
-    bool Seek(uint32_t position, const char* what)
+    bool Seek(uint32_t position)
     {
         if (position == 0 || position >= static_cast<uint32_t>(data_.size())) {
-            return Fail(QStringLiteral("%1 points outside the section").arg(QString::fromLatin1(what)));
+            return Fail(keys::kArchiveDamaged, position);
         }
         at_ = position;
         return true;
@@ -86,23 +87,33 @@ public:
         at_ += count;
         return true;
     }
-    bool Fail(const QString& reason)
+    // Fails with message `key` of the language file.
+    bool Fail(const char* key, QStringList args = {})
     {
-        error_ = reason;
+        error_ = MessageOf(key, std::move(args));
         return false;
     }
+    bool Fail(const char* key, qint64 number, qint64 limit = -1)
+    {
+        QStringList args { QString::number(number) };
+        if (limit >= 0) {
+            args << QString::number(limit);
+        }
+        return Fail(key, args);
+    }
+    uint32_t At() const { return at_; }
 
 private:
     bool Need(uint32_t count)
     {
         if (count > static_cast<uint32_t>(data_.size()) - at_) {
-            return Fail(QStringLiteral("a length at byte %1 runs past the end of the section").arg(at_));
+            return Fail(keys::kArchiveDamaged, at_);
         }
         return true;
     }
 
     const QByteArray& data_;
-    QString& error_;
+    Message& error_;
     uint32_t at_ = 0;
 };
 
@@ -179,7 +190,7 @@ bool ParseAreaText(const QString& text, DecodedArea& area, int& itemCount)
 // Parses the whole section into plain values; nothing is created yet.
 class SectionParser {
 public:
-    SectionParser(const QByteArray& data, const ReadBackLimits& limits, QString& error)
+    SectionParser(const QByteArray& data, const ReadBackLimits& limits, Message& error)
         : cursor_(data, error)
         , limits_(limits)
         , bytesLeft_(limits.maxBytes)
@@ -190,7 +201,7 @@ public:
     {
         uint32_t marker = 0, length = 0, table = 0, v = 0;
         if (!cursor_.Number(2, marker) || marker != 0x0001) {
-            return cursor_.Fail(QStringLiteral("not a project archive section (no 00 01 at its start)"));
+            return cursor_.Fail(keys::kNoArchiveSection);
         }
         if (!cursor_.Number(4, length) || !cursor_.Number(3, table)) {
             return false;
@@ -219,14 +230,11 @@ public:
             return false;
         }
         uint32_t programs = 0;
-        if (!cursor_.Seek(table, "the program table") || !cursor_.Number(1, programs)) {
+        if (!cursor_.Seek(table) || !cursor_.Number(1, programs)) {
             return false;
         }
         if (programs > uint32_t(ProjectTree::kMaxPrograms)) {
-            return cursor_.Fail(
-                QStringLiteral("the screen has %1 programs, more than the %2 a screen can hold")
-                    .arg(programs)
-                    .arg(ProjectTree::kMaxPrograms));
+            return cursor_.Fail(keys::kArchiveTooManyPrograms, programs, ProjectTree::kMaxPrograms);
         }
         std::vector<uint32_t> entries;
         if (!Entries(programs, entries)) {
@@ -247,14 +255,10 @@ private:
     bool Take(uint32_t length, QByteArray& bytes, bool mediaFile)
     {
         if (mediaFile && length > 0 && ++mediaFiles_ > limits_.maxMediaFiles) {
-            return cursor_.Fail(
-                QStringLiteral("the archive holds more than %1 media files, the read-back limit")
-                    .arg(limits_.maxMediaFiles));
+            return cursor_.Fail(keys::kArchiveTooManyMediaFiles, limits_.maxMediaFiles);
         }
         if (qint64(length) > bytesLeft_) {
-            return cursor_.Fail(
-                QStringLiteral("the archive unpacks to more than %1 bytes, the read-back limit")
-                    .arg(limits_.maxBytes));
+            return cursor_.Fail(keys::kArchiveTooLarge, limits_.maxBytes);
         }
         bytesLeft_ -= length;
         return cursor_.Bytes(length, bytes);
@@ -287,20 +291,18 @@ private:
         uint32_t areas = 0, textLength = 0, fileLength = 0;
         std::vector<uint32_t> entries;
         QByteArray text;
-        if (!cursor_.Seek(position, "a program entry") || !cursor_.Number(1, areas)) {
+        if (!cursor_.Seek(position) || !cursor_.Number(1, areas)) {
             return false;
         }
         if (areas > uint32_t(ProjectTree::kMaxAreas)) {
-            return cursor_.Fail(QStringLiteral("a program has %1 areas, more than the %2 a program can hold")
-                                    .arg(areas)
-                                    .arg(ProjectTree::kMaxAreas));
+            return cursor_.Fail(keys::kArchiveTooManyAreas, areas, ProjectTree::kMaxAreas);
         }
         if (!Entries(areas, entries) || !cursor_.Number(3, textLength) || !cursor_.Number(3, fileLength)
             || !Take(textLength, text, false) || !Take(fileLength, program.background, true)) {
             return false;
         }
         if (!ParseProgramText(TextCodec::FromAnsi(text), program)) {
-            return cursor_.Fail(QStringLiteral("a program text does not parse"));
+            return cursor_.Fail(keys::kArchiveTextDamaged, position);
         }
         int dials = 0;
         for (uint32_t entry : entries) {
@@ -311,9 +313,7 @@ private:
             dials += program.areas.back().type == kKindDial ? 1 : 0;
         }
         if (dials > ProjectTree::kMaxDialAreas) {
-            return cursor_.Fail(QStringLiteral("a program has %1 dial areas, more than %2")
-                                    .arg(dials)
-                                    .arg(ProjectTree::kMaxDialAreas));
+            return cursor_.Fail(keys::kArchiveTooManyDialAreas, dials, ProjectTree::kMaxDialAreas);
         }
         return true;
     }
@@ -324,25 +324,23 @@ private:
         std::vector<uint32_t> entries;
         QString text;
         int itemCount = 0;
-        if (!cursor_.Seek(position, "an area entry") || !cursor_.Number(1, items) || !Entries(items, entries)
+        if (!cursor_.Seek(position) || !cursor_.Number(1, items) || !Entries(items, entries)
             || !TakeText(3, text)) {
             return false;
         }
         items_ += static_cast<int>(items);
         if (items_ > limits_.maxItems) {
-            return cursor_.Fail(QStringLiteral("the archive holds more than %1 items, the read-back limit")
-                                    .arg(limits_.maxItems));
+            return cursor_.Fail(keys::kArchiveTooManyItems, limits_.maxItems);
         }
         if (!ParseAreaText(text, area, itemCount) || itemCount != static_cast<int>(items)) {
-            return cursor_.Fail(QStringLiteral("an area text does not parse"));
+            return cursor_.Fail(keys::kArchiveTextDamaged, position);
         }
         for (uint32_t entry : entries) {
             uint32_t styleLength = 0, mediaLength = 0;
             QByteArray style;
             DecodedItem item;
-            if (!cursor_.Seek(entry, "an item entry") || !cursor_.Number(3, styleLength)
-                || !cursor_.Number(3, mediaLength) || !Take(styleLength, style, false)
-                || !Take(mediaLength, item.media, true)) {
+            if (!cursor_.Seek(entry) || !cursor_.Number(3, styleLength) || !cursor_.Number(3, mediaLength)
+                || !Take(styleLength, style, false) || !Take(mediaLength, item.media, true)) {
                 return false;
             }
             item.fields = StyleText::Split(TextCodec::FromAnsi(style));
@@ -453,14 +451,14 @@ public:
     }
 
     // Writes every planned file or none.
-    bool Write(QString& error)
+    bool Write(Message& error)
     {
         if (planned_.empty()) {
             return true;
         }
         const bool existed = QDir(folder_).exists();
         if (!QDir().mkpath(folder_)) {
-            error = QStringLiteral("cannot create the media folder %1").arg(folder_);
+            error = MessageOf(keys::kCannotCreateFolder, { folder_ });
             return false;
         }
         if (!HasRoom(error) || !WriteAll(error)) {
@@ -483,20 +481,18 @@ private:
         return plannedPaths_.contains(path) || QFileInfo(path).exists() || QFileInfo(path).isSymLink();
     }
 
-    bool HasRoom(QString& error) const
+    bool HasRoom(Message& error) const
     {
         const QStorageInfo storage(folder_);
         if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < total_) {
-            error = QStringLiteral("the media take %1 bytes, but only %2 are free in %3")
-                        .arg(total_)
-                        .arg(storage.bytesAvailable())
-                        .arg(folder_);
+            error = MessageOf(keys::kNotEnoughSpace,
+                { QString::number(total_), QString::number(storage.bytesAvailable()), folder_ });
             return false;
         }
         return true;
     }
 
-    bool WriteAll(QString& error)
+    bool WriteAll(Message& error)
     {
         QStringList written; // temporary files, then the renamed ones
         const auto removeWritten = [&written] {
@@ -507,7 +503,7 @@ private:
         for (const Planned& p : planned_) {
             QTemporaryFile file(folder_ + QStringLiteral("/.readback-XXXXXX"));
             if (!file.open() || file.write(*p.bytes) != p.bytes->size() || !file.flush()) {
-                error = QStringLiteral("cannot write %1: %2").arg(p.path, file.errorString());
+                error = MessageOf(keys::kCannotWriteFile, { p.path, file.errorString() });
                 removeWritten();
                 return false; // this one removes itself
             }
@@ -517,8 +513,9 @@ private:
         for (size_t i = 0; i < planned_.size(); ++i) {
             // Renaming never replaces a file that appeared in the meantime.
             const QString temporary = written[static_cast<qsizetype>(i)];
-            if (!QFile::rename(temporary, planned_[i].path)) {
-                error = QStringLiteral("cannot write %1").arg(planned_[i].path);
+            QFile file(temporary);
+            if (!file.rename(planned_[i].path)) {
+                error = MessageOf(keys::kCannotWriteFile, { planned_[i].path, file.errorString() });
                 removeWritten();
                 return false;
             }
@@ -610,7 +607,7 @@ bool FitsAtZoom(const DecodedScreen& d, int to, int from)
 
 } // namespace
 
-std::optional<QByteArray> ArchiveReader::FindSection(const QByteArray& bytes, int* zoom, QString* error)
+std::optional<QByteArray> ArchiveReader::FindSection(const QByteArray& bytes, int* zoom, Message* failure)
 {
     if (zoom) {
         *zoom = 1;
@@ -638,8 +635,8 @@ std::optional<QByteArray> ArchiveReader::FindSection(const QByteArray& bytes, in
             }
         }
     }
-    if (error) {
-        *error = QStringLiteral("no project archive section found");
+    if (failure) {
+        *failure = MessageOf(keys::kNoArchiveSection);
     }
     return std::nullopt;
 }
@@ -647,7 +644,9 @@ std::optional<QByteArray> ArchiveReader::FindSection(const QByteArray& bytes, in
 NodeId ArchiveReader::Read(const QByteArray& section, ProjectTree& tree, const QString& mediaFolder, int zoom)
 {
     DecodedScreen decoded;
-    if (!SectionParser(section, limits_, error_).Parse(decoded)) {
+    Message failure;
+    if (!SectionParser(section, limits_, failure).Parse(decoded)) {
+        error_ = tree.Environment().MessageText(failure);
         return 0;
     }
     zoom = std::clamp(zoom, 1, 6);
@@ -680,7 +679,8 @@ NodeId ArchiveReader::Read(const QByteArray& section, ProjectTree& tree, const Q
             }
         }
     }
-    if (!media.Write(error_)) {
+    if (!media.Write(failure)) {
+        error_ = tree.Environment().MessageText(failure);
         return 0;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/MessageSink.h"
 #include "model/ProjectTree.h"
 
 #include <QByteArray>
@@ -39,8 +40,8 @@ public:
     // The archive section inside `bytes`: the bytes themselves when they
     // start with 00 01, else the section after the end of program data of a
     // screen data file. Also gives the zoom factor the screen was stored at
-    // when the file's header tells it. Empty with `error` set when neither.
-    static std::optional<QByteArray> FindSection(const QByteArray& bytes, int* zoom, QString* error);
+    // when the file's header tells it. Empty with `failure` set when neither.
+    static std::optional<QByteArray> FindSection(const QByteArray& bytes, int* zoom, Message* failure);
 
     // Decodes `section` and appends the screen to `tree` (geometry divided by
     // `zoom`), writing media files into a folder below `mediaFolder`. The
@@ -48,7 +49,8 @@ public:
     // the read-back limits before any file is written; media are written
     // as temporary files and renamed into place, and a failure removes
     // them all. Every media path an item keeps lies inside that folder.
-    // The new screen node, or 0 with Error() set.
+    // The new screen node, or 0 with Error() set in the language of the
+    // tree's environment.
     NodeId Read(const QByteArray& section, ProjectTree& tree, const QString& mediaFolder, int zoom = 1);
     const QString& Error() const { return error_; }
 

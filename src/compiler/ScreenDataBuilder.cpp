@@ -9,6 +9,7 @@
 #include "model/AtomicFile.h"
 #include "model/BigEndian.h"
 #include "model/ItemKind.h"
+#include "model/MessageKeys.h"
 #include "model/MessageSink.h"
 #include "render/CRenderInfo.h"
 #include "render/EffectCatalogue.h"
@@ -30,18 +31,6 @@ constexpr const char* kValueTooLarge = "TheValueDoesNotFitTheScreenDataPleaseRee
 QString Quoted(const QString& text)
 {
     return u'"' + text + u'"';
-}
-
-// The text the user sees for `message`: in the configured language when the
-// model's environment carries the language texts, else its prefix and key.
-QString TextOf(const ModelEnvironment& env, const Message& message)
-{
-    if (const auto* config = dynamic_cast<const ConfigEnvironment*>(&env)) {
-        if (const std::optional<MessageText> text = ResolveMessage(config->texts(), message)) {
-            return text->text;
-        }
-    }
-    return message.prefix + message.key;
 }
 
 } // namespace
@@ -71,7 +60,14 @@ bool ScreenDataBuilder::Refuse(const char* key, const QString& prefix)
     const Message message { QString::fromLatin1(key), prefix, QStringLiteral("Prompt"),
         MessageStyle::Warning };
     tree_.Messages().Show(message);
-    return Fail(TextOf(tree_.Environment(), message));
+    return Fail(tree_.Environment().MessageText(message));
+}
+
+bool ScreenDataBuilder::Fail(const char* key, const QString& prefix, const QStringList& args)
+{
+    Message message = MessageOf(key, args);
+    message.prefix = prefix;
+    return Fail(tree_.Environment().MessageText(message));
 }
 
 bool ScreenDataBuilder::FieldsFit(const QString& where)
@@ -88,7 +84,7 @@ bool ScreenDataBuilder::Build(std::vector<uint8_t>& out, NodeId screenNode)
     screenNode = tree_.CurrentScreenNode();
     screen_ = tree_.ScreenOf(screenNode);
     if (!screen_) {
-        return Fail(QStringLiteral("there is no screen to compile"));
+        return Fail(keys::kNoScreen);
     }
     out.clear();
     out.reserve(std::max(kReservedCapacity, ExpectedSize(screenNode)));
@@ -102,7 +98,7 @@ bool ScreenDataBuilder::Build(std::vector<uint8_t>& out, NodeId screenNode)
     WriteHeader();
     const auto& programs = tree_.Children(screenNode);
     if (programs.empty()) {
-        return Fail(QStringLiteral("screen \"%1\" has no program").arg(screen_->Name));
+        return Fail(keys::kScreenWithoutProgram, Quoted(screen_->Name) + QStringLiteral(": "));
     }
     fields.Append8(static_cast<int64_t>(programs.size()));
     if (!FieldsFit(Quoted(screen_->Name))) {
@@ -136,15 +132,17 @@ bool ScreenDataBuilder::Build(std::vector<uint8_t>& out, NodeId screenNode)
     if (out.size() + 1 > kMaxLengthValue) {
         // The length field has three bytes: a larger file would carry a
         // wrong length and be refused or misread by the controller.
-        return Fail(
-            QStringLiteral("screen \"%1\" compiles to %2 bytes, more than the %3 a screen data file can hold")
-                .arg(screen_->Name)
-                .arg(out.size() + 16)
-                .arg(kMaxLengthValue + 15));
+        return Fail(keys::kScreenDataTooLarge, {},
+            { Quoted(screen_->Name), QString::number(out.size() + 16),
+                QString::number(kMaxLengthValue + 15) });
     }
     WriteTrailer();
     error_.clear();
-    return outputPath_.isEmpty() || WriteFile(out, outputPath_, &error_);
+    if (outputPath_.isEmpty()) {
+        return true;
+    }
+    Message failure;
+    return WriteFile(out, outputPath_, &failure) || Fail(tree_.Environment().MessageText(failure));
 }
 
 size_t ScreenDataBuilder::ExpectedSize(NodeId screenNode) const
@@ -221,7 +219,7 @@ bool ScreenDataBuilder::WriteProgram(NodeId programNode)
     slots_->Fill(SlotQueues::kProgram);
     const auto& areas = tree_.Children(programNode);
     if (areas.empty()) {
-        return Fail(QStringLiteral("program \"%1\" has no area").arg(program.Name));
+        return Fail(keys::kProgramWithoutArea, Quoted(program.Name) + QStringLiteral(": "));
     }
     const bool background = HasBackground(program);
     withBackground_[programNode] = background;
@@ -255,7 +253,7 @@ bool ScreenDataBuilder::WriteArea(NodeId programNode, NodeId areaNode)
     const CAreaInfo& area = *tree_.AreaOf(areaNode);
     slots_->Fill(SlotQueues::kArea);
     if (area.ItemCount() == 0) {
-        return Fail(QStringLiteral("area \"%1\" has no item").arg(area.Name));
+        return Fail(keys::kAreaWithoutItem, Quoted(area.Name) + QStringLiteral(": "));
     }
     const int zoom = tree_.Zoom();
     const Rect& r = area.rect;
@@ -337,9 +335,9 @@ bool ScreenDataBuilder::DataPass(NodeId programNode)
                 tree_.Messages().Show(*message);
             }
             if (generated == 0) {
-                return Fail(message
-                        ? QStringLiteral("an item of area \"%1\": %2").arg(area.Name, message->key)
-                        : QStringLiteral("an item of area \"%1\" produced no data").arg(area.Name));
+                return message ? Fail(Quoted(area.Name) + QStringLiteral(": ")
+                           + tree_.Environment().MessageText(*message))
+                               : Fail(keys::kItemWithoutData, {}, { Quoted(area.Name) });
             }
             Records::Relocate(
                 data, Records::RelocatedFields(item->kind), static_cast<uint32_t>(out.size() - 1));
@@ -356,7 +354,7 @@ bool ScreenDataBuilder::DataPass(NodeId programNode)
         ? backgrounds_->Generate(program, *screen_, width, height)
         : MakeBackgroundData(program, *screen_, width, height, &tree_.Messages());
     if (data.empty()) {
-        return Fail(QStringLiteral("the background of program \"%1\" could not be made").arg(program.Name));
+        return Fail(keys::kBackgroundNotMade, {}, { Quoted(program.Name) });
     }
     const uint32_t field = program.backgroundKind == 3 ? 11 : 10;
     Records::Relocate(data, { field }, static_cast<uint32_t>(out.size() - 1));
@@ -380,8 +378,7 @@ bool ScreenDataBuilder::WriteBorderRecord(const CProgramInfo& program)
     BigEndian::Append8(out, program.Speed);
     BigEndian::Append8(out, program.Steps);
     if (AppendBorderData(out, program, *screen_) == 0) {
-        return Fail(
-            QStringLiteral("the border of program \"%1\" cannot be made (steps 0?)").arg(program.Name));
+        return Fail(keys::kBorderNotMade, {}, { Quoted(program.Name) });
     }
     return true;
 }
@@ -411,11 +408,11 @@ void ScreenDataBuilder::WriteTrailer()
     BigEndian::Append32(out, s2 + (s2 & 0xFF));
 }
 
-bool ScreenDataBuilder::WriteFile(const std::vector<uint8_t>& bytes, const QString& path, QString* error)
+bool ScreenDataBuilder::WriteFile(const std::vector<uint8_t>& bytes, const QString& path, Message* failure)
 {
     return WriteFileAtomically(path,
         QByteArrayView(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
-        error);
+        failure);
 }
 
 } // namespace kavet

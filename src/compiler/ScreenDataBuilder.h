@@ -2,6 +2,7 @@
 
 #include "compiler/Records.h"
 #include "compiler/SlotQueues.h"
+#include "model/MessageSink.h"
 #include "model/ProjectTree.h"
 
 #include <QDateTime>
@@ -49,15 +50,19 @@ public:
 
     // Compiles `screenNode` (0: the current screen; another screen is
     // selected first) into the empty `out`. False with Error() set when
-    // the screen cannot be compiled.
+    // the screen cannot be compiled, in the language of the tree's
+    // environment.
     bool Build(std::vector<uint8_t>& out, NodeId screenNode = 0);
     const QString& Error() const { return error_; }
 
-    // Writes `bytes` to `path`, replacing it atomically.
-    static bool WriteFile(const std::vector<uint8_t>& bytes, const QString& path, QString* error = nullptr);
+    // Writes `bytes` to `path`, replacing it atomically; `failure` says why
+    // it could not.
+    static bool WriteFile(const std::vector<uint8_t>& bytes, const QString& path, Message* failure = nullptr);
 
 private:
     bool Fail(const QString& reason);
+    // Fails with the language's message `key` after `prefix`, `args` filled.
+    bool Fail(const char* key, const QString& prefix = {}, const QStringList& args = {});
     // Shows the language's message `key` after `prefix` and fails with its
     // text.
     bool Refuse(const char* key, const QString& prefix);

@@ -201,8 +201,7 @@ bool ScreenDataInspector::ItemHeader(int index, uint32_t position)
 void ScreenDataInspector::Archive(uint32_t start)
 {
     int zoom = 1;
-    QString error;
-    const auto section = ArchiveReader::FindSection(file_, &zoom, &error);
+    const auto section = ArchiveReader::FindSection(file_, &zoom, nullptr);
     if (!section) {
         Line(QStringLiteral("no project archive section"));
         return;

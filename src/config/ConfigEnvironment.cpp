@@ -51,4 +51,9 @@ int ConfigEnvironment::RememberedZoom() const
     return std::clamp(config_.ReadIniInt(QStringLiteral("ZoomIn"), QStringLiteral("ZoomIn"), 1), 1, 6);
 }
 
+QString ConfigEnvironment::MessageText(const Message& message) const
+{
+    return MessageTextOf(texts_, message);
+}
+
 } // namespace kavet

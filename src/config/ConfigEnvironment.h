@@ -23,6 +23,7 @@ public:
     uint32_t DefaultBaudRate() const override;
     // [ZoomIn] "ZoomIn", cut to 1 to 6; 1 when absent.
     int RememberedZoom() const override;
+    QString MessageText(const Message& message) const override;
 
     const LedConfig& config() const { return config_; }
     const LanguageDocument& texts() const { return texts_; }

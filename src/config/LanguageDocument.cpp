@@ -218,7 +218,13 @@ std::optional<MessageText> ResolveMessage(const LanguageDocument& texts, const M
     if (caption.isEmpty()) {
         caption = QString::fromUtf8(LanguageDocument::kDefaultCaption);
     }
-    return MessageText { message.prefix + text, caption };
+    return MessageText { message.prefix + FillArgs(text, message.args), caption };
+}
+
+QString MessageTextOf(const LanguageDocument& texts, const Message& message)
+{
+    const std::optional<MessageText> resolved = ResolveMessage(texts, message);
+    return resolved ? resolved->text : BuiltInMessageText(message);
 }
 
 std::optional<MessageAnswer> ShowPrompt(

@@ -113,11 +113,14 @@ struct MessageText {
 };
 
 // Resolves a message's keys to the texts of the language document: the
-// literal prefix followed by the prompt text, captioned by the text of the
-// caption key or "提示"; a message without a key is its prefix alone.
-// Nothing when the prompt text of a key is empty: such a message is not
-// shown at all.
+// literal prefix followed by the prompt text with the message's arguments
+// filled, captioned by the text of the caption key or "提示"; a message
+// without a key is its prefix alone. Nothing when the prompt text of a key
+// is empty: such a message is not shown at all.
 std::optional<MessageText> ResolveMessage(const LanguageDocument& texts, const Message& message);
+
+// The text of a message: resolved in `texts`, else its built-in English text.
+QString MessageTextOf(const LanguageDocument& texts, const Message& message);
 
 // Shows a message through `sink` when the language has a text for it.
 // Nothing (the classic -1) when it has none and nothing was shown.

@@ -14,7 +14,7 @@ StreamMessageSink::StreamMessageSink(std::ostream& out, const LanguageDocument& 
 MessageAnswer StreamMessageSink::Show(const Message& message)
 {
     const std::optional<MessageText> text = ResolveMessage(texts_, message);
-    lastText_ = text ? text->text : message.prefix + message.key;
+    lastText_ = text ? text->text : BuiltInMessageText(message);
     const QString line = text ? text->caption + QStringLiteral(": ") + lastText_ : lastText_;
     out_ << line.toStdString() << '\n';
     switch (message.style) {

@@ -1,5 +1,7 @@
 #include "model/AtomicFile.h"
 
+#include "model/MessageKeys.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -14,10 +16,10 @@ namespace {
 
 constexpr qsizetype kCopyChunk = 64 * 1024;
 
-bool Fail(QString* error, const QString& text)
+bool Fail(Message* failure, Message message)
 {
-    if (error) {
-        *error = text;
+    if (failure) {
+        *failure = std::move(message);
     }
     return false;
 }
@@ -25,6 +27,21 @@ bool Fail(QString* error, const QString& text)
 QString SystemError(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Why `path` could not be written, from the system's error code: a full
+// disk has its own message, anything else names the system's reason.
+Message WriteFailure(const QString& path, int code)
+{
+    if (code == ENOSPC || code == EDQUOT) {
+        return MessageOf(keys::kDiskFull, { path });
+    }
+    return MessageOf(keys::kCannotWriteFile, { path, SystemError(code) });
+}
+
+Message ReadFailure(const QFile& file)
+{
+    return MessageOf(keys::kCannotReadFile, { file.fileName(), file.errorString() });
 }
 
 // The permission bits a newly created file gets: 0666 less the process's
@@ -65,7 +82,7 @@ public:
         }
     }
 
-    bool Open(const QString& path, QString* error)
+    bool Open(const QString& path, Message* failure)
     {
         path_ = path;
         QFileInfo info(path);
@@ -77,11 +94,11 @@ public:
         mode_t mode = 0;
         if (::stat(target_.constData(), &st) == 0) {
             if (!S_ISREG(st.st_mode)) {
-                return Fail(error, QStringLiteral("cannot write %1: not a regular file").arg(path));
+                return Fail(failure, MessageOf(keys::kNotRegularFile, { path }));
             }
             mode = st.st_mode & 07777;
         } else if (errno != ENOENT) {
-            return Fail(error, QStringLiteral("cannot write %1: %2").arg(path, SystemError(errno)));
+            return Fail(failure, WriteFailure(path, errno));
         } else {
             mode = NewFileMode();
         }
@@ -89,16 +106,16 @@ public:
             = QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
         fd_ = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd_ < 0) {
-            return Fail(error, QStringLiteral("cannot write %1: %2").arg(path, SystemError(errno)));
+            return Fail(failure, WriteFailure(path, errno));
         }
         temp_ = name;
         if (::fchmod(fd_, mode) != 0) {
-            return Fail(error, QStringLiteral("cannot write %1: %2").arg(path, SystemError(errno)));
+            return Fail(failure, WriteFailure(path, errno));
         }
         return true;
     }
 
-    bool Write(QByteArrayView bytes, QString* error)
+    bool Write(QByteArrayView bytes, Message* failure)
     {
         const char* p = bytes.data();
         qsizetype left = bytes.size();
@@ -109,7 +126,7 @@ public:
             }
             if (n <= 0) {
                 const int code = n < 0 ? errno : ENOSPC;
-                return Fail(error, QStringLiteral("cannot write %1: %2").arg(path_, SystemError(code)));
+                return Fail(failure, WriteFailure(path_, code));
             }
             p += n;
             left -= n;
@@ -118,18 +135,18 @@ public:
     }
 
     // Flushes to disk, closes and renames over the target.
-    bool Commit(QString* error)
+    bool Commit(Message* failure)
     {
         if (::fsync(fd_) != 0) {
-            return Fail(error, QStringLiteral("cannot write %1: %2").arg(path_, SystemError(errno)));
+            return Fail(failure, WriteFailure(path_, errno));
         }
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) {
-            return Fail(error, QStringLiteral("cannot write %1: %2").arg(path_, SystemError(errno)));
+            return Fail(failure, WriteFailure(path_, errno));
         }
         if (::rename(temp_.constData(), target_.constData()) != 0) {
-            return Fail(error, QStringLiteral("cannot write %1: %2").arg(path_, SystemError(errno)));
+            return Fail(failure, WriteFailure(path_, errno));
         }
         temp_.clear();
         SyncFolder();
@@ -157,45 +174,65 @@ private:
 
 } // namespace
 
-bool WriteFileAtomically(const QString& path, QByteArrayView bytes, QString* error)
+bool WriteFileAtomically(const QString& path, QByteArrayView bytes, Message* failure)
 {
     if (path.isEmpty()) {
-        return Fail(error, QStringLiteral("cannot write a file without a name"));
+        return Fail(failure, MessageOf(keys::kEmptyFileName));
     }
     PendingFile file;
-    return file.Open(path, error) && file.Write(bytes, error) && file.Commit(error);
+    return file.Open(path, failure) && file.Write(bytes, failure) && file.Commit(failure);
 }
 
-bool CopyFileAtomically(const QString& source, const QString& target, QString* error)
+bool CopyFileAtomically(const QString& source, const QString& target, Message* failure)
 {
     if (!QFileInfo(source).isFile()) {
-        return Fail(error, QStringLiteral("cannot copy %1: not a regular file").arg(source));
+        return Fail(failure, MessageOf(keys::kNotRegularFile, { source }));
     }
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
-        return Fail(error, QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
+        return Fail(failure, ReadFailure(in));
     }
     if (target.isEmpty()) {
-        return Fail(error, QStringLiteral("cannot write a file without a name"));
+        return Fail(failure, MessageOf(keys::kEmptyFileName));
     }
     PendingFile out;
-    if (!out.Open(target, error)) {
+    if (!out.Open(target, failure)) {
         return false;
     }
     QByteArray chunk(kCopyChunk, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.read(chunk.data(), chunk.size());
         if (n < 0) {
-            return Fail(error, QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
+            return Fail(failure, ReadFailure(in));
         }
         if (n == 0) {
             break;
         }
-        if (!out.Write(QByteArrayView(chunk.constData(), n), error)) {
+        if (!out.Write(QByteArrayView(chunk.constData(), n), failure)) {
             return false;
         }
     }
-    return out.Commit(error);
+    return out.Commit(failure);
+}
+
+bool WriteFileAtomically(const QString& path, QByteArrayView bytes, QString* error)
+{
+    Message failure;
+    const bool written = WriteFileAtomically(path, bytes, &failure);
+    if (!written && error) {
+        *error = BuiltInMessageText(failure);
+    }
+    return written;
+}
+
+bool CopyFileAtomically(const QString& source, const QString& target, QString* error)
+{
+    Message failure;
+    const bool copied = CopyFileAtomically(source, target, &failure);
+    if (!copied && error) {
+        *error = BuiltInMessageText(failure);
+    }
+    return copied;
 }
 
 } // namespace kavet

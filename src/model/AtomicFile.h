@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/MessageSink.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -14,10 +16,15 @@ namespace kavet {
 // (a device such as /dev/null, a FIFO, a folder) is refused and left
 // untouched, so it is never replaced by a file. A symbolic link is followed:
 // the file it points to is replaced. A replaced file keeps its permissions.
+// `failure` is the message of the language file that says why (a full disk
+// has its own).
+bool WriteFileAtomically(const QString& path, QByteArrayView bytes, Message* failure);
+// The same with `error` in the built-in English texts.
 bool WriteFileAtomically(const QString& path, QByteArrayView bytes, QString* error = nullptr);
 
 // Copies the regular file `source` to `target` the same way, reading it in
 // pieces. A source that is not a regular file is refused.
+bool CopyFileAtomically(const QString& source, const QString& target, Message* failure);
 bool CopyFileAtomically(const QString& source, const QString& target, QString* error = nullptr);
 
 } // namespace kavet

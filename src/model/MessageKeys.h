@@ -26,4 +26,42 @@ inline constexpr const char* kSaveFailed = "FailedToSaveCurrentProject";
 inline constexpr const char* kAskExit = "AreYouSureYouWantToExit";
 inline constexpr const char* kMediaFileUnreadable = "TheMediaFileIsMissingOrUnreadable";
 
+// Files that cannot be read or written.
+inline constexpr const char* kCannotReadFile = "FailedToReadFile";
+inline constexpr const char* kCannotWriteFile = "FailedToWriteFile";
+inline constexpr const char* kCannotCreateFolder = "FailedToCreateFolder";
+inline constexpr const char* kDiskFull = "TheDiskIsFullTheFileIsNotWritten";
+inline constexpr const char* kNotRegularFile = "TheFileIsNotARegularFile";
+inline constexpr const char* kEmptyFileName = "TheFileNameIsEmpty";
+inline constexpr const char* kNotEnoughSpace = "NotEnoughFreeSpaceForTheMediaFiles";
+
+// Project files that are refused.
+inline constexpr const char* kNoProjectFile = "TheProjectFileDoesNotExist";
+inline constexpr const char* kProjectNotWellFormed = "TheProjectFileIsNotWellFormed";
+inline constexpr const char* kNotAProjectFile = "TheFileIsNotAProjectFile";
+inline constexpr const char* kProjectElementMissing = "TheProjectFileIsDamagedAnElementIsMissing";
+inline constexpr const char* kProjectAreaKindUnknown = "TheProjectFileHasAnAreaOfUnknownKind";
+
+// Project archive sections that are refused at read-back.
+inline constexpr const char* kNoArchiveSection = "NoProjectArchiveSectionWasFound";
+inline constexpr const char* kArchiveDamaged = "TheArchiveSectionIsDamaged";
+inline constexpr const char* kArchiveTextDamaged = "TheArchiveSectionHasATextThatDoesNotParse";
+inline constexpr const char* kArchiveTooManyPrograms = "TheArchiveSectionHasTooManyPrograms";
+inline constexpr const char* kArchiveTooManyAreas = "TheArchiveSectionHasTooManyAreas";
+inline constexpr const char* kArchiveTooManyDialAreas = "TheArchiveSectionHasTooManyDialAreas";
+inline constexpr const char* kArchiveTooManyMediaFiles = "TheArchiveSectionHasTooManyMediaFiles";
+inline constexpr const char* kArchiveTooManyItems = "TheArchiveSectionHasTooManyItems";
+inline constexpr const char* kArchiveTooLarge = "TheArchiveSectionIsTooLarge";
+
+// Screens the compiler cannot turn into screen data.
+inline constexpr const char* kNoScreen = "FailedToGetTheScreenNode";
+inline constexpr const char* kScreenWithoutProgram
+    = "TheProgramNodeIsEmptyInTheSelectedScreenPleaseReeditBeforeSending";
+inline constexpr const char* kProgramWithoutArea = "NotAllowedToSendEmptyProgramThereMustBeAreaInTheProgram";
+inline constexpr const char* kAreaWithoutItem = "NotAllowedToSendEmptyAreaThereMustBeInfoInTheArea";
+inline constexpr const char* kScreenDataTooLarge = "TheScreenDataFileIsTooLarge";
+inline constexpr const char* kItemWithoutData = "TheInfoProducedNoData";
+inline constexpr const char* kBackgroundNotMade = "TheBackgroundCannotBeMade";
+inline constexpr const char* kBorderNotMade = "TheBorderCannotBeMade";
+
 } // namespace kavet::keys

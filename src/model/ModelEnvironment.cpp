@@ -42,4 +42,9 @@ QString TreeNameKey(int kind)
     return QString::fromLatin1(keys[kind]);
 }
 
+QString ModelEnvironment::MessageText(const Message& message) const
+{
+    return BuiltInMessageText(message);
+}
+
 } // namespace kavet

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/MessageSink.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -40,6 +42,9 @@ public:
     virtual int RememberedZoom() const;
     // Height and repetition length of border pattern `border` on `screen`.
     virtual BorderMetrics BorderPattern(const CScreenInfo& screen, int border) const;
+    // The text of `message` in the configured language, its arguments
+    // filled; the built-in English text when the language has none.
+    virtual QString MessageText(const Message& message) const;
 };
 
 // Tree name keys by node kind 0 to 10 ("Screen", "Program", "Subtitle", ...).

@@ -5,6 +5,8 @@
 namespace kavet {
 
 class ProjectTree;
+class XmlDocument;
+struct Message;
 
 // Writes the whole project tree as a project file (".kvled").
 class ProjectSaver {
@@ -18,6 +20,7 @@ public:
     bool Save(const QString& path, bool copyMedia);
     // The file's text as Save would write it (without media copies).
     QString ToText();
+    // In the language of the tree's environment.
     const QString& LastError() const { return error_; }
 
 private:
@@ -34,11 +37,16 @@ public:
     // An empty path means the default project path. False for a missing
     // file, a document that does not load, or a program, area or item that
     // lacks its first child; what was read before a failure stays.
+    // LastError() is in the language of the tree's environment.
     bool Load(const QString& path);
-    bool LoadBytes(const QByteArray& bytes);
+    // The same for a document in memory; `name` stands for it in messages.
+    bool LoadBytes(const QByteArray& bytes, const QString& name);
     const QString& LastError() const { return error_; }
 
 private:
+    bool Read(XmlDocument& doc, bool loaded, const QString& source);
+    bool Fail(const Message& failure);
+
     ProjectTree& tree_;
     QString error_;
 };

@@ -21,28 +21,36 @@ using ProjectValues::ParseInt;
 // Each child is looked for after the one found before it.
 class ProjectReader {
 public:
-    ProjectReader(ProjectTree& tree, XmlDocument& doc)
+    // `source` names the document in messages.
+    ProjectReader(ProjectTree& tree, XmlDocument& doc, const QString& source)
         : tree_(tree)
         , doc_(doc)
         , env_(tree.Environment())
+        , source_(source)
     {
     }
 
     bool Read()
     {
         if (!doc_.FindElement(u"Main") || !doc_.EnterElement()) {
-            return Fail(QStringLiteral("no Main element"));
+            return Fail(keys::kNotAProjectFile, { QStringLiteral("Main") });
         }
         return ReadEach(u"LEDDisplay", [this] { return ReadScreen(); });
     }
 
-    const QString& Error() const { return error_; }
+    const Message& Failure() const { return failure_; }
 
 private:
-    bool Fail(const QString& reason)
+    // Fails with message `key` about the document; `args` follow its name.
+    bool Fail(const char* key, const QStringList& args)
     {
-        error_ = reason;
+        failure_ = MessageOf(key, QStringList { source_ } + args);
         return false;
+    }
+    bool Missing(const char* element, const char* child)
+    {
+        return Fail(
+            keys::kProjectElementMissing, { QString::fromLatin1(element), QString::fromLatin1(child) });
     }
 
     // Enters each following element `name` in turn and reads it; stops at
@@ -177,7 +185,7 @@ private:
     bool ReadProgram(NodeId screenNode)
     {
         if (!doc_.FindElement(u"Name")) {
-            return Fail(QStringLiteral("a program has no Name"));
+            return Missing("Program", "Name");
         }
         auto program = std::make_unique<CProgramInfo>();
         CProgramInfo& p = *program;
@@ -193,13 +201,13 @@ private:
     bool ReadArea(NodeId programNode)
     {
         if (!doc_.FindElement(u"Name")) {
-            return Fail(QStringLiteral("an area has no Name"));
+            return Missing("Area", "Name");
         }
         const QString name = doc_.GetText();
         uint8_t kind = 0;
         ReadNumber(u"Type", kind);
         if (!IsAreaKind(kind)) {
-            return Fail(QStringLiteral("area \"%1\" has the unknown kind %2").arg(name).arg(kind));
+            return Fail(keys::kProjectAreaKindUnknown, { u'"' + name + u'"', QString::number(kind) });
         }
         auto area = tree_.NewArea(programNode, kind);
         area->Name = name;
@@ -228,7 +236,7 @@ private:
     bool ReadItem(CAreaInfo& area)
     {
         if (!doc_.FindChildElement(u"Type")) {
-            return Fail(QStringLiteral("an item has no Type"));
+            return Missing("Info", "Type");
         }
         CInfo* item = area.CreateItem(ParseInt(doc_.GetChildText()));
         if (!item) {
@@ -253,7 +261,8 @@ private:
     ProjectTree& tree_;
     XmlDocument& doc_;
     const ModelEnvironment& env_;
-    QString error_;
+    QString source_;
+    Message failure_;
 };
 
 } // namespace
@@ -267,32 +276,37 @@ bool ProjectLoader::Load(const QString& path)
 {
     const QString source = path.isEmpty() ? AppPaths::Current().DefaultProjectPath() : path;
     if (!QFileInfo(source).isFile()) {
-        error_ = QStringLiteral("%1: no such file").arg(source);
-        return false;
+        return Fail(MessageOf(keys::kNoProjectFile, { source }));
     }
     XmlDocument doc;
-    if (!doc.Load(source)) {
-        error_ = QStringLiteral("%1: not a well-formed project file (%2)")
-                     .arg(source, doc.Diagnostics().join(u", "));
-        return false;
-    }
-    ProjectReader reader(tree_, doc);
-    const bool ok = reader.Read();
-    error_ = ok ? QString() : QStringLiteral("%1: %2").arg(source, reader.Error());
-    return ok;
+    const bool loaded = doc.Load(source);
+    return Read(doc, loaded, source);
 }
 
-bool ProjectLoader::LoadBytes(const QByteArray& bytes)
+bool ProjectLoader::LoadBytes(const QByteArray& bytes, const QString& name)
 {
     XmlDocument doc;
-    if (!doc.LoadBytes(bytes)) {
-        error_ = QStringLiteral("not a well-formed project file (%1)").arg(doc.Diagnostics().join(u", "));
-        return false;
+    const bool loaded = doc.LoadBytes(bytes);
+    return Read(doc, loaded, name);
+}
+
+bool ProjectLoader::Read(XmlDocument& doc, bool loaded, const QString& source)
+{
+    if (!loaded) {
+        return Fail(MessageOf(keys::kProjectNotWellFormed, { source, doc.Diagnostics().join(u", ") }));
     }
-    ProjectReader reader(tree_, doc);
-    const bool ok = reader.Read();
-    error_ = reader.Error();
-    return ok;
+    ProjectReader reader(tree_, doc, source);
+    if (!reader.Read()) {
+        return Fail(reader.Failure());
+    }
+    error_.clear();
+    return true;
+}
+
+bool ProjectLoader::Fail(const Message& failure)
+{
+    error_ = tree_.Environment().MessageText(failure);
+    return false;
 }
 
 } // namespace kavet

@@ -1,6 +1,7 @@
 #include "model/AppPaths.h"
 #include "model/AtomicFile.h"
 #include "model/ItemKind.h"
+#include "model/ModelEnvironment.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectTree.h"
 #include "model/ProjectValues.h"
@@ -211,7 +212,9 @@ bool ProjectSaver::Save(const QString& path, bool copyMedia)
     const QString target = path.isEmpty() ? AppPaths::Current().DefaultProjectPath() : path;
     XmlDocument doc;
     ProjectWriter(tree_, doc, copyMedia).Write();
-    if (!doc.Save(target, &error_)) {
+    Message failure;
+    if (!WriteFileAtomically(target, doc.EncodedBytes(), &failure)) {
+        error_ = tree_.Environment().MessageText(failure);
         return false;
     }
     error_.clear();

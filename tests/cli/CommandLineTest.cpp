@@ -338,6 +338,55 @@ TEST(CommandLine, MessagesFollowTheConfiguredLanguage)
     EXPECT_TRUE(Contains(r.err, " 不是普通文件")) << r.err;
 }
 
+// Failures the core reports reach the user in the configured language, the
+// file names and numbers filled into the sentence.
+TEST(CommandLine, CoreFailuresFollowTheConfiguredLanguage)
+{
+    const struct {
+        const char* name;
+        QStringList args; // "HOME/" is replaced by the program folder
+        const char* expected[3]; // English, Simplified and Traditional Chinese
+    } cases[] = {
+        { "a broken project file", { "tree", "HOME/broken.kvled" },
+            "HOME/broken.kvled is not a well-formed project file (",
+            "HOME/broken.kvled 不是格式正确的工程文件（", "HOME/broken.kvled 不是格式正確的專案檔案（" },
+        { "XML that is no project", { "tree", "HOME/other.kvled" },
+            "HOME/other.kvled is not a project file: it has no Main element.",
+            "HOME/other.kvled 不是工程文件：缺少 Main 元素。",
+            "HOME/other.kvled 不是專案檔案：缺少 Main 元素。" },
+        { "a project saved into a missing folder", { "resave", kDemo, "HOME/missing/out.kvled" },
+            "Cannot write HOME/missing/out.kvled: ", "无法写入 HOME/missing/out.kvled：",
+            "無法寫入 HOME/missing/out.kvled：" },
+        { "a file without an archive", { "readback", "HOME/junk.bin", "-o", "HOME/back.kvled" },
+            "No project archive section was found in the data.", "数据中没有找到工程存档段。",
+            "資料中沒有找到專案存檔段。" },
+        { "an archive cut short", { "readback", "HOME/cut.bin", "-o", "HOME/back.kvled" },
+            "The archive section is damaged at byte 2: a position or length runs past its end.",
+            "存档段在第 2 字节处已损坏：位置或长度超出了存档段的末尾。",
+            "存檔段在第 2 位元組處已損壞：位置或長度超出了存檔段的結尾。" },
+    };
+    const int languages[] = { 2057, 2052, 1028 };
+    for (int language = 0; language < 3; ++language) {
+        QTemporaryDir home;
+        MakeHome(home.path(), languages[language]);
+        WriteAll(home.filePath("broken.kvled"), "<Main><LEDDisplay>");
+        WriteAll(home.filePath("other.kvled"), "<Project><Name>x</Name></Project>");
+        WriteAll(home.filePath("junk.bin"), "junk");
+        WriteAll(home.filePath("cut.bin"), QByteArray("\x00\x01\x00\x00", 4));
+        for (const auto& c : cases) {
+            QStringList args { "--home", home.path() };
+            for (const QString& arg : c.args) {
+                args << QString(arg).replace("HOME/", home.path() + "/");
+            }
+            const Result r = Cli(args);
+            const QString expected
+                = QString::fromUtf8(c.expected[language]).replace("HOME/", home.path() + "/");
+            EXPECT_NE(r.code, 0) << c.name;
+            EXPECT_TRUE(Contains(r.err, expected)) << languages[language] << " " << c.name << ": " << r.err;
+        }
+    }
+}
+
 TEST(CommandLine, AMissingOrBrokenLanguageFileIsReportedAndEnglishServes)
 {
     QTemporaryDir missing;

@@ -6,6 +6,7 @@
 #include "model/AppPaths.h"
 #include "model/ItemFactory.h"
 #include "model/ItemKind.h"
+#include "model/MessageKeys.h"
 #include "model/MessageSink.h"
 #include "model/ModelEnvironment.h"
 #include "model/ProjectFile.h"
@@ -151,14 +152,15 @@ TEST_F(ArchiveReaderTest, FindsTheSectionInsideACompiledFileWithItsZoom)
     ASSERT_TRUE(builder.Build(st, screen)) << builder.Error().toStdString();
     const QByteArray file(reinterpret_cast<const char*>(st.data()), static_cast<qsizetype>(st.size()));
     int zoom = 0;
-    QString error;
-    const auto section = ArchiveReader::FindSection(file, &zoom, &error);
-    ASSERT_TRUE(section.has_value()) << error.toStdString();
+    Message failure;
+    const auto section = ArchiveReader::FindSection(file, &zoom, &failure);
+    ASSERT_TRUE(section.has_value()) << failure.key.toStdString();
     EXPECT_EQ(zoom, 2);
     ProjectTree readBack(env, sink);
     ASSERT_NE(ArchiveReader().Read(*section, readBack, dir.filePath("Project/readback"), zoom), 0);
     EXPECT_EQ(readBack.ScreenOf(readBack.ScreenNodes()[0])->Width, 128);
-    EXPECT_FALSE(ArchiveReader::FindSection(QByteArray("junk"), &zoom, &error).has_value());
+    EXPECT_FALSE(ArchiveReader::FindSection(QByteArray("junk"), &zoom, &failure).has_value());
+    EXPECT_EQ(failure.key, QString::fromLatin1(keys::kNoArchiveSection));
 }
 
 TEST_F(ArchiveReaderTest, ASectionTooLargeForTheTreesZoomIsRefused)
@@ -456,7 +458,7 @@ TEST_F(ArchiveReaderTest, MediaGoUnderNewNamesAndAFailedWriteLeavesNone)
         FileSizeLimit limit(2000);
         EXPECT_EQ(reader.Read(larger, third, other), 0);
     }
-    EXPECT_TRUE(reader.Error().startsWith("cannot write")) << reader.Error().toStdString();
+    EXPECT_TRUE(reader.Error().startsWith("Cannot write")) << reader.Error().toStdString();
     EXPECT_FALSE(QDir(other + "/" + QFileInfo(tableOf(first)).dir().dirName()).exists());
     EXPECT_TRUE(third.ScreenNodes().empty());
 }

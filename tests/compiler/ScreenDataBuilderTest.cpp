@@ -412,6 +412,60 @@ TEST(ScreenDataBuilderMessageTest, FailuresCarryTheLanguagesText)
         << builder.Error().toStdString();
 }
 
+// Screens the compiler cannot turn into screen data fail with the
+// configured language's text, naming the screen, program or area.
+TEST(ScreenDataBuilderMessageTest, UnbuildableScreensFailInTheConfiguredLanguage)
+{
+    QTemporaryDir dir;
+    LedConfig config { dir.filePath("LedConfig.ini") };
+    LanguageDocument texts;
+    ASSERT_TRUE(texts.Load(QStringLiteral(KAVET_DATA_DIR "/Language/Chinese.xml")));
+    ConfigEnvironment env { config, texts };
+    AcceptingMessageSink sink;
+    ItemFactory::Global().Register(
+        kKindPicture, [](const ModelEnvironment&) { return std::make_unique<FakeItem>(); });
+    const struct {
+        const char* name;
+        int programs, areas, items;
+        bool noData, border;
+        const char* expected; // with the names of the first program and area
+    } cases[] = {
+        { "no program", 0, 0, 0, false, false, "\"S\": 所选显示屏中没有节目，请编辑后再发送！" },
+        { "no area", 1, 0, 0, false, false, "\"%1\": 不能发送空节目，节目中必须有区域！" },
+        { "no item", 1, 1, 0, false, false, "\"%2\": 不能发送空区域，区域中必须有信息！" },
+        { "no data", 1, 1, 1, true, false, "区域 \"%2\" 中有一条信息没有生成数据。" },
+        { "no border", 1, 1, 1, false, true, "无法生成节目 \"%1\" 的边框。" },
+    };
+    for (const auto& c : cases) {
+        ProjectTree tree { env, sink };
+        const NodeId screen = tree.AddDefaultScreen();
+        tree.ScreenOf(screen)->Name = QStringLiteral("S");
+        tree.ScreenOf(screen)->Width = 64;
+        tree.Select(screen);
+        QString program, area;
+        if (c.programs) {
+            const NodeId p = tree.AddProgram();
+            program = tree.Text(p);
+            tree.ProgramOf(p)->Show = c.border ? 1 : 0;
+            tree.ProgramOf(p)->Steps = 0;
+        }
+        if (c.areas) {
+            const NodeId a = tree.AddArea(kKindPicture);
+            tree.AreaOf(a)->SetRect(Rect { 0, 0, 64, 16 }, 1);
+            area = tree.AreaOf(a)->Name;
+            if (c.items) {
+                static_cast<FakeItem*>(tree.AddItem(a, kKindPicture))->data.resize(c.noData ? 0 : 4);
+            }
+        }
+        ScreenDataBuilder builder(tree, config);
+        builder.SetOutputPath({});
+        std::vector<uint8_t> out;
+        EXPECT_FALSE(builder.Build(out, screen)) << c.name;
+        EXPECT_EQ(builder.Error(), FillArgs(QString::fromUtf8(c.expected), { program, area })) << c.name;
+    }
+    ItemFactory::Global().Unregister(kKindPicture);
+}
+
 TEST_F(ScreenDataBuilderTest, InspectorReadsWhatTheBuilderWrote)
 {
     const NodeId program = AddProgramWithItem(Rect { 16, 8, 48, 24 });

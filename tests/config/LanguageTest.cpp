@@ -6,11 +6,13 @@
 #include "config/LedConfig.h"
 #include "config/StreamMessageSink.h"
 #include "model/AppPaths.h"
+#include "model/MessageKeys.h"
 #include "model/MessageSink.h"
 #include "model/ProjectCommands.h"
 #include "model/ProjectTree.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <thread>
@@ -95,12 +97,45 @@ TEST_P(ShippedLanguageTest, EveryDirectLookupFindsItsText)
             EXPECT_FALSE(text->isEmpty()) << where.toStdString();
         }
     }
-    EXPECT_EQ(PromptKeys().size(), 130); // 129 message keys and the background frame cap
+    EXPECT_EQ(PromptKeys().size(), 155); // 154 message keys and the background frame cap
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguageTest,
     testing::Values("Chinese.xml", "TChinese.xml", "English.xml"),
     [](const auto& info) { return QString::fromLatin1(info.param).section('.', 0, 0).toStdString(); });
+
+// The core's failure messages: each key is registered, the English file
+// holds its built-in text exactly, and every language fills the same
+// arguments (a translation that drops "%2" would lose the file name).
+TEST(LanguageFileTest, CoreMessagesKeepTheirEnglishTextAndArguments)
+{
+    const auto placeholders = [](const QString& text) {
+        QStringList found;
+        for (const auto& match : QRegularExpression(QStringLiteral("%[1-9]")).globalMatch(text)) {
+            found << match.captured();
+        }
+        found.sort();
+        return found;
+    };
+    LanguageDocument files[3];
+    const char* names[] = { "English.xml", "Chinese.xml", "TChinese.xml" };
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(files[i].Load(QStringLiteral(KAVET_DATA_DIR "/Language/") + names[i]));
+    }
+    for (const auto& [key, english] : BuiltInMessageTexts()) {
+        const QString name = QString::fromLatin1(key);
+        EXPECT_TRUE(PromptKeys().contains(name)) << key;
+        EXPECT_EQ(files[0].PromptText(name), QString::fromUtf8(english)) << key;
+        for (const LanguageDocument& file : files) {
+            EXPECT_EQ(placeholders(file.PromptText(name)), placeholders(QString::fromUtf8(english))) << key;
+        }
+    }
+    // Arguments are filled in one go: one that holds "%2" stays as it is.
+    Message message
+        = MessageOf(keys::kCannotReadFile, { QStringLiteral("a%2.kvled"), QStringLiteral("gone") });
+    EXPECT_EQ(ResolveMessage(files[1], message)->text, QStringLiteral("无法读取 a%2.kvled：gone。"));
+    EXPECT_EQ(BuiltInMessageText(message), QStringLiteral("Cannot read a%2.kvled: gone."));
+}
 
 TEST(LanguageFileTest, EffectNamesStandInCodeOrder)
 {

@@ -149,7 +149,7 @@ TEST(AtomicFileTest, FullFileSystemFailsAndKeepsTheOldFile)
     for (const QByteArray& next : { QByteArray(300, 'n'), QByteArray(200 * 1024, 'n') }) {
         QString error;
         EXPECT_FALSE(WriteFileAtomically(path, next, &error)) << next.size();
-        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(error.contains("the disk is full")) << error.toStdString();
         EXPECT_EQ(ReadAll(path), kOld);
         EXPECT_EQ(Entries(fs.Path()), (QStringList { "filler", "p.kvled" }));
     }
@@ -177,7 +177,7 @@ TEST(AtomicFileTest, FileSizeLimitFailsAndKeepsTheOldFile)
         ::setrlimit(RLIMIT_FSIZE, &limit);
         QString error;
         const bool written = WriteFileAtomically(path, QByteArray(5000, 'n'), &error);
-        ::_exit(!written && error.contains("cannot write") ? 0 : 1);
+        ::_exit(!written && error.startsWith("Cannot write") ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
