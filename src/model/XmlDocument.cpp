@@ -228,7 +228,8 @@ QString XmlDocument::TextOf(int32_t element) const
     if (!(r.flags & kUnended)) {
         end = std::max(begin, EndTagStart(all, begin, end));
     }
-    return DecodeText(all.mid(begin, end - begin));
+    const QStringView raw = all.mid(begin, end - begin);
+    return (r.flags & (kDecodeText | kUnended)) ? DecodeText(raw) : raw.toString();
 }
 
 QString XmlDocument::GetAttribute(QStringView name) const

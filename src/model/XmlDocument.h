@@ -74,7 +74,10 @@ private:
         int32_t previousSibling = 0;
         uint8_t flags = 0;
     };
-    enum RecordFlag : uint8_t { kEmptyElement = 1, kIllFormed = 2, kUnended = 4 };
+    // kDecodeText: the content may hold references or markup besides child
+    // elements, so its text is decoded when read; without it (and without
+    // kUnended) the text is the content as written.
+    enum RecordFlag : uint8_t { kEmptyElement = 1, kIllFormed = 2, kUnended = 4, kDecodeText = 8 };
 
     struct Cursor {
         int32_t parent = 0;

@@ -134,18 +134,26 @@ QString LineOf(QByteArrayView bytes, qsizetype offset)
     return QStringLiteral("line %1").arg(bytes.first(offset).count('\n') + 1);
 }
 
-// Why `data` does not decode exactly as `encoding`; empty when it does.
+// The error for `data` whose byte at `bad` is not `encoding`; empty when
+// `bad` is negative (everything decoded).
+QString UnreadableBytes(QByteArrayView data, qsizetype bad, const QByteArray& encoding)
+{
+    if (bad < 0) {
+        return {};
+    }
+    return QStringLiteral("%1: bytes that are not %2").arg(LineOf(data, bad), QString::fromLatin1(encoding));
+}
+
+// Why `data` does not decode exactly as `encoding` (not UTF-8, which is
+// checked while it is decoded); empty when it does.
 QString DecodingError(QByteArrayView data, const QByteArray& encoding)
 {
-    if (!encoding.isEmpty() && !IsUtf8Name(encoding) && !TextCodec::IsKnownEncoding(encoding)) {
+    if (!encoding.isEmpty() && !TextCodec::IsKnownEncoding(encoding)) {
         return QStringLiteral("unknown encoding \"%1\"").arg(QString::fromLatin1(encoding));
     }
     const QByteArray name = encoding.isEmpty() ? TextCodec::AnsiCodePage() : encoding;
     const qsizetype bad = IsUtf8Name(name) ? FirstInvalidUtf8(data) : TextCodec::FirstUndecodable(data, name);
-    if (bad < 0) {
-        return {};
-    }
-    return QStringLiteral("%1: bytes that are not %2").arg(LineOf(data, bad), QString::fromLatin1(name));
+    return UnreadableBytes(data, bad, name);
 }
 
 } // namespace
@@ -201,8 +209,14 @@ DecodedXml DecodeXmlBytes(QByteArrayView bytes)
     if (encoding.isEmpty() && FirstInvalidUtf8(data) < 0) {
         encoding = "UTF-8";
     }
-    result.error = DecodingError(data, encoding);
-    result.text = IsUtf8Name(encoding) ? DecodeUtf8(data) : TextCodec::Decode(data, encoding);
+    if (IsUtf8Name(encoding)) {
+        qsizetype bad = -1;
+        result.text = DecodeUtf8(data, &bad);
+        result.error = UnreadableBytes(data, bad, encoding);
+    } else {
+        result.error = DecodingError(data, encoding);
+        result.text = TextCodec::Decode(data, encoding);
+    }
     return result;
 }
 
