@@ -249,7 +249,6 @@ int main(int argc, char** argv)
         g_fileSize = bytes.size();
     }
     std::printf("generated project file: %.1f MB\n", g_fileSize / 1048576.0);
-    if (std::getenv("XMLKEEP")) QFile::copy(g_path, "/tmp/xml-sample.kvled");
 
     benchmark::Initialize(&argc, argv);
     CompareLoadAndWalk();

@@ -85,8 +85,9 @@ qsizetype FirstInvalidUtf8(QByteArrayView bytes)
     return -1;
 }
 
-QString DecodeUtf8(QByteArrayView bytes, qsizetype* firstInvalid)
+QString DecodeUtf8(QByteArrayView bytes, qsizetype* firstInvalid, ZeroBytes zeros)
 {
+    const bool dropZeros = zeros == ZeroBytes::Drop;
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t n = static_cast<size_t>(bytes.size());
     QString text(static_cast<qsizetype>(n), Qt::Uninitialized);
@@ -101,7 +102,8 @@ QString DecodeUtf8(QByteArrayView bytes, qsizetype* firstInvalid)
         const __m128i zero = _mm_setzero_si128();
         while (i + 16 <= n) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            if (_mm_movemask_epi8(chunk) != 0) {
+            const int zeroBytes = dropZeros ? _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, zero)) : 0;
+            if ((_mm_movemask_epi8(chunk) | zeroBytes) != 0) {
                 break;
             }
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(chunk, zero));
@@ -113,7 +115,8 @@ QString DecodeUtf8(QByteArrayView bytes, qsizetype* firstInvalid)
         while (i + 8 <= n) {
             uint64_t word;
             std::memcpy(&word, p + i, 8);
-            if (word & 0x8080808080808080ULL) {
+            const uint64_t zeroBytes = dropZeros ? (word - 0x0101010101010101ULL) & ~word : 0;
+            if ((word | zeroBytes) & 0x8080808080808080ULL) {
                 break;
             }
             for (int k = 0; k < 8; ++k) {
@@ -126,7 +129,10 @@ QString DecodeUtf8(QByteArrayView bytes, qsizetype* firstInvalid)
             break;
         }
         if (p[i] < 0x80) {
-            *out++ = p[i++];
+            if (p[i] != 0 || !dropZeros) {
+                *out++ = p[i];
+            }
+            ++i;
             continue;
         }
         const size_t used = DecodeSequence(p, i, n, out);

@@ -200,23 +200,25 @@ DecodedXml DecodeXmlBytes(QByteArrayView bytes)
             encoding = "UTF-8";
         }
     }
+    // Zero bytes are dropped; they are valid UTF-8 and on no line of their
+    // own, so the checks below give the same answers with them or without.
+    if (encoding.isEmpty() && FirstInvalidUtf8(bytes) < 0) {
+        encoding = "UTF-8";
+    }
+    if (IsUtf8Name(encoding)) {
+        qsizetype bad = -1;
+        result.text = DecodeUtf8(bytes, &bad, ZeroBytes::Drop);
+        result.error = UnreadableBytes(bytes, bad, encoding);
+        return result;
+    }
     QByteArray withoutZeros;
     QByteArrayView data = bytes;
     if (!bytes.isEmpty() && std::memchr(bytes.data(), 0, static_cast<size_t>(bytes.size())) != nullptr) {
         withoutZeros = WithoutZeroBytes(bytes);
         data = withoutZeros;
     }
-    if (encoding.isEmpty() && FirstInvalidUtf8(data) < 0) {
-        encoding = "UTF-8";
-    }
-    if (IsUtf8Name(encoding)) {
-        qsizetype bad = -1;
-        result.text = DecodeUtf8(data, &bad);
-        result.error = UnreadableBytes(data, bad, encoding);
-    } else {
-        result.error = DecodingError(data, encoding);
-        result.text = TextCodec::Decode(data, encoding);
-    }
+    result.error = DecodingError(data, encoding);
+    result.text = TextCodec::Decode(data, encoding);
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include "model/XmlDocument.h"
 #include "model/XmlSyntax.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -117,7 +118,8 @@ private:
 
     bool StartTag(int32_t& i)
     {
-        const int32_t end = TagEnd(i + 1);
+        const int32_t nameEnd = NameEnd(i + 1);
+        const int32_t end = TagEnd(nameEnd);
         if (end < 0) {
             Note("unterminated_tag_syntax");
             return false;
@@ -140,7 +142,7 @@ private:
             r.flags |= XmlDocument::kEmptyElement;
             r.length = r.startTagLength;
         } else {
-            open_.push_back({ number, NameEnd(i + 1) - (i + 1), 0 });
+            open_.push_back({ number, nameEnd - (i + 1), 0 });
         }
         i = end + 1;
         return true;
@@ -149,7 +151,11 @@ private:
     bool EndTag(int32_t& i)
     {
         const int32_t nameStart = i + 2;
-        const int32_t nameEnd = NameEnd(nameStart);
+        // Usually the end tag of the innermost open element: its name is
+        // then compared rather than scanned.
+        const int32_t nameEnd = !open_.empty() && NameAt(nameStart, open_.back())
+            ? nameStart + open_.back().nameLength
+            : NameEnd(nameStart);
         const int32_t gt = Find(u'>', nameEnd);
         if (gt >= n_) {
             Note("unterminated_tag_syntax");
@@ -158,7 +164,7 @@ private:
         const std::u16string_view name(s_ + nameStart, static_cast<size_t>(nameEnd - nameStart));
         const int32_t end = gt + 1;
         int depth = static_cast<int>(open_.size()) - 1;
-        while (depth >= 0 && NameOf(open_[depth]) != name) {
+        while (depth >= 0 && !SameName(open_[depth], name)) {
             --depth;
         }
         if (depth < 0) {
@@ -190,9 +196,23 @@ private:
         return end;
     }
 
-    std::u16string_view NameOf(const OpenElement& open) const
+    const char16_t* NameOf(const OpenElement& open) const
     {
-        return { s_ + doc_.records_[open.number].start + 1, static_cast<size_t>(open.nameLength) };
+        return s_ + doc_.records_[open.number].start + 1;
+    }
+
+    bool SameName(const OpenElement& open, std::u16string_view name) const
+    {
+        return static_cast<size_t>(open.nameLength) == name.size()
+            && std::equal(name.begin(), name.end(), NameOf(open));
+    }
+
+    // Whether the whole name at `from` is the name of `open`.
+    bool NameAt(int32_t from, const OpenElement& open) const
+    {
+        const int32_t end = from + open.nameLength;
+        return end <= n_ && std::equal(s_ + from, s_ + end, NameOf(open))
+            && (end == n_ || !xml::IsNameChar(s_[end]));
     }
 
     // Offset of the '>' that ends the tag whose name starts at `from`,
@@ -359,6 +379,10 @@ bool XmlDocument::Parse()
 {
     records_.clear();
     records_.emplace_back();
+    // A first size for the index that holds the usual documents (an element
+    // every few dozen characters or more), so indexing a large text does not
+    // move the records; denser texts grow it in blocks from there.
+    records_.reserve(static_cast<size_t>(text_.size()) / 64 + kRecordBlock);
     diagnostics_.clear();
     cursor_ = {};
     for (auto& bucket : saved_) {
