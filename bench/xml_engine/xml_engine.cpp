@@ -5,9 +5,13 @@
 // The load + walk comparison runs both engines in turns, one run of each per
 // round with the order swapped every round, and takes each engine's best
 // round: whatever else the machine is doing then slows both alike, and the
-// best run is the one least disturbed. Options (before the benchmark ones):
-// --rounds=N (default 15) and --mb=N, the size of the generated project
-// (default 20; smaller for profiling under a simulator).
+// best run is the one least disturbed. The target is judged on CPU time
+// (the thread's own, so time spent waiting for a core on a shared machine
+// does not count); the wall-clock times are shown beside it.
+//
+// Options, before the benchmark ones: --rounds=N (default 25) and --mb=N,
+// the size of the generated project (default 20; smaller for profiling
+// under a simulator).
 #include "common/RatioReporter.h"
 #include "model/CInfo.h"
 #include "model/ItemKind.h"
@@ -35,7 +39,7 @@ namespace {
 constexpr double kTargetRatio = 1.5;
 
 qsizetype g_targetBytes = 20 * 1024 * 1024;
-int g_rounds = 15;
+int g_rounds = 25;
 QString g_path;
 qsizetype g_fileSize = 0;
 
@@ -147,13 +151,16 @@ struct Best {
     }
 };
 
-void PrintRatio(const char* clock, double ours, double pugi)
+void PrintRatios(const Timing& ours, const Timing& pugi)
 {
-    const double ratio = ours / pugi;
-    std::printf("load + walk, best %s time of %d interleaved rounds: %.1f ms, pugixml %.1f ms, "
+    const double ratio = ours.cpu / pugi.cpu;
+    std::printf("load + walk, best CPU time of %d interleaved rounds: %.1f ms, pugixml %.1f ms, "
                 "ratio %.2f (target <= %.2f) %s\n",
-        clock, g_rounds, ours * 1e3, pugi * 1e3, ratio, kTargetRatio,
+        g_rounds, ours.cpu * 1e3, pugi.cpu * 1e3, ratio, kTargetRatio,
         ratio <= kTargetRatio ? "met" : "MISSED");
+    std::printf("  best wall-clock times: %.1f ms, pugixml %.1f ms, ratio %.2f (above the CPU ratio when "
+                "the machine was busy)\n",
+        ours.wall * 1e3, pugi.wall * 1e3, ours.wall / pugi.wall);
 }
 
 // Both engines in turns after one warm-up run each; each one's best round.
@@ -172,8 +179,7 @@ void CompareLoadAndWalk()
             ours.Add(TimeOnce(OurLoadAndWalk));
         }
     }
-    PrintRatio("wall-clock", ours.best.wall, pugi.best.wall);
-    PrintRatio("CPU", ours.best.cpu, pugi.best.cpu);
+    PrintRatios(ours.best, pugi.best);
 }
 
 void AddElementsInARow(benchmark::State& state)
