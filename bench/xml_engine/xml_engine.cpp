@@ -1,6 +1,17 @@
 // The XML engine against pugixml on the same 20 MB project file: load
 // (read, decode, index) plus a full forward walk reading every text, the
 // memory the loaded document keeps, and the cost of adding elements in a row.
+//
+// The load + walk comparison runs both engines in turns, one run of each per
+// round with the order swapped every round, and takes each engine's best
+// round: whatever else the machine is doing then slows both alike, and the
+// best run is the one least disturbed. The target is judged on CPU time
+// (the thread's own, so time spent waiting for a core on a shared machine
+// does not count); the wall-clock times are shown beside it.
+//
+// Options, before the benchmark ones: --rounds=N (default 25) and --mb=N,
+// the size of the generated project (default 20; smaller for profiling
+// under a simulator).
 #include "common/RatioReporter.h"
 #include "model/CInfo.h"
 #include "model/ItemKind.h"
@@ -12,15 +23,23 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <malloc.h>
 #include <pugixml.hpp>
+#include <string_view>
 
 namespace {
 
-constexpr qsizetype kTargetBytes = 20 * 1024 * 1024;
+constexpr double kTargetRatio = 1.5;
 
+qsizetype g_targetBytes = 20 * 1024 * 1024;
+int g_rounds = 25;
 QString g_path;
 qsizetype g_fileSize = 0;
 
@@ -34,7 +53,7 @@ QByteArray GenerateProject()
     const QString text = QStringLiteral("欢迎光临 Welcome ").repeated(12);
     QByteArray bytes;
     int round = 0;
-    while (bytes.size() < kTargetBytes) {
+    while (bytes.size() < g_targetBytes) {
         for (int s = 0; s < 20; ++s) {
             tree.AddDefaultScreen();
             for (int p = 0; p < 8; ++p) {
@@ -87,25 +106,80 @@ int WalkPugi(const pugi::xml_node& node)
     return texts;
 }
 
-void OurLoadAndWalk(benchmark::State& state)
+int OurLoadAndWalk()
 {
-    for (auto _ : state) {
-        kavet::XmlDocument doc;
-        doc.Load(g_path);
-        benchmark::DoNotOptimize(WalkOurs(doc));
-    }
-    state.SetBytesProcessed(state.iterations() * g_fileSize);
+    kavet::XmlDocument doc;
+    doc.Load(g_path);
+    return WalkOurs(doc);
 }
 
-void PugiLoadAndWalk(benchmark::State& state)
+int PugiLoadAndWalk()
 {
-    const std::string path = g_path.toStdString();
-    for (auto _ : state) {
-        pugi::xml_document doc;
-        doc.load_file(path.c_str());
-        benchmark::DoNotOptimize(WalkPugi(doc));
+    pugi::xml_document doc;
+    doc.load_file(g_path.toStdString().c_str());
+    return WalkPugi(doc);
+}
+
+// Wall-clock and CPU time of one run, in seconds.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double ThreadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+template<typename Run> Timing TimeOnce(Run run)
+{
+    const auto wall = std::chrono::steady_clock::now();
+    const double cpu = ThreadCpuSeconds();
+    benchmark::DoNotOptimize(run());
+    return { std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(),
+        ThreadCpuSeconds() - cpu };
+}
+
+struct Best {
+    Timing best { 1e30, 1e30 };
+    void Add(Timing t)
+    {
+        best.wall = std::min(best.wall, t.wall);
+        best.cpu = std::min(best.cpu, t.cpu);
     }
-    state.SetBytesProcessed(state.iterations() * g_fileSize);
+};
+
+void PrintRatios(const Timing& ours, const Timing& pugi)
+{
+    const double ratio = ours.cpu / pugi.cpu;
+    std::printf("load + walk, best CPU time of %d interleaved rounds: %.1f ms, pugixml %.1f ms, "
+                "ratio %.2f (target <= %.2f) %s\n",
+        g_rounds, ours.cpu * 1e3, pugi.cpu * 1e3, ratio, kTargetRatio,
+        ratio <= kTargetRatio ? "met" : "MISSED");
+    std::printf("  best wall-clock times: %.1f ms, pugixml %.1f ms, ratio %.2f (above the CPU ratio when "
+                "the machine was busy)\n",
+        ours.wall * 1e3, pugi.wall * 1e3, ours.wall / pugi.wall);
+}
+
+// Both engines in turns after one warm-up run each; each one's best round.
+void CompareLoadAndWalk()
+{
+    OurLoadAndWalk();
+    PugiLoadAndWalk();
+    Best ours;
+    Best pugi;
+    for (int round = 0; round < g_rounds; ++round) {
+        if (round % 2 == 0) {
+            ours.Add(TimeOnce(OurLoadAndWalk));
+            pugi.Add(TimeOnce(PugiLoadAndWalk));
+        } else {
+            pugi.Add(TimeOnce(PugiLoadAndWalk));
+            ours.Add(TimeOnce(OurLoadAndWalk));
+        }
+    }
+    PrintRatios(ours.best, pugi.best);
 }
 
 void AddElementsInARow(benchmark::State& state)
@@ -142,8 +216,22 @@ double RetainedMemoryRatio()
 
 } // namespace
 
-BENCHMARK(OurLoadAndWalk)->Unit(benchmark::kMillisecond);
-BENCHMARK(PugiLoadAndWalk)->Unit(benchmark::kMillisecond);
+// Takes this program's own options out of argv, leaving the benchmark ones.
+void TakeOwnOptions(int& argc, char** argv)
+{
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.starts_with("--rounds=")) {
+            g_rounds = std::clamp(std::atoi(argv[i] + 9), 1, 1000);
+        } else if (arg.starts_with("--mb=")) {
+            g_targetBytes = std::clamp(std::atoi(argv[i] + 5), 1, 200) * qsizetype { 1024 * 1024 };
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+}
 BENCHMARK(AddElementsInARow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
@@ -154,6 +242,7 @@ int main(int argc, char** argv)
     // and the comparison would measure page faults rather than the engines.
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    TakeOwnOptions(argc, argv);
     QTemporaryDir dir;
     g_path = dir.filePath("large.kvled");
     {
@@ -168,15 +257,10 @@ int main(int argc, char** argv)
     std::printf("generated project file: %.1f MB\n", g_fileSize / 1048576.0);
 
     benchmark::Initialize(&argc, argv);
+    CompareLoadAndWalk();
     kavet::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double ours = reporter.Seconds("OurLoadAndWalk");
-    const double pugi = reporter.Seconds("PugiLoadAndWalk");
-    if (ours > 0 && pugi > 0) {
-        std::printf("load + walk: %.1f ms, pugixml %.1f ms, ratio %.2f (target <= 2.00)\n", ours * 1e3,
-            pugi * 1e3, ours / pugi);
-    }
     std::printf(
         "memory kept by the loaded document: %.2f x the file size (target < 3.00)\n", RetainedMemoryRatio());
     const double at10k = reporter.Seconds("AddElementsInARow/10000") / 10000;

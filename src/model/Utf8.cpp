@@ -48,6 +48,24 @@ size_t DecodeSequence(const uint8_t* p, size_t i, size_t n, char16_t*& out)
     return 1;
 }
 
+// End of the run of ASCII bytes that starts at p[i], found eight bytes at
+// a time.
+size_t AsciiRunEnd(const uint8_t* p, size_t i, size_t n)
+{
+    while (i + 8 <= n) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ULL) {
+            break;
+        }
+        i += 8;
+    }
+    while (i < n && p[i] < 0x80) {
+        ++i;
+    }
+    return i;
+}
+
 } // namespace
 
 qsizetype FirstInvalidUtf8(QByteArrayView bytes)
@@ -56,11 +74,7 @@ qsizetype FirstInvalidUtf8(QByteArrayView bytes)
     const size_t n = static_cast<size_t>(bytes.size());
     char16_t pair[2];
     size_t i = 0;
-    while (i < n) {
-        if (p[i] < 0x80) {
-            ++i;
-            continue;
-        }
+    while ((i = AsciiRunEnd(p, i, n)) < n) {
         char16_t* out = pair;
         const size_t used = DecodeSequence(p, i, n, out);
         if (used == 1) {
@@ -71,13 +85,15 @@ qsizetype FirstInvalidUtf8(QByteArrayView bytes)
     return -1;
 }
 
-QString DecodeUtf8(QByteArrayView bytes)
+QString DecodeUtf8(QByteArrayView bytes, qsizetype* firstInvalid, ZeroBytes zeros)
 {
+    const bool dropZeros = zeros == ZeroBytes::Drop;
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t n = static_cast<size_t>(bytes.size());
     QString text(static_cast<qsizetype>(n), Qt::Uninitialized);
     char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
     char16_t* out = begin;
+    qsizetype invalid = -1;
     size_t i = 0;
     while (i < n) {
 #ifdef __SSE2__
@@ -86,7 +102,8 @@ QString DecodeUtf8(QByteArrayView bytes)
         const __m128i zero = _mm_setzero_si128();
         while (i + 16 <= n) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            if (_mm_movemask_epi8(chunk) != 0) {
+            const int zeroBytes = dropZeros ? _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, zero)) : 0;
+            if ((_mm_movemask_epi8(chunk) | zeroBytes) != 0) {
                 break;
             }
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(chunk, zero));
@@ -98,7 +115,8 @@ QString DecodeUtf8(QByteArrayView bytes)
         while (i + 8 <= n) {
             uint64_t word;
             std::memcpy(&word, p + i, 8);
-            if (word & 0x8080808080808080ULL) {
+            const uint64_t zeroBytes = dropZeros ? (word - 0x0101010101010101ULL) & ~word : 0;
+            if ((word | zeroBytes) & 0x8080808080808080ULL) {
                 break;
             }
             for (int k = 0; k < 8; ++k) {
@@ -111,12 +129,22 @@ QString DecodeUtf8(QByteArrayView bytes)
             break;
         }
         if (p[i] < 0x80) {
-            *out++ = p[i++];
-        } else {
-            i += DecodeSequence(p, i, n, out);
+            if (p[i] != 0 || !dropZeros) {
+                *out++ = p[i];
+            }
+            ++i;
+            continue;
         }
+        const size_t used = DecodeSequence(p, i, n, out);
+        if (used == 1 && invalid < 0) {
+            invalid = static_cast<qsizetype>(i);
+        }
+        i += used;
     }
     text.truncate(out - begin);
+    if (firstInvalid) {
+        *firstInvalid = invalid;
+    }
     return text;
 }
 

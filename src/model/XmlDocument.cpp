@@ -5,14 +5,11 @@
 #include "model/XmlSyntax.h"
 
 #include <QFile>
+#include <sys/mman.h>
 
 namespace kavet {
 
 namespace {
-
-// Records are added in blocks so indexing a large text does not reallocate
-// for every element.
-constexpr size_t kRecordBlock = 4096;
 
 int BucketOf(QStringView name)
 {
@@ -36,6 +33,31 @@ qsizetype EndTagStart(QStringView all, qsizetype begin, qsizetype end)
     return stop > begin ? all.sliced(begin, stop - begin).lastIndexOf(u'<') + begin : begin;
 }
 
+// A whole file mapped for reading with all its pages loaded in one go
+// rather than a fault at a time; `data` is null when it cannot be mapped.
+struct MappedFile {
+    MappedFile(int fd, qint64 size)
+        : size(static_cast<size_t>(size))
+    {
+        if (fd < 0 || size <= 0) {
+            return;
+        }
+        void* at = mmap(nullptr, this->size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        data = at == MAP_FAILED ? nullptr : static_cast<const char*>(at);
+    }
+    ~MappedFile()
+    {
+        if (data) {
+            munmap(const_cast<char*>(data), size);
+        }
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    size_t size;
+    const char* data = nullptr;
+};
+
 } // namespace
 
 XmlDocument::XmlDocument()
@@ -56,10 +78,8 @@ bool XmlDocument::Load(const QString& path)
     // Map the file rather than copy it; fall back to reading when the
     // file cannot be mapped (pipes, empty files).
     const qint64 size = file.size();
-    if (uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
-        const bool ok = LoadBytes(QByteArrayView(reinterpret_cast<const char*>(mapped), size));
-        file.unmap(mapped);
-        return ok;
+    if (const MappedFile mapped(file.handle(), size); mapped.data) {
+        return LoadBytes(QByteArrayView(mapped.data, size));
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
@@ -102,15 +122,6 @@ bool XmlDocument::SetContent(const QString& text)
 {
     text_ = text;
     return Parse();
-}
-
-int32_t XmlDocument::NewRecord()
-{
-    if (records_.size() == records_.capacity()) {
-        records_.reserve(records_.capacity() + std::max(kRecordBlock, records_.capacity() / 2));
-    }
-    records_.emplace_back();
-    return static_cast<int32_t>(records_.size() - 1);
 }
 
 void XmlDocument::Rewind()
@@ -228,7 +239,8 @@ QString XmlDocument::TextOf(int32_t element) const
     if (!(r.flags & kUnended)) {
         end = std::max(begin, EndTagStart(all, begin, end));
     }
-    return DecodeText(all.mid(begin, end - begin));
+    const QStringView raw = all.mid(begin, end - begin);
+    return (r.flags & (kDecodeText | kUnended)) ? DecodeText(raw) : raw.toString();
 }
 
 QString XmlDocument::GetAttribute(QStringView name) const

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -74,7 +75,11 @@ private:
         int32_t previousSibling = 0;
         uint8_t flags = 0;
     };
-    enum RecordFlag : uint8_t { kEmptyElement = 1, kIllFormed = 2, kUnended = 4 };
+    // kDecodeText: the content may hold references or markup besides child
+    // elements, so its text is decoded when read; without it (and without
+    // kUnended) the text is the content as written.
+    static constexpr size_t kRecordBlock = 4096;
+    enum RecordFlag : uint8_t { kEmptyElement = 1, kIllFormed = 2, kUnended = 4, kDecodeText = 8 };
 
     struct Cursor {
         int32_t parent = 0;
@@ -89,7 +94,16 @@ private:
     friend class XmlParser;
 
     bool Parse();
-    int32_t NewRecord();
+    // Records are added in blocks so indexing a large text does not
+    // reallocate for every element; called at every element, so inline.
+    int32_t NewRecord()
+    {
+        if (records_.size() == records_.capacity()) {
+            records_.reserve(records_.capacity() + std::max(kRecordBlock, records_.capacity() / 2));
+        }
+        records_.emplace_back();
+        return static_cast<int32_t>(records_.size() - 1);
+    }
     int32_t FirstChildOf(int32_t parent) const;
     int32_t NextNamed(int32_t from, QStringView name) const;
     QStringView NameOf(int32_t element) const;

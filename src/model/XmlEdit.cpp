@@ -87,7 +87,7 @@ bool XmlDocument::InsertElement(
     r.start = offset + elementOffset;
     r.startTagLength = static_cast<int32_t>(text.isEmpty() ? element.size() : name.size() + 2);
     r.length = static_cast<int32_t>(element.size());
-    r.flags = text.isEmpty() ? kEmptyElement : 0;
+    r.flags = text.isEmpty() ? kEmptyElement : kDecodeText;
     if (removed) {
         Record& q = records_[parent];
         q.flags &= ~kEmptyElement;

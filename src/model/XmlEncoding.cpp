@@ -134,18 +134,26 @@ QString LineOf(QByteArrayView bytes, qsizetype offset)
     return QStringLiteral("line %1").arg(bytes.first(offset).count('\n') + 1);
 }
 
-// Why `data` does not decode exactly as `encoding`; empty when it does.
+// The error for `data` whose byte at `bad` is not `encoding`; empty when
+// `bad` is negative (everything decoded).
+QString UnreadableBytes(QByteArrayView data, qsizetype bad, const QByteArray& encoding)
+{
+    if (bad < 0) {
+        return {};
+    }
+    return QStringLiteral("%1: bytes that are not %2").arg(LineOf(data, bad), QString::fromLatin1(encoding));
+}
+
+// Why `data` does not decode exactly as `encoding` (not UTF-8, which is
+// checked while it is decoded); empty when it does.
 QString DecodingError(QByteArrayView data, const QByteArray& encoding)
 {
-    if (!encoding.isEmpty() && !IsUtf8Name(encoding) && !TextCodec::IsKnownEncoding(encoding)) {
+    if (!encoding.isEmpty() && !TextCodec::IsKnownEncoding(encoding)) {
         return QStringLiteral("unknown encoding \"%1\"").arg(QString::fromLatin1(encoding));
     }
     const QByteArray name = encoding.isEmpty() ? TextCodec::AnsiCodePage() : encoding;
     const qsizetype bad = IsUtf8Name(name) ? FirstInvalidUtf8(data) : TextCodec::FirstUndecodable(data, name);
-    if (bad < 0) {
-        return {};
-    }
-    return QStringLiteral("%1: bytes that are not %2").arg(LineOf(data, bad), QString::fromLatin1(name));
+    return UnreadableBytes(data, bad, name);
 }
 
 } // namespace
@@ -192,17 +200,25 @@ DecodedXml DecodeXmlBytes(QByteArrayView bytes)
             encoding = "UTF-8";
         }
     }
+    // Zero bytes are dropped; they are valid UTF-8 and on no line of their
+    // own, so the checks below give the same answers with them or without.
+    if (encoding.isEmpty() && FirstInvalidUtf8(bytes) < 0) {
+        encoding = "UTF-8";
+    }
+    if (IsUtf8Name(encoding)) {
+        qsizetype bad = -1;
+        result.text = DecodeUtf8(bytes, &bad, ZeroBytes::Drop);
+        result.error = UnreadableBytes(bytes, bad, encoding);
+        return result;
+    }
     QByteArray withoutZeros;
     QByteArrayView data = bytes;
     if (!bytes.isEmpty() && std::memchr(bytes.data(), 0, static_cast<size_t>(bytes.size())) != nullptr) {
         withoutZeros = WithoutZeroBytes(bytes);
         data = withoutZeros;
     }
-    if (encoding.isEmpty() && FirstInvalidUtf8(data) < 0) {
-        encoding = "UTF-8";
-    }
     result.error = DecodingError(data, encoding);
-    result.text = IsUtf8Name(encoding) ? DecodeUtf8(data) : TextCodec::Decode(data, encoding);
+    result.text = TextCodec::Decode(data, encoding);
     return result;
 }
 

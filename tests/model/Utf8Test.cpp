@@ -22,7 +22,25 @@ TEST(Utf8, AgreesWithTheStandardDecoding)
         for (int pad = 0; pad < 17; ++pad) {
             const QByteArray bytes = QByteArray(pad, 'x') + sample + QByteArray(pad, 'y');
             EXPECT_EQ(kavet::DecodeUtf8(bytes), QString::fromUtf8(bytes)) << sample.toHex().toStdString();
+            // The check made while decoding finds what the separate check finds.
+            qsizetype invalid = -2;
+            kavet::DecodeUtf8(bytes, &invalid);
+            EXPECT_EQ(invalid, kavet::FirstInvalidUtf8(bytes)) << sample.toHex().toStdString();
         }
     }
     EXPECT_TRUE(kavet::DecodeUtf8(QByteArrayView()).isEmpty());
+}
+
+// Zero bytes dropped while decoding, wherever they fall in the fast paths.
+TEST(Utf8, DropsZeroBytesWhenAsked)
+{
+    for (int at = 0; at < 40; ++at) {
+        QByteArray bytes = QByteArray(40, 'a') + "\xC3\xA9";
+        bytes[at] = '\0';
+        QByteArray expected = bytes;
+        expected.remove(at, 1);
+        EXPECT_EQ(kavet::DecodeUtf8(bytes, nullptr, kavet::ZeroBytes::Drop), QString::fromUtf8(expected))
+            << at;
+        EXPECT_EQ(kavet::DecodeUtf8(bytes).size(), 41) << at;
+    }
 }

@@ -59,6 +59,39 @@ TEST(XmlDocument, CharacterDataDecoding)
     }
 }
 
+// Text with no reference or markup is copied as written; everything the
+// index cannot vouch for (tags cut short, stray end tags, text the pass could
+// not read to the end) is still decoded.
+TEST(XmlDocument, CharacterDataOfIllFormedContent)
+{
+    struct Case {
+        const char* xml;
+        QString text;
+    } cases[] = {
+        { "<k>x <b &amp; </k>", "x <b & " },
+        { "<k>x</b &amp;>y</k>", "x</b &>y" },
+        { "<k>ab</k &amp; <x>", "ab</k & " },
+        { "<k>a<!-- b &amp;", "a" },
+        { "<k>a <b x=\"&amp;", "a <b x=\"&" },
+        { "<k>a<?pi &amp;", "a" },
+        { "<k>x < y &gt; z</k>", "x < y > z" },
+        { "<k>a > b</k>", "a > b" },
+        { "<a>&amp;<k>plain &#x</k></a>", "plain &#x" },
+    };
+    for (const auto& c : cases) {
+        XmlDocument doc;
+        doc.SetContent(QString::fromUtf8(c.xml));
+        doc.Rewind();
+        bool found = doc.FindElement(u"k");
+        if (!found && doc.FindElement(u"a") && doc.FindChildElement(u"k")) {
+            doc.EnterElement();
+            found = true;
+        }
+        EXPECT_TRUE(found) << c.xml;
+        EXPECT_EQ(doc.GetText(), c.text) << c.xml;
+    }
+}
+
 TEST(XmlDocument, WellFormednessAndDiagnostics)
 {
     struct Case {
