@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kavet::AcceptingMessageSink messages;
     kavet::ProjectTree tree(env, messages);
     kavet::ProjectLoader loader(tree);
-    loader.LoadBytes(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    loader.LoadBytes(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
+        QStringLiteral("fuzz.kvled"));
     kavet::ProjectSaver(tree).ToText();
     tree.SetZoom(3);
     for (kavet::NodeId screen : tree.ScreenNodes()) {

@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kavet::AcceptingMessageSink messages;
     kavet::ProjectTree tree(env, messages);
     int zoom = 1;
-    QString error;
-    const auto section = kavet::ArchiveReader::FindSection(bytes, &zoom, &error);
+    kavet::Message failure;
+    const auto section = kavet::ArchiveReader::FindSection(bytes, &zoom, &failure);
     if (section) {
         kavet::ArchiveReader().Read(*section, tree, folder, zoom);
     }
