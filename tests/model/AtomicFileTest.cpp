@@ -1,5 +1,6 @@
 #include "model/AtomicFile.h"
 
+#include "TestSupport.h"
 #include "model/XmlDocument.h"
 
 #include <QDir>
@@ -15,21 +16,9 @@
 #include <unistd.h>
 
 using namespace kavet;
+using namespace kavet::test;
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 QStringList Entries(const QString& folder)
 {

@@ -4,10 +4,27 @@
 #include "model/MessageSink.h"
 #include "model/ModelEnvironment.h"
 
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace kavet::test {
+
+// The bytes of a file; empty when it cannot be read.
+inline QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes a whole file or fails the test.
+inline void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
 
 // Tree names in Chinese, as the shipped language file has them, and a
 // border catalogue where pattern 13 is 4 pixels thick and repeats every 8.
