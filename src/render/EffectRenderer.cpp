@@ -51,6 +51,7 @@ void EffectRenderer::Setup(const CSurface& source, CSurface& target, int code, i
 {
     source_ = &source;
     target_ = &target;
+    sourceTotals_.reset();
     code_ = code;
     particleColor_ = ParticleColorFor(colorIndex);
     randomCode_ = 0;
@@ -131,7 +132,7 @@ void EffectRenderer::RenderStep(int page, int step)
     }
     if (w > 0 && h > 0) {
         effects::Frame frame { *source_, target, w, h, step_, x0, y0, range_, particleColor_, random_,
-            flakes_ };
+            flakes_, sourceTotals_ };
         effects::RoutineFor(drawn)(frame);
     }
     Advance();
@@ -147,6 +148,7 @@ void EffectRenderer::Advance()
     }
     ++page_;
     pageDone_ = true;
+    sourceTotals_.reset();
     step_ = range_.start;
     if (page_ >= pages_) {
         allDone_ = true;

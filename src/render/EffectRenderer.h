@@ -3,8 +3,10 @@
 #include "render/Color.h"
 #include "render/EffectCatalogue.h"
 #include "render/PackBitmap.h"
+#include "render/SummedArea.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace kavet {
@@ -66,6 +68,7 @@ private:
     int randomCode_ = 0;
     Rgb particleColor_ = kRed;
     std::vector<Flake> flakes_;
+    std::optional<SummedArea> sourceTotals_; // see effects::Frame
     FastRandom random_ { FastRandom::ClockSeed() };
 };
 

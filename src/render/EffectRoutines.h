@@ -24,6 +24,9 @@ struct Frame {
     Rgb particle;
     FastRandom& random;
     std::vector<Flake>& flakes;
+    // The running totals of the source, built by the first routine that
+    // needs them and kept while the page runs.
+    std::optional<SummedArea>& sourceTotals;
 };
 
 using Routine = void (*)(Frame&);

@@ -356,7 +356,15 @@ void Grow(Frame& f)
     const int k = K(f);
     const int left = f.w / 2 - k * f.s;
     const int top = f.h / 2 - f.s;
-    f.target.StretchHalftone(f.source, f.source.Bounds(), { left, top, left + 2 * k * f.s, top + 2 * f.s });
+    const Rect to { left, top, left + 2 * k * f.s, top + 2 * f.s };
+    if (!SummedArea::Suits(f.source)) {
+        f.target.StretchHalftone(f.source, f.source.Bounds(), to);
+        return;
+    }
+    if (!f.sourceTotals) {
+        f.sourceTotals.emplace(f.source);
+    }
+    f.target.StretchHalftone(*f.sourceTotals, f.source.Bounds(), to);
 }
 
 void Scroll(Frame& f)

@@ -3,6 +3,7 @@
 #include "render/Divider.h"
 #include "render/Fonts.h"
 #include "render/RectOps.h"
+#include "render/SummedArea.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -11,6 +12,10 @@
 #include <map>
 #include <tuple>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kavet {
 
@@ -22,6 +27,107 @@ QColor ToQColor(Rgb c)
 {
     return QColor(ToPixel(c));
 }
+
+// Per source column the sums of its four byte lanes (blue, green, red,
+// unused) over the source rows of one target row. 16-bit lanes hold up to
+// 257 rows of 255 and halve the memory the rows pass through; taller spans
+// take 32-bit lanes.
+constexpr int kMaxRowsInShortLanes = 65535 / 255;
+
+template<typename Lane> void SetLanes(Lane* lanes, const uint8_t* bytes, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        lanes[i] = bytes[i];
+    }
+}
+
+template<typename Lane> void AddLanes(Lane* lanes, const uint8_t* bytes, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        lanes[i] = static_cast<Lane>(lanes[i] + bytes[i]);
+    }
+}
+
+// The lane totals of columns [x0, x1), four lanes a column.
+template<typename Lane> void AddColumnLanes(const Lane* lanes, int x0, int x1, uint32_t total[4])
+{
+#if defined(__SSE2__)
+    __m128i acc = _mm_setzero_si128();
+    for (int x = x0; x < x1; ++x) {
+        const Lane* at = lanes + 4 * static_cast<size_t>(x);
+        if constexpr (sizeof(Lane) == 2) {
+            acc = _mm_add_epi32(acc,
+                _mm_unpacklo_epi16(
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)), _mm_setzero_si128()));
+        } else {
+            acc = _mm_add_epi32(acc, _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+        }
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(total), acc);
+#else
+    std::fill(total, total + 4, 0u);
+    for (int x = x0; x < x1; ++x) {
+        for (int c = 0; c < 4; ++c) {
+            total[c] += lanes[4 * static_cast<size_t>(x) + c];
+        }
+    }
+#endif
+}
+
+// Rounds the lane totals of a target pixel (blue, green, red, unused) to the
+// average of its source pixels, rounded to nearest, for one target row: every
+// pixel of the row covers the row's source rows times its own column span.
+// Small counts multiply by a single-precision reciprocal and a nudge of 2^-12
+// before cutting: with totals below 2^24 the product errs by less than
+// 2^-15, so the cut lands on the integer quotient for counts up to 3449.
+// Counts up to 65536 divide in single precision (exact: the quotient of
+// exactly converted totals is never rounded across an integer), larger ones
+// in integers.
+class RowAverager {
+public:
+    void Prepare(int rowCount, int widestSpan)
+    {
+        rowCount_ = rowCount;
+        dividers_.clear();
+        reciprocals_.clear();
+        for (int span = 0; span <= widestSpan; ++span) {
+            const uint32_t count = static_cast<uint32_t>(std::max(1, span * rowCount));
+            dividers_.emplace_back(count);
+            reciprocals_.push_back(1.0f / static_cast<float>(count));
+        }
+    }
+
+    uint32_t Of(const uint32_t total[4], int span) const
+    {
+        const uint32_t count = static_cast<uint32_t>(std::max(1, span * rowCount_));
+        const uint32_t half = count / 2;
+#if defined(__SSE2__)
+        if (count <= kMaxCountInFloatLanes) {
+            const __m128 n
+                = _mm_cvtepi32_ps(_mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(total)),
+                    _mm_set1_epi32(static_cast<int>(half))));
+            const __m128 q = count <= kMaxCountByReciprocal
+                ? _mm_add_ps(_mm_mul_ps(n, _mm_set1_ps(reciprocals_[span])), _mm_set1_ps(kNudge))
+                : _mm_div_ps(n, _mm_set1_ps(static_cast<float>(count)));
+            __m128i bytes = _mm_cvttps_epi32(q);
+            bytes = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), bytes);
+            return kBlackPixel | (static_cast<uint32_t>(_mm_cvtsi128_si32(bytes)) & 0x00FFFFFFu);
+        }
+#endif
+        const Divider& d = dividers_[span];
+        return kBlackPixel | d.Quotient(total[2] + half) << 16 | d.Quotient(total[1] + half) << 8
+            | d.Quotient(total[0] + half);
+    }
+
+private:
+    static constexpr uint32_t kMaxCountByReciprocal = 2048;
+    static constexpr uint32_t kMaxCountInFloatLanes = 65536;
+    static constexpr float kNudge = 1.0f / 4096;
+
+    int rowCount_ = 1;
+    std::vector<Divider> dividers_;
+    std::vector<float> reciprocals_;
+};
 
 // First source index of each of `targetCount` target positions, plus the end
 // of the last; every target position gets at least one source position.
@@ -365,6 +471,55 @@ void CSurface::StretchLit(const CSurface& source, const Rect& sourceRect, const 
     Stretch(source, sourceRect, targetRect, false);
 }
 
+// Which source rows and columns fall on each target row and column of a
+// scaled copy, and the part of the target that is drawn.
+struct CSurface::StretchPlan {
+    StretchPlan(const Rect& sourceRect, const Rect& targetRect, const Rect& clip)
+        : t(Normalized(targetRect))
+        , flipX(targetRect.Width() < 0)
+        , flipY(targetRect.Height() < 0)
+        , cols(SourceSpans(sourceRect.Width(), std::abs(targetRect.Width())))
+        , rows(SourceSpans(sourceRect.Height(), std::abs(targetRect.Height())))
+        , visible(Intersect(t, clip))
+    {
+        for (size_t ix = 0; ix + 1 < cols.size(); ++ix) {
+            widestSpan = std::max(widestSpan, cols[ix + 1] - cols[ix]);
+        }
+    }
+    // Source columns [x0, x1) of target column tx, relative to the source rectangle.
+    std::pair<int, int> Columns(int tx) const
+    {
+        const int ix = flipX ? t.right - 1 - tx : tx - t.left;
+        return { cols[ix], std::max(cols[ix + 1], cols[ix] + 1) };
+    }
+    std::pair<int, int> Rows(int ty) const
+    {
+        const int iy = flipY ? t.bottom - 1 - ty : ty - t.top;
+        return { rows[iy], std::max(rows[iy + 1], rows[iy] + 1) };
+    }
+
+    // A target row whose pixels each take one source pixel, from source row
+    // `y`: the pixel or, outside the source, black. `left` and `right` hold the
+    // clamped corner columns (4 per column) of each visible target column.
+    void CopyNearestRow(const CSurface& source, int y, uint32_t* out, const std::vector<int>& left,
+        const std::vector<int>& right) const
+    {
+        const bool inside = y >= 0 && y < source.Height();
+        const uint32_t* in = inside ? source.Pixels() + static_cast<size_t>(y) * source.Width() : nullptr;
+        for (size_t i = 0; i < left.size(); ++i) {
+            out[i] = inside && right[i] > left[i] ? in[left[i] / 4] | kBlackPixel : kBlackPixel;
+        }
+    }
+
+    Rect t;
+    bool flipX;
+    bool flipY;
+    std::vector<int> cols;
+    std::vector<int> rows;
+    Rect visible;
+    int widestSpan = 1;
+};
+
 // Every target pixel takes the source pixels that fall on it (at least one):
 // their per-channel average, or their OR. Source pixels outside the source
 // bitmap count as black. Rows first: the source rows of one target row are
@@ -372,78 +527,123 @@ void CSurface::StretchLit(const CSurface& source, const Rect& sourceRect, const 
 void CSurface::Stretch(const CSurface& source, const Rect& sourceRect, const Rect& targetRect, bool average)
 {
     const int sw = sourceRect.Width();
-    const int sh = sourceRect.Height();
-    const int tw = std::abs(targetRect.Width());
-    const int th = std::abs(targetRect.Height());
-    if (IsNull() || source.IsNull() || sw <= 0 || sh <= 0 || tw <= 0 || th <= 0) {
+    if (IsNull() || source.IsNull() || sw <= 0 || sourceRect.Height() <= 0 || targetRect.Width() == 0
+        || targetRect.Height() == 0) {
         return;
     }
-    const Rect t = Normalized(targetRect);
-    const bool flipX = targetRect.Width() < 0;
-    const bool flipY = targetRect.Height() < 0;
-    const std::vector<int> cols = SourceSpans(sw, tw);
-    const std::vector<int> rows = SourceSpans(sh, th);
-    const Rect visible = Intersect(t, clip_);
+    const StretchPlan plan(sourceRect, targetRect, clip_);
     const int inLeft = std::clamp(sourceRect.left, 0, source.Width());
     const int inRight = std::clamp(sourceRect.right, 0, source.Width());
-    int widestSpan = 1;
-    for (int ix = 0; ix < tw; ++ix) {
-        widestSpan = std::max(widestSpan, cols[ix + 1] - cols[ix]);
-    }
+    const int first = inLeft - sourceRect.left; // first source column inside the bitmap
+    const size_t inLanes = 4 * static_cast<size_t>(std::max(0, inRight - inLeft));
     std::vector<uint32_t> lit(average ? 0 : sw); // OR of the rows
-    // Per source column the sums of its four bytes (blue, green, red, unused).
-    std::vector<uint32_t> sums(average ? 4 * static_cast<size_t>(sw) : 0);
-    std::vector<Divider> dividers; // by column span: the pixel count of a target pixel
-    for (int ty = visible.top; ty < visible.bottom; ++ty) {
-        const int iy = flipY ? t.bottom - 1 - ty : ty - t.top;
-        const int y0 = sourceRect.top + rows[iy];
-        const int y1 = sourceRect.top + std::max(rows[iy + 1], rows[iy] + 1);
-        std::fill(lit.begin(), lit.end(), kBlackPixel);
-        std::fill(sums.begin(), sums.end(), 0u);
-        for (int y = std::max(y0, 0); y < std::min(y1, source.Height()); ++y) {
-            const uint32_t* in = source.Pixels() + static_cast<size_t>(y) * source.Width();
-            const int first = inLeft - sourceRect.left;
-            if (average) {
-                const auto* bytes = reinterpret_cast<const uint8_t*>(in + inLeft);
-                uint32_t* into = sums.data() + 4 * static_cast<size_t>(first);
-                for (int i = 0; i < 4 * (inRight - inLeft); ++i) {
-                    into[i] += bytes[i];
-                }
+    // Columns outside the bitmap are never written and stay black (0).
+    std::vector<uint16_t> shortLanes(average ? 4 * static_cast<size_t>(sw) : 0);
+    std::vector<uint32_t> longLanes;
+    RowAverager averager;
+
+    // Sums the source rows [y0, y1) into `lanes`; rows outside the bitmap are black.
+    auto sumRows = [&](auto* lanes, int y0, int y1) {
+        auto* into = lanes + 4 * static_cast<size_t>(first);
+        const int from = std::max(y0, 0);
+        const int to = std::min(y1, source.Height());
+        if (from >= to) {
+            std::fill(into, into + inLanes, 0);
+            return;
+        }
+        for (int y = from; y < to; ++y) {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(
+                source.Pixels() + static_cast<size_t>(y) * source.Width() + inLeft);
+            if (y == from) {
+                SetLanes(into, bytes, inLanes);
             } else {
-                for (int sx = inLeft; sx < inRight; ++sx) {
-                    lit[sx - sourceRect.left] |= in[sx];
-                }
+                AddLanes(into, bytes, inLanes);
             }
         }
+    };
+    // Writes target row `ty` from the column lanes of its source rows.
+    auto averageRow = [&](const auto* lanes, int ty) {
+        uint32_t* out = Pixels() + static_cast<size_t>(ty) * Width();
+        for (int tx = plan.visible.left; tx < plan.visible.right; ++tx) {
+            const auto [x0, x1] = plan.Columns(tx);
+            uint32_t total[4]; // blue, green, red, unused
+            AddColumnLanes(lanes, x0, x1, total);
+            out[tx] = averager.Of(total, x1 - x0);
+        }
+    };
+
+    for (int ty = plan.visible.top; ty < plan.visible.bottom; ++ty) {
+        const auto [r0, r1] = plan.Rows(ty);
+        const int y0 = sourceRect.top + r0;
+        const int y1 = sourceRect.top + r1;
         if (average) {
-            dividers.clear();
-            for (int span = 0; span <= widestSpan; ++span) {
-                dividers.emplace_back(static_cast<uint32_t>(std::max(1, span * (y1 - y0))));
+            averager.Prepare(y1 - y0, plan.widestSpan);
+            if (y1 - y0 <= kMaxRowsInShortLanes) {
+                sumRows(shortLanes.data(), y0, y1);
+                averageRow(shortLanes.data(), ty);
+            } else {
+                longLanes.resize(4 * static_cast<size_t>(sw));
+                sumRows(longLanes.data(), y0, y1);
+                averageRow(longLanes.data(), ty);
+            }
+            continue;
+        }
+        std::fill(lit.begin(), lit.end(), kBlackPixel);
+        for (int y = std::max(y0, 0); y < std::min(y1, source.Height()); ++y) {
+            const uint32_t* in = source.Pixels() + static_cast<size_t>(y) * source.Width();
+            for (int sx = inLeft; sx < inRight; ++sx) {
+                lit[sx - sourceRect.left] |= in[sx];
             }
         }
         uint32_t* out = Pixels() + static_cast<size_t>(ty) * Width();
-        for (int tx = visible.left; tx < visible.right; ++tx) {
-            const int ix = flipX ? t.right - 1 - tx : tx - t.left;
-            const int x0 = cols[ix];
-            const int x1 = std::max(cols[ix + 1], x0 + 1);
-            if (!average) {
-                uint32_t value = lit[x0];
-                for (int x = x0 + 1; x < x1; ++x) {
-                    value |= lit[x];
-                }
-                out[tx] = value;
-                continue;
+        for (int tx = plan.visible.left; tx < plan.visible.right; ++tx) {
+            const auto [x0, x1] = plan.Columns(tx);
+            uint32_t value = lit[x0];
+            for (int x = x0 + 1; x < x1; ++x) {
+                value |= lit[x];
             }
-            uint32_t total[4] = {}; // blue, green, red, unused: four lanes added at once
-            for (int x = x0; x < x1; ++x) {
-                for (int c = 0; c < 4; ++c) {
-                    total[c] += sums[4 * x + c];
-                }
+            out[tx] = value;
+        }
+    }
+}
+
+void CSurface::StretchHalftone(const SummedArea& source, const Rect& sourceRect, const Rect& targetRect)
+{
+    if (IsNull() || sourceRect.Width() <= 0 || sourceRect.Height() <= 0 || targetRect.Width() == 0
+        || targetRect.Height() == 0) {
+        return;
+    }
+    const StretchPlan plan(sourceRect, targetRect, clip_);
+    // Per visible target column: its corner columns inside the source and its width in source pixels.
+    const int visibleWidth = std::max(0, plan.visible.Width());
+    std::vector<int> left(visibleWidth);
+    std::vector<int> right(visibleWidth);
+    std::vector<int> span(visibleWidth);
+    for (int i = 0; i < visibleWidth; ++i) {
+        const auto [x0, x1] = plan.Columns(plan.visible.left + i);
+        left[i] = 4 * std::clamp(sourceRect.left + x0, 0, source.Width());
+        right[i] = 4 * std::clamp(sourceRect.left + x1, 0, source.Width());
+        span[i] = x1 - x0;
+    }
+    RowAverager averager;
+    for (int ty = plan.visible.top; ty < plan.visible.bottom; ++ty) {
+        const auto [r0, r1] = plan.Rows(ty);
+        averager.Prepare(r1 - r0, plan.widestSpan);
+        const uint32_t* top = source.CornerRow(std::clamp(sourceRect.top + r0, 0, source.Height()));
+        const uint32_t* bottom = source.CornerRow(std::clamp(sourceRect.top + r1, 0, source.Height()));
+        uint32_t* out = Pixels() + static_cast<size_t>(ty) * Width() + plan.visible.left;
+        if (r1 - r0 == 1 && plan.widestSpan == 1) {
+            // One source pixel per target pixel: its average is itself.
+            plan.CopyNearestRow(source.Source(), sourceRect.top + r0, out, left, right);
+            continue;
+        }
+        for (int i = 0; i < visibleWidth; ++i) {
+            uint32_t total[4];
+            for (int lane = 0; lane < 4; ++lane) {
+                total[lane] = bottom[right[i] + lane] - bottom[left[i] + lane] - top[right[i] + lane]
+                    + top[left[i] + lane];
             }
-            const uint32_t half = static_cast<uint32_t>((x1 - x0) * (y1 - y0)) / 2;
-            const Divider& d = dividers[x1 - x0];
-            out[tx] = kBlackPixel | d.Quotient(total[2] + half) << 16 | d.Quotient(total[1] + half) << 8
-                | d.Quotient(total[0] + half);
+            out[i] = averager.Of(total, span[i]);
         }
     }
 }

@@ -17,6 +17,8 @@ class QPainter;
 
 namespace kavet {
 
+class SummedArea;
+
 // Layout flags of DrawText and MeasureText. Without flags text is one line
 // per paragraph, left and top aligned.
 enum TextFlag : int {
@@ -103,6 +105,9 @@ public:
     // Scaled copy averaging the source pixels that fall on each target pixel
     // (smooth stretch). A negative target width or height mirrors.
     void StretchHalftone(const CSurface& source, const Rect& sourceRect, const Rect& targetRect);
+    // The same from the running totals of a source (equal pixels), for many
+    // scaled copies of one source: each costs the target's size only.
+    void StretchHalftone(const SummedArea& source, const Rect& sourceRect, const Rect& targetRect);
     // Scaled copy in which the source pixels falling on one target pixel are
     // ORed, so lit pixels win. A negative target width or height mirrors.
     void StretchLit(const CSurface& source, const Rect& sourceRect, const Rect& targetRect);
@@ -126,6 +131,7 @@ public:
     const QFont& QtFont() const;
 
 private:
+    struct StretchPlan;
     void Stretch(const CSurface& source, const Rect& sourceRect, const Rect& targetRect, bool average);
     template<class Paint> void WithPainter(Paint&& paint, bool forText = false);
     QStringList LayoutLines(const QString& text, int flags, int width) const;

@@ -1,4 +1,5 @@
 #include "render/Divider.h"
+#include "render/SummedArea.h"
 #include "render/Surface.h"
 
 #include <QPainter>
@@ -125,6 +126,96 @@ TEST(Surface, HalftoneStretchAverages)
     const int red = RedOf(target.GetPixel(0, 0));
     EXPECT_GT(red, 64);
     EXPECT_LT(red, 192);
+}
+
+// The average of the source pixels that fall on each target pixel, worked
+// out pixel by pixel: target column t takes the source columns from
+// t * sw / tw up to (t + 1) * sw / tw (at least one), rows alike; pixels
+// outside the source bitmap count as black; channels rounded to nearest.
+QImage NaiveHalftone(const CSurface& source, const Rect& from, int tw, int th)
+{
+    QImage out(tw, th, QImage::Format_RGB32);
+    auto span = [](int t, int s, int total) {
+        const int a = static_cast<int>(int64_t { t } * s / total);
+        return std::pair { a, std::max(static_cast<int>(int64_t { t + 1 } * s / total), a + 1) };
+    };
+    for (int ty = 0; ty < th; ++ty) {
+        const auto [y0, y1] = span(ty, from.Height(), th);
+        for (int tx = 0; tx < tw; ++tx) {
+            const auto [x0, x1] = span(tx, from.Width(), tw);
+            uint64_t sum[3] = {};
+            for (int y = from.top + y0; y < from.top + y1; ++y) {
+                for (int x = from.left + x0; x < from.left + x1; ++x) {
+                    if (x >= 0 && y >= 0 && x < source.Width() && y < source.Height()) {
+                        const QRgb p = source.Pixels()[y * source.Width() + x];
+                        sum[0] += qRed(p);
+                        sum[1] += qGreen(p);
+                        sum[2] += qBlue(p);
+                    }
+                }
+            }
+            const uint64_t count = uint64_t(x1 - x0) * (y1 - y0);
+            out.setPixel(tx, ty,
+                qRgb(int((sum[0] + count / 2) / count), int((sum[1] + count / 2) / count),
+                    int((sum[2] + count / 2) / count)));
+        }
+    }
+    return out;
+}
+
+// Both ways of the smooth stretch (straight from the source, and from its
+// running totals) give the exact rounded averages: shrinking by small and
+// very large factors (the three ways of dividing), growing, mirrored, and
+// with the source rectangle reaching outside the bitmap.
+TEST(Surface, HalftoneStretchGivesTheRoundedAverages)
+{
+    struct Case {
+        Size source;
+        Rect from;
+        Size target;
+    };
+    const Case cases[] = {
+        { { 512, 128 }, { 0, 0, 512, 128 }, { 200, 50 } },
+        { { 100, 140 }, { 0, 0, 100, 140 }, { 20, 20 } }, // 5 x 7 pixels each
+        { { 130, 110 }, { 0, 0, 130, 110 }, { 10, 10 } }, // 13 x 11 pixels each
+        { { 512, 128 }, { 0, 0, 512, 128 }, { 7, 3 } }, // counts above 2048
+        { { 300, 300 }, { 0, 0, 300, 300 }, { 1, 1 } }, // a count above 65536
+        { { 40, 20 }, { 0, 0, 40, 20 }, { 97, 41 } }, { { 40, 20 }, { -10, -5, 50, 30 }, { 33, 17 } },
+        { { 600, 2 }, { 0, 0, 600, 2 }, { 1, 300 } }, // one wide row, shrunk to a column and stretched tall
+        { { 2, 600 }, { 0, 0, 2, 600 }, { 2, 1 } }, // 600 rows in one target row
+    };
+    std::mt19937 random(5);
+    for (const Case& c : cases) {
+        CSurface source(c.source.width, c.source.height);
+        for (int y = 0; y < c.source.height; ++y) {
+            for (int x = 0; x < c.source.width; ++x) {
+                source.SetPixel(x, y, MakeRgb(random() & 0xFF, random() & 0xFF, random() & 0xFF));
+            }
+        }
+        const QImage expected = NaiveHalftone(source, c.from, c.target.width, c.target.height);
+        const SummedArea totals(source);
+        for (const bool mirrored : { false, true }) {
+            const Rect to = mirrored ? Rect { c.target.width, c.target.height, 0, 0 }
+                                     : Rect { 0, 0, c.target.width, c.target.height };
+            CSurface direct(c.target.width, c.target.height);
+            direct.StretchHalftone(source, c.from, to);
+            CSurface fromTotals(c.target.width, c.target.height);
+            fromTotals.StretchHalftone(totals, c.from, to);
+            const QImage want = mirrored ? expected.mirrored(true, true) : expected;
+            for (int y = 0; y < c.target.height; ++y) {
+                for (int x = 0; x < c.target.width; ++x) {
+                    const QRgb pixel = want.pixel(x, y) | 0xFF000000u;
+                    ASSERT_EQ(direct.Pixels()[y * c.target.width + x], pixel)
+                        << c.source.width << "x" << c.source.height << " to " << c.target.width << "x"
+                        << c.target.height << (mirrored ? " mirrored" : "") << " at " << x << "," << y;
+                    ASSERT_EQ(fromTotals.Pixels()[y * c.target.width + x], pixel)
+                        << "from totals, " << c.source.width << "x" << c.source.height << " to "
+                        << c.target.width << "x" << c.target.height << (mirrored ? " mirrored" : "") << " at "
+                        << x << "," << y;
+                }
+            }
+        }
+    }
 }
 
 // Many ellipses of every small size, overlapping and crossing the edges and
