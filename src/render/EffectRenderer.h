@@ -30,7 +30,8 @@ struct Flake {
 // canvas preview of every effect. One renderer lives for one frame sequence.
 class EffectRenderer {
 public:
-    // Stores the surfaces (which must outlive the renderer's use), takes the
+    // Stores the surfaces (which must outlive the renderer's use; the source
+    // stays unchanged until the next Setup or page), takes the
     // area size from the target and prepares `code` on page 0. colorIndex 0,
     // 1 and 2 give red, green and yellow stars and flakes; 3 to 6 the other
     // table colours; anything else red.

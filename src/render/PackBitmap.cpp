@@ -28,27 +28,42 @@ void SplitChannelsBase(const uint32_t* pixels, int64_t pixelCount, size_t groups
     pack::SplitChannelsImpl(pixels, pixelCount, groups, lanes);
 }
 
-// The kernels for this processor, chosen once.
+void GreyPlanesBase(const uint8_t* lanes, size_t groups, uint8_t* out)
+{
+    pack::GreyPlanesAligned(lanes, groups, out);
+}
+
+// The kernels of one instruction set.
 struct Kernels {
     pack::PlaneKernel planes = PackPlaneGroupsBase;
     pack::SplitKernel split = SplitChannelsBase;
+    pack::GreyKernel grey = GreyPlanesBase;
 };
 
-Kernels FastestKernels()
+// The kernels of `wanted`, or of the best set below it that this processor
+// has.
+Kernels KernelsUpTo(PackKernelSet wanted)
 {
     Kernels k;
 #if defined(KAVET_PACK_SSSE3)
-    if (__builtin_cpu_supports("ssse3")) {
+    if (wanted >= PackKernelSet::Ssse3 && __builtin_cpu_supports("ssse3")) {
         k.planes = pack::PackPlaneGroupsSsse3;
         k.split = pack::SplitChannelsSsse3;
+        k.grey = pack::GreyPlanesSsse3;
     }
+    if (wanted >= PackKernelSet::Avx2 && __builtin_cpu_supports("avx2")) {
+        k.planes = pack::PackPlaneGroupsAvx2;
+        k.grey = pack::GreyPlanesAvx2;
+    }
+#else
+    (void)wanted;
 #endif
     return k;
 }
 
 Kernels& KernelsForCpu()
 {
-    static Kernels kernels = FastestKernels();
+    static Kernels kernels = KernelsUpTo(PackKernelSet::Best);
     return kernels;
 }
 
@@ -66,7 +81,7 @@ int PackPlanes(const uint32_t* pixels, int width, int height, const PackFormat& 
     const int colors = std::clamp(format.colors, 0, 2);
     const int planes = (colors == 0 || allPlanes == 0) ? 1 : colors + 1;
     const Threshold threshold = ThresholdFor(format);
-    out.assign(planeSize * planes, 0);
+    out.resize(planeSize * planes); // every byte is written below
 
     // Pages side by side in the planes: red page 0, green page 0, ..., red page 1, ...
     const bool whole = IsMovingEffect(format.effect) || format.kind >= 6;
@@ -182,7 +197,7 @@ void PackGreyPages(const uint32_t* pixels, int64_t pagePixels, int pages, uint8_
     for (int page = 0; page < pages; ++page) {
         lanes.Load(pixels + page * pagePixels);
         if (aligned) {
-            pack::GreyPlanesAligned(lanes.Data(), lanes.Groups(), out + page * 24 * fullBytes);
+            KernelsForCpu().grey(lanes.Data(), lanes.Groups(), out + page * 24 * fullBytes);
             continue;
         }
         for (int c = 0; c < 3; ++c) {
@@ -246,9 +261,9 @@ int PackSubPixels(
 
 } // namespace
 
-void UsePlainPackKernels(bool plain)
+void UsePackKernels(PackKernelSet set)
 {
-    KernelsForCpu() = plain ? Kernels {} : FastestKernels();
+    KernelsForCpu() = KernelsUpTo(set);
 }
 
 int PackPixels(const uint32_t* pixels, int width, int height, const PackFormat& format,

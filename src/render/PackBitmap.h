@@ -33,10 +33,11 @@ constexpr bool IsMovingEffect(int effect)
 int PackPixels(const uint32_t* pixels, int width, int height, const PackFormat& format,
     std::vector<uint8_t>& out, int allPlanes);
 
-// Packing uses processor-specific kernels where the processor has them;
-// true restricts it to the kernels every processor runs (for tests and
-// comparisons). Not thread-safe: call before packing starts.
-void UsePlainPackKernels(bool plain);
+// Packing uses the fastest kernels the processor has; tests and comparisons
+// may restrict it to a lower instruction set (the processor's best below it
+// when it lacks the one named). Not thread-safe: call before packing starts.
+enum class PackKernelSet { Plain, Ssse3, Avx2, Best = Avx2 };
+void UsePackKernels(PackKernelSet set);
 
 // The same for a render surface.
 int PackBitmap(const CSurface& bitmap, const PackFormat& format, std::vector<uint8_t>& out, int allPlanes);

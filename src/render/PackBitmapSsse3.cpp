@@ -16,4 +16,9 @@ void SplitChannelsSsse3(const uint32_t* pixels, int64_t pixelCount, size_t group
     SplitChannelsImpl(pixels, pixelCount, groups, lanes);
 }
 
+void GreyPlanesSsse3(const uint8_t* lanes, size_t groups, uint8_t* out)
+{
+    GreyPlanesAligned(lanes, groups, out);
+}
+
 } // namespace kavet::pack

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSSE3__)
+#if defined(__AVX2__)
+#include <immintrin.h>
+#elif defined(__SSSE3__)
 #include <tmmintrin.h>
 #elif defined(__SSE2__)
 #include <emmintrin.h>
@@ -26,8 +28,15 @@ using PlaneKernel = void (*)(const uint32_t* pixels, int64_t groups, int planes,
 // channel by channel (red lanes, then green, then blue, `groups` each).
 using SplitKernel = void (*)(const uint32_t* pixels, int64_t pixelCount, size_t groups, uint8_t* lanes);
 
+// The 24 bit planes of a page whose pixel count is a multiple of 16, from
+// its channel lanes (see SplitKernel), 2 * groups bytes per plane.
+using GreyKernel = void (*)(const uint8_t* lanes, size_t groups, uint8_t* out);
+
 void PackPlaneGroupsSsse3(const uint32_t*, int64_t, int, size_t, uint8_t, bool, uint8_t*);
 void SplitChannelsSsse3(const uint32_t*, int64_t, size_t, uint8_t*);
+void GreyPlanesSsse3(const uint8_t*, size_t, uint8_t*);
+void PackPlaneGroupsAvx2(const uint32_t*, int64_t, int, size_t, uint8_t, bool, uint8_t*);
+void GreyPlanesAvx2(const uint8_t*, size_t, uint8_t*);
 
 namespace {
 
@@ -196,7 +205,50 @@ std::array<uint32_t, 16> PaddedTail(const uint32_t* p, int count)
     return tail;
 }
 
-#if defined(__SSSE3__)
+#if defined(__AVX2__)
+// A lit mask of 32 channel bytes (see LitMask).
+inline unsigned LitMask32(__m256i lanes, Threshold t)
+{
+    const __m256i moved = t.limit < 128
+        ? _mm256_adds_epu8(lanes, _mm256_set1_epi8(static_cast<char>(127 - t.limit)))
+        : _mm256_subs_epu8(lanes, _mm256_set1_epi8(static_cast<char>(t.limit - 127)));
+    const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(moved));
+    return t.invert ? ~mask : mask;
+}
+
+// Sixteen pixels into `Planes` plane masks, eight pixels per register: a
+// byte shuffle gathers each four pixels' red, green, blue and unused bytes
+// (last pixel first), one cross-lane move interleaves the two fours, and one
+// mask yields a byte of every plane.
+template<int Planes>
+inline void PackPlaneGroupsFor(
+    const uint32_t* pixels, int64_t groups, size_t planeSize, Threshold threshold, uint8_t* out)
+{
+    const __m256i gather = _mm256_setr_epi8(14, 10, 6, 2, 13, 9, 5, 1, 12, 8, 4, 0, 15, 11, 7, 3, 14, 10, 6,
+        2, 13, 9, 5, 1, 12, 8, 4, 0, 15, 11, 7, 3);
+    const __m256i interleave = _mm256_setr_epi32(4, 0, 5, 1, 6, 2, 7, 3);
+    auto interleaved = [&](const uint32_t* q) {
+        // Bytes 0-7: red of the eight pixels, 8-15 green, 16-23 blue.
+        return _mm256_permutevar8x32_epi32(
+            _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)), gather), interleave);
+    };
+    for (int64_t g = 0; g < groups; ++g) {
+        const uint32_t* p = pixels + 16 * g;
+        const __m256i low = interleaved(p); // pixels 0-7
+        const __m256i high = interleaved(p + 8); // pixels 8-15
+        // Red of all sixteen pixels in bits 0-15, blue in 16-31.
+        const unsigned redBlue = LitMask32(_mm256_unpacklo_epi64(low, high), threshold);
+        uint8_t* at = out + 2 * g;
+        Store2(at, redBlue & 0xFFFFu);
+        if constexpr (Planes >= 2) {
+            Store2(at + planeSize, LitMask32(_mm256_unpackhi_epi64(low, high), threshold) & 0xFFFFu);
+        }
+        if constexpr (Planes == 3) {
+            Store2(at + 2 * planeSize, redBlue >> 16);
+        }
+    }
+}
+#elif defined(__SSSE3__)
 // Sixteen pixels into `Planes` plane masks with four byte shuffles and four
 // interleaves: each shuffled register holds four pixels' red, green, blue
 // and unused bytes (last pixel first); interleaving the registers two by two
@@ -286,7 +338,23 @@ inline void GreyPlanesAligned(const uint8_t* lanes, size_t groups, uint8_t* out)
         const uint8_t* channel = lanes + 16 * c * groups;
         for (int first = 0; first < 8; first += 4) { // bit 7 - first is the pass's first plane
             uint8_t* dst = out + (8 * c + first) * planeBytes;
-            for (size_t g = 0; g < groups; ++g) {
+            size_t g = 0;
+#if defined(__AVX2__)
+            // Two groups at a time: one mask holds both groups' bytes in order.
+            for (; g + 2 <= groups; g += 2) {
+                __m256i bits = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(channel + 16 * g));
+                for (int i = 0; i < first; ++i) {
+                    bits = _mm256_add_epi8(bits, bits);
+                }
+                for (int k = 0; k < 4; ++k) {
+                    const uint32_t mask = static_cast<uint32_t>(_mm256_movemask_epi8(bits));
+                    Store2(dst + k * planeBytes + 2 * g, mask & 0xFFFFu);
+                    Store2(dst + k * planeBytes + 2 * g + 2, mask >> 16);
+                    bits = _mm256_add_epi8(bits, bits);
+                }
+            }
+#endif
+            for (; g < groups; ++g) {
                 Lane bits = LoadLane(channel + 16 * g);
                 for (int i = 0; i < first; ++i) {
                     bits = Doubled(bits);

@@ -210,8 +210,8 @@ Bytes ReferencePack(const std::vector<uint32_t>& px, int w, int h, const PackFor
 
 TEST(PackPlanes, FastPackersMatchAPlainReading)
 {
-    for (bool plainKernels : { false, true }) {
-        UsePlainPackKernels(plainKernels);
+    for (PackKernelSet kernels : { PackKernelSet::Avx2, PackKernelSet::Ssse3, PackKernelSet::Plain }) {
+        UsePackKernels(kernels);
         std::mt19937 random(7);
         struct Size2 {
             int w;
@@ -236,13 +236,13 @@ TEST(PackPlanes, FastPackersMatchAPlainReading)
                     PackPixels(px.data(), size.w, size.h, f, out, 1);
                     EXPECT_EQ(out, ReferencePack(px, size.w, size.h, f))
                         << size.w << "x" << size.h << " kind " << f.kind << " scan " << f.scanMode
-                        << " plain kernels " << plainKernels << " colours " << f.colors << " page height "
-                        << f.pageHeight;
+                        << " kernel set " << static_cast<int>(kernels) << " colours " << f.colors
+                        << " page height " << f.pageHeight;
                 }
             }
         }
     }
-    UsePlainPackKernels(false);
+    UsePackKernels(PackKernelSet::Best);
 }
 
 TEST(PackBitmap, NullSurfaceGivesNothing)
