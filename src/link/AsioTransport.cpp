@@ -1,16 +1,15 @@
 #include "link/AsioTransport.h"
 
 #include <asio/post.hpp>
+#include <asio/steady_timer.hpp>
 
 namespace kavet::link {
 
 AsioTransport::AsioTransport(const Cancellation& cancel)
-    : timer_(io_)
-    , cancel_(cancel)
+    : cancel_(cancel)
 {
     registration_ = cancel_.OnCancel([this] {
         asio::post(io_, [this] {
-            timer_.cancel();
             if (abort_) {
                 abort_();
             }
@@ -39,18 +38,27 @@ AsioTransport::WaitEnd AsioTransport::RunBounded(Millis wait,
     io_.restart();
     abort_ = abort;
     start([&finished] { finished = true; });
-    timer_.expires_after(wait);
-    timer_.async_wait([&](const std::error_code& error) {
-        if (!error && !finished) {
-            timedOut = true;
-            abort();
+    // The deadline bounds the reactor's own wait, so no timer is armed and
+    // disarmed for every packet.
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (!finished) {
+        if (io_.run_one_until(deadline) > 0) {
+            continue;
         }
-    });
-    while (!finished && io_.run_one() > 0) { }
-    timer_.cancel();
-    // Lets the timer's handler (and a cancellation posted meanwhile) run
-    // before the locals it refers to go away.
-    io_.run();
+        if (io_.stopped() || std::chrono::steady_clock::now() >= deadline) {
+            if (!timedOut) {
+                timedOut = true;
+                abort();
+            }
+            // The aborted operation completes at once with an error.
+            io_.restart();
+            if (io_.run_one() == 0) {
+                break;
+            }
+        }
+    }
+    // A cancellation posted from now on runs at the start of the next
+    // operation, which also sees the flag; `abort` is not called again.
     abort_ = nullptr;
     if (IsCancelled()) {
         return WaitEnd::Cancelled;

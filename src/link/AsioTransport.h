@@ -4,13 +4,12 @@
 #include "link/Transport.h"
 
 #include <asio/io_context.hpp>
-#include <asio/steady_timer.hpp>
 #include <functional>
 
 namespace kavet::link {
 
 // Shared part of the Asio transports: a private io_context run on the
-// calling thread for one bounded operation at a time, a deadline timer,
+// calling thread for one bounded operation at a time, up to its deadline,
 // and the caller's cancellation, which wakes the running operation at once.
 class AsioTransport : public Transport {
 public:
@@ -36,7 +35,6 @@ protected:
     asio::io_context io_;
 
 private:
-    asio::steady_timer timer_;
     Cancellation cancel_;
     std::function<void()> abort_;
     Cancellation::Registration registration_; // last: released first

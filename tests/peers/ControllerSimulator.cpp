@@ -134,6 +134,14 @@ bool ControllerSimulator::WaitForFrames(size_t count, std::chrono::milliseconds 
     return changed_.wait_for(guard, wait, [&] { return record_.frames.size() >= count; });
 }
 
+void ControllerSimulator::ClearRecord()
+{
+    std::lock_guard guard(lock_);
+    record_ = {};
+    inTransfer_ = false;
+    pending_.clear();
+}
+
 Bytes ControllerSimulator::LastTransfer() const
 {
     std::lock_guard guard(lock_);

@@ -63,6 +63,8 @@ public:
     // sent without an answer may still be on its way when the sender is
     // done); true when they did.
     bool WaitForFrames(size_t count, std::chrono::milliseconds wait = std::chrono::seconds(5)) const;
+    // Forgets everything received so far.
+    void ClearRecord();
     // The data of the last transfer.
     Bytes LastTransfer() const;
 
