@@ -5,6 +5,7 @@
 #include "link/Sinks.h"
 #include "link/TransferHeader.h"
 #include "link/Transport.h"
+#include "link/Upload.h"
 
 #include <memory>
 
@@ -48,6 +49,15 @@ public:
 // Success when `reply` is exactly the one byte `expected`, else a
 // WrongReply naming what came and what was expected (`what`: "ready", ...).
 LinkOutcome ExpectReply(ByteView reply, uint8_t expected, const char* what);
+
+// Reads one reply byte within `wait` and checks it is `expected`: on a
+// stream the next byte, on UDP a datagram of exactly one byte.
+LinkOutcome AwaitReply(Transport& transport, uint8_t expected, Millis wait, const char* what);
+
+// The transfer itself over a prepared link: start header, ready 03, the
+// packets with the link's pacing, done 88; progress 3..49 on the way. The
+// caller prepares and closes the link and sets 50 on success.
+LinkOutcome RunTransfer(ControllerLink& link, const UploadRequest& request, ProgressSink& progress);
 
 // The link for `settings`.
 std::unique_ptr<ControllerLink> MakeControllerLink(const LinkSettings& settings);

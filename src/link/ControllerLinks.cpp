@@ -36,11 +36,7 @@ LinkOutcome ExpectReply(ByteView reply, uint8_t expected, const char* what)
             + ") was expected");
 }
 
-namespace {
-
-// Reads one byte within `wait` and checks it; a stream peer's first byte is
-// the reply, a datagram must be exactly this one byte.
-LinkOutcome AwaitByte(Transport& transport, uint8_t expected, Millis wait, const char* what)
+LinkOutcome AwaitReply(Transport& transport, uint8_t expected, Millis wait, const char* what)
 {
     Bytes reply;
     if (auto read = transport.Read(1, wait, reply); !read) {
@@ -50,6 +46,8 @@ LinkOutcome AwaitByte(Transport& transport, uint8_t expected, Millis wait, const
     return ExpectReply(reply, expected, what);
 }
 
+namespace {
+
 LinkOutcome SendCommandFrame(Transport& transport, const DeviceCommand& command, Millis write, Millis answer)
 {
     if (auto sent = transport.Write(command.frame, write); !sent) {
@@ -58,7 +56,7 @@ LinkOutcome SendCommandFrame(Transport& transport, const DeviceCommand& command,
     if (!AwaitsAnswer(command.kind)) {
         return LinkOutcome::Success();
     }
-    return AwaitByte(transport, kReplyDone, answer, "done");
+    return AwaitReply(transport, kReplyDone, answer, "done");
 }
 
 class SerialLink : public ControllerLink {
@@ -171,7 +169,7 @@ public:
         if (last) {
             return LinkOutcome::Success();
         }
-        return AwaitByte(
+        return AwaitReply(
             *transport_, kReplyPacketReceived, settings_.timings.packetAnswer, "packet received");
     }
 

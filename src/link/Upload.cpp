@@ -23,7 +23,9 @@ LinkOutcome Step(LinkOutcome outcome, const char* step)
     return outcome;
 }
 
-LinkOutcome Transfer(ControllerLink& link, const UploadRequest& request, ProgressSink& progress)
+} // namespace
+
+LinkOutcome RunTransfer(ControllerLink& link, const UploadRequest& request, ProgressSink& progress)
 {
     const UploadPolicy policy = link.Policy();
     Transport& transport = link.transport();
@@ -69,8 +71,6 @@ LinkOutcome Transfer(ControllerLink& link, const UploadRequest& request, Progres
     return ExpectReply(reply, kReplyDone, "done");
 }
 
-} // namespace
-
 std::vector<int> ProgressPlan(size_t packets)
 {
     std::vector<int> plan;
@@ -108,7 +108,7 @@ LinkOutcome Upload(const UploadRequest& request, ProgressSink& progress, const C
     auto link = MakeControllerLink(request.link);
     LinkOutcome outcome = link->Prepare(progress, cancel);
     if (outcome) {
-        outcome = Transfer(*link, request, progress);
+        outcome = RunTransfer(*link, request, progress);
     }
     link->Close();
     if (cancel.IsCancelled() && !outcome) {
