@@ -127,4 +127,12 @@ LinkOutcome RunDeviceCommand(
     return outcome;
 }
 
+std::unique_ptr<LinkTask> StartDeviceCommand(LinkSettings link, DeviceCommand command, LinkTask::Done done)
+{
+    return std::make_unique<LinkTask>(
+        [link = std::move(link), command = std::move(command)](
+            const Cancellation& cancel) { return RunDeviceCommand(link, command, cancel); },
+        std::move(done));
+}
+
 } // namespace kavet::link

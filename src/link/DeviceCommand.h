@@ -7,6 +7,7 @@
 #include "link/LinkSettings.h"
 #include "link/Result.h"
 #include "link/TimeCalibration.h"
+#include "link/Upload.h"
 
 #include <optional>
 #include <span>
@@ -60,5 +61,9 @@ const char* CommandName(DeviceCommandKind kind);
 // only). Bounded by the link's timings; `cancel` ends it promptly.
 LinkOutcome RunDeviceCommand(
     const LinkSettings& link, const DeviceCommand& command, const Cancellation& cancel = {});
+
+// Starts RunDeviceCommand on a worker.
+std::unique_ptr<LinkTask> StartDeviceCommand(
+    LinkSettings link, DeviceCommand command, LinkTask::Done done = {});
 
 } // namespace kavet::link

@@ -116,6 +116,19 @@ INSTANTIATE_TEST_SUITE_P(Answers, CommandAnswer,
         AnswerCase { "SerialOne88", true, Answer(0x88, 1), LinkError::None }),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DeviceCommand, RunsOnAWorkerAndReportsTheOutcome)
+{
+    auto simulator = ControllerSimulator::Lan();
+    std::optional<LinkOutcome> reported;
+    auto task = StartDeviceCommand(
+        test::LanLinkTo(*simulator, 1.0), PowerOffCommand(), [&](const LinkOutcome& o) { reported = o; });
+    const auto outcome = task->Wait();
+    EXPECT_TRUE(outcome.ok) << outcome.reason;
+    EXPECT_TRUE(task->Finished());
+    ASSERT_TRUE(reported.has_value());
+    EXPECT_TRUE(reported->ok);
+}
+
 TEST(DeviceCommand, SuccessMessagesOfTheCommands)
 {
     EXPECT_STREQ(SuccessMessageKey(DeviceCommandKind::TimeCalibration), "TimingSuccessfully");
