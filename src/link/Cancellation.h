@@ -33,6 +33,7 @@ public:
 
     private:
         friend class Cancellation;
+        void Release();
         struct State;
         std::shared_ptr<State> state_;
         uint64_t id_ = 0;

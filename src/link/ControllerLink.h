@@ -45,6 +45,10 @@ public:
     virtual void Close() = 0;
 };
 
+// Success when `reply` is exactly the one byte `expected`, else a
+// WrongReply naming what came and what was expected (`what`: "ready", ...).
+LinkOutcome ExpectReply(ByteView reply, uint8_t expected, const char* what);
+
 // The link for `settings`.
 std::unique_ptr<ControllerLink> MakeControllerLink(const LinkSettings& settings);
 

@@ -1,0 +1,147 @@
+#include "link/LinkSettings.h"
+
+#include "config/LedConfig.h"
+#include "config/SerialPorts.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace kavet::link {
+
+Millis ScaleWait(Millis wait, double factor)
+{
+    if (wait.count() <= 0) {
+        return Millis { 0 };
+    }
+    const double scaled = std::ceil(static_cast<double>(wait.count()) * factor);
+    if (!(scaled >= 1.0)) {
+        return Millis { 1 };
+    }
+    // Nothing waits longer than a day, whatever the factor.
+    return Millis { static_cast<int64_t>(std::min(scaled, 86'400'000.0)) };
+}
+
+Result<SerialEndpoint> ParseSerialEndpoint(const QString& text, int baudRate)
+{
+    static const QRegularExpression comName(
+        QStringLiteral("^\\s*COM\\s*(\\d{1,3})\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    SerialEndpoint endpoint;
+    endpoint.baudRate = baudRate;
+    const auto match = comName.match(text);
+    if (match.hasMatch()) {
+        endpoint.portNumber = match.captured(1).toInt();
+        if (endpoint.portNumber < 1 || endpoint.portNumber > 255) {
+            return Result<SerialEndpoint>::Fail("serial port number must be 1..255: " + text.toStdString());
+        }
+        return Result<SerialEndpoint>::Ok(endpoint);
+    }
+    if (!text.startsWith(QLatin1Char('/'))) {
+        return Result<SerialEndpoint>::Fail(
+            "serial port must be \"COM n\" or a device path: " + text.toStdString());
+    }
+    endpoint.device = text;
+    return Result<SerialEndpoint>::Ok(endpoint);
+}
+
+Result<QString> ResolveSerialDevice(const SerialEndpoint& endpoint, const QString& deviceDir)
+{
+    if (!endpoint.device.isEmpty()) {
+        return Result<QString>::Ok(endpoint.device);
+    }
+    for (const auto& port : ListSerialPorts(deviceDir)) {
+        if (port.number == endpoint.portNumber) {
+            return Result<QString>::Ok(port.device);
+        }
+    }
+    return Result<QString>::Fail(
+        "no serial port COM" + std::to_string(endpoint.portNumber) + " on this machine");
+}
+
+SerialTimings SerialTimings::Scaled(double factor) const
+{
+    const auto scale = [factor](CommandWaits waits) {
+        return CommandWaits { ScaleWait(waits.write, factor), ScaleWait(waits.answer, factor) };
+    };
+    SerialTimings t = *this;
+    for (Millis* wait : { &t.probeWrite, &t.probeAnswer, &t.ready, &t.headerWrite, &t.packetWrite,
+             &t.packetDrain, &t.done }) {
+        *wait = ScaleWait(*wait, factor);
+    }
+    for (CommandWaits* waits : { &t.powerOn, &t.powerOff, &t.timeCalibration, &t.settings, &t.brightness }) {
+        *waits = scale(*waits);
+    }
+    return t;
+}
+
+LanTimings LanTimings::Scaled(double factor) const
+{
+    LanTimings t = *this;
+    for (Millis* wait : { &t.send, &t.ready, &t.packetAnswer, &t.done, &t.exchange }) {
+        *wait = ScaleWait(*wait, factor);
+    }
+    return t;
+}
+
+LinkKind KindOf(const LinkSettings& settings)
+{
+    return std::holds_alternative<SerialLinkSettings>(settings) ? LinkKind::Serial : LinkKind::Lan;
+}
+
+namespace {
+
+struct PacketSizeKey {
+    const char* section;
+    const char* key;
+    int defaultValue;
+};
+
+PacketSizeKey PacketSizeKeyOf(LinkKind kind)
+{
+    return kind == LinkKind::Serial ? PacketSizeKey { "SerialPort", "ComBuffer", 512 }
+                                    : PacketSizeKey { "Wan", "PacketSize", 1024 };
+}
+
+std::string SettingName(LinkKind kind)
+{
+    const auto key = PacketSizeKeyOf(kind);
+    return std::string("packet size [") + key.section + "] " + key.key;
+}
+
+} // namespace
+
+Result<int> CheckPacketSize(int packetSize, LinkKind kind)
+{
+    if (packetSize <= 0) {
+        return Result<int>::Fail(
+            SettingName(kind) + " must be a positive number, not " + std::to_string(packetSize));
+    }
+    if (kind == LinkKind::Lan && packetSize > kMaxDatagramPayload) {
+        return Result<int>::Fail(SettingName(kind) + " of " + std::to_string(packetSize)
+            + " does not fit in one datagram (at most " + std::to_string(kMaxDatagramPayload) + ")");
+    }
+    return Result<int>::Ok(packetSize);
+}
+
+Result<int> ReadPacketSize(const LedConfig& config, LinkKind kind)
+{
+    const auto key = PacketSizeKeyOf(kind);
+    const QString text
+        = config.ReadIniString(QString::fromLatin1(key.section), QString::fromLatin1(key.key), QString())
+              .trimmed();
+    if (text.isEmpty()) {
+        return Result<int>::Ok(key.defaultValue);
+    }
+    bool isNumber = false;
+    const qlonglong value = text.toLongLong(&isNumber);
+    if (!isNumber) {
+        return Result<int>::Fail(SettingName(kind) + " is not a number: \"" + text.toStdString() + "\"");
+    }
+    if (value > kMaxDatagramPayload * 1024LL) {
+        return Result<int>::Fail(SettingName(kind) + " is too large: " + text.toStdString());
+    }
+    return CheckPacketSize(
+        static_cast<int>(std::max<qlonglong>(value, std::numeric_limits<int>::min())), kind);
+}
+
+} // namespace kavet::link
