@@ -92,6 +92,17 @@ protected:
         return ReadAll(output);
     }
 
+    // The demo project without its programs, which the send check refuses.
+    QString EmptyProject()
+    {
+        QByteArray project = ReadAll(Project(2, 0));
+        const qsizetype start = project.indexOf("<Program>");
+        project.remove(start, project.lastIndexOf("</Program>") + 10 - start);
+        const QString path = home_.filePath("empty.kvled");
+        WriteAll(path, project);
+        return path;
+    }
+
     QString PromptText(const char* key)
     {
         kavet::LanguageDocument texts;
@@ -274,6 +285,7 @@ TEST_F(TransferTest, RefusalsNameTheirReasonAndSendNothing)
         { { "send", lan, "--local-port", "70000" }, "--local-port 70000: a port number" },
         { { "send", Project(0, 1), "--baud", "fast" }, "--baud fast: a whole number" },
         { { "send", lan, "--screen", "nope" }, "no screen named \"nope\"" },
+        { QStringList { "send", EmptyProject() } + to, "screen \"演示屏\" cannot be sent as it is" },
         { { "command", lan, "--screen", "nope", "on" }, "no screen named \"nope\"" },
         { { "send", Project(4, 1) }, "screen \"演示屏\" is in communication mode 4 (" },
         { { "command", Project(2, 1), "on" }, "is in communication mode 2 (" },
