@@ -68,7 +68,9 @@ bool ConfigureLine(int fd, speed_t speed)
     line.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
     line.c_cflag |= CS8 | CLOCAL | CREAD;
     line.c_iflag &= ~(IXON | IXOFF | IXANY);
-    line.c_cc[VMIN] = 0;
+    // With VMIN 0 a read of an empty line returns 0, which reads as end of
+    // file; with 1 the non-blocking descriptor reports "try again".
+    line.c_cc[VMIN] = 1;
     line.c_cc[VTIME] = 0;
     if (cfsetispeed(&line, speed) != 0 || cfsetospeed(&line, speed) != 0) {
         return false;

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kavet::peers {
+
+using Bytes = std::vector<uint8_t>;
+
+// Ways the simulated controller misbehaves on request.
+struct SimulatorFaults {
+    bool silent = false; // receives and records, answers nothing
+    std::optional<uint8_t> readyReply; // answers a transfer header with this byte instead of 03
+    std::optional<uint8_t> doneReply; // answers the end of a transfer with this byte instead of 88
+    std::optional<uint8_t> commandReply; // answers a command with this byte instead of 88
+    std::optional<size_t> dropAckOfPacket; // LAN: no 80 for this packet (0-based)
+    std::optional<size_t> closeAfterDataBytes; // closes its side once this much data arrived
+    bool splitReplies = false; // writes every reply of two or more bytes in two parts
+    size_t probeReplyLength = 3; // bytes of the read-version answer
+    size_t commandReplyCount = 1; // how many 88 bytes answer a command (in one write)
+};
+
+// Everything the simulated controller received, in order.
+struct SimulatorRecord {
+    std::vector<Bytes> frames; // probes, transfer headers and commands
+    std::vector<Bytes> transfers; // the data of each transfer (complete or not)
+    std::vector<size_t> packets; // LAN: the size of every data datagram
+    size_t acknowledgements = 0; // LAN: 80 answers sent
+};
+
+// A controller card as the PC sees it over a serial line or the LAN
+// broadcast link: it answers the read-version probe with 3 bytes, a
+// transfer header with 03, LAN data packets with 80 (all but the last),
+// the end of the data with 88, and commands with 88 (brightness commands
+// get no answer). A transfer ends after `dataLength` bytes when told, else
+// after the length the screen data states in its first three bytes (the
+// file length value, 15 bytes short of the whole file). Runs on its own
+// thread until destroyed.
+class ControllerSimulator {
+public:
+    enum class Kind { Serial, Lan };
+
+    // Serial: makes a pseudo-terminal; the link opens DevicePath().
+    static std::unique_ptr<ControllerSimulator> Serial(SimulatorFaults faults = {});
+    // LAN: a UDP socket on 127.0.0.1 with a free port, Port().
+    static std::unique_ptr<ControllerSimulator> Lan(SimulatorFaults faults = {});
+    ~ControllerSimulator();
+
+    const std::string& DevicePath() const { return devicePath_; }
+    uint16_t Port() const { return port_; }
+
+    void SetDataLength(std::optional<size_t> length);
+    SimulatorRecord Record() const;
+    // Waits up to `wait` until at least `count` frames arrived (a frame
+    // sent without an answer may still be on its way when the sender is
+    // done); true when they did.
+    bool WaitForFrames(size_t count, std::chrono::milliseconds wait = std::chrono::seconds(5)) const;
+    // The data of the last transfer.
+    Bytes LastTransfer() const;
+
+private:
+    ControllerSimulator(Kind kind, SimulatorFaults faults);
+    void Run();
+    void OnBytes(const uint8_t* bytes, size_t size, bool datagram);
+    void Take(const uint8_t* bytes, size_t size, bool datagram);
+    bool TakeFrame(Bytes& input, bool datagram);
+    void OnData(const uint8_t* bytes, size_t size, bool datagram);
+    void Reply(const Bytes& reply);
+    std::optional<size_t> ExpectedLength(const Bytes& data) const;
+
+    Kind kind_;
+    SimulatorFaults faults_;
+    std::optional<size_t> dataLength_;
+    int fd_ = -1; // pty master or UDP socket
+    int slave_ = -1; // keeps the pty alive between the link's operations
+    int wake_[2] = { -1, -1 };
+    std::string devicePath_;
+    uint16_t port_ = 0;
+    std::vector<uint8_t> peer_; // LAN: the sockaddr of the last sender
+    std::atomic<bool> stop_ { false };
+    bool closed_ = false;
+
+    mutable std::mutex lock_;
+    mutable std::condition_variable changed_;
+    SimulatorRecord record_;
+    Bytes pending_; // serial: bytes of an incomplete frame
+    bool inTransfer_ = false;
+    size_t packetIndex_ = 0;
+
+    std::thread thread_;
+};
+
+} // namespace kavet::peers
