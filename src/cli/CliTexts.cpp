@@ -49,6 +49,7 @@ const std::vector<std::pair<const char*, const char*>>& CliTexts::BuiltIn()
         { "HistoryEmpty", "the delivery log %1 holds no records" },
         { "HistoryFailed", "failed" },
         { "HistoryLine", "%1 %2 \"%3\" %4 %5, %6 bytes, %7 in %8 ms: %9" },
+        { "HistorySent", "sent, no answer awaited" },
         { "HomeNeedsFolder", "--home needs a folder" },
         { "InconsistentFile", "the file's lengths or checksums do not agree" },
         { "ItemEffect", ", effect %1 (%2)" },

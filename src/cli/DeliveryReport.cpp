@@ -49,7 +49,8 @@ QJsonObject RecordJson(const delivery::DeliveryRecord& record)
 {
     return { { "time", record.time.toUTC().toString(Qt::ISODateWithMs) }, { "operation", record.operation },
         { "screen", record.screen }, { "link", record.link }, { "target", record.target },
-        { "bytes", record.bytes }, { "sha256", record.sha256 }, { "confirmed", record.confirmed },
+        { "bytes", record.bytes }, { "sha256", record.sha256 },
+        { "result", QString::fromLatin1(delivery::ResultName(record.result)) },
         { "durationMs", record.durationMs }, { "message", record.message } };
 }
 
@@ -66,11 +67,14 @@ DeliveryReport::DeliveryReport(
     timer_.start();
 }
 
-int DeliveryReport::Finish(const link::LinkOutcome& outcome, const QString& successText,
+int DeliveryReport::Finish(const link::LinkOutcome& outcome, bool awaitsAnswer, const QString& successText,
     const QString& failureTitle, bool json, CliContext& context)
 {
     record_.durationMs = timer_.elapsed();
-    record_.confirmed = outcome.ok;
+    using delivery::DeliveryResult;
+    record_.result = !outcome.ok ? DeliveryResult::Failed
+        : awaitsAnswer           ? DeliveryResult::Confirmed
+                                 : DeliveryResult::Sent;
     record_.message = outcome.ok ? successText : FailureText(outcome, context.texts);
     delivery::DeliveryLog log(delivery::DeliveryLog::DefaultPath(AppPaths::Current()));
     if (!log.Append(record_)) {

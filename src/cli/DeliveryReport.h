@@ -18,13 +18,14 @@ public:
     DeliveryReport(const QString& operation, const QString& screen, const ChosenLink& link,
         std::span<const uint8_t> data);
 
-    // Completes the record with the outcome and `successText`, appends it
+    // Completes the record with the outcome and `successText` (confirmed
+    // when the operation awaits the controller's answer, else sent), appends it
     // to the delivery log (a log that cannot be written is a warning on the
     // error stream, never a failure of the transfer) and prints the result:
     // the success text, or `failureTitle` and the reason, or with `json`
     // the record as one JSON object. Returns the exit code.
-    int Finish(const link::LinkOutcome& outcome, const QString& successText, const QString& failureTitle,
-        bool json, CliContext& context);
+    int Finish(const link::LinkOutcome& outcome, bool awaitsAnswer, const QString& successText,
+        const QString& failureTitle, bool json, CliContext& context);
 
     const delivery::DeliveryRecord& Record() const { return record_; }
 

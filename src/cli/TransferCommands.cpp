@@ -42,6 +42,19 @@ std::vector<OptionHelp> TransferOptionHelp(const CliTexts& texts)
     return options;
 }
 
+QString ResultText(delivery::DeliveryResult result, const CliTexts& texts)
+{
+    switch (result) {
+    case delivery::DeliveryResult::Confirmed:
+        return texts.Text("HistoryConfirmed");
+    case delivery::DeliveryResult::Sent:
+        return texts.Text("HistorySent");
+    case delivery::DeliveryResult::Failed:
+        break;
+    }
+    return texts.Text("HistoryFailed");
+}
+
 } // namespace
 
 QString SendCommand::Usage() const
@@ -123,7 +136,8 @@ int DeviceCommandCommand::Run(const QStringList& arguments, CliContext& context)
     const QString name = QString::fromLatin1(link::CommandName(command.kind));
     DeliveryReport report(name, screen.Name, chosen, command.frame);
     const link::LinkOutcome outcome = link::RunDeviceCommand(chosen.settings, command);
-    return report.Finish(outcome, context.texts.Text(MessageOf(link::SuccessMessageKey(command.kind))),
+    return report.Finish(outcome, link::AwaitsAnswer(command.kind),
+        context.texts.Text(MessageOf(link::SuccessMessageKey(command.kind))),
         context.texts.Text("CommandFailed").arg(name), json, context);
 }
 
@@ -151,8 +165,7 @@ int HistoryCommand::Run(const QStringList& arguments, CliContext& context)
             context.out << texts.Text("HistoryLine")
                                .arg(record.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                                    record.operation, record.screen, record.link, record.target,
-                                   QString::number(record.bytes),
-                                   texts.Text(record.confirmed ? "HistoryConfirmed" : "HistoryFailed"),
+                                   QString::number(record.bytes), ResultText(record.result, texts),
                                    QString::number(record.durationMs), record.message)
                         << "\n";
         }

@@ -487,6 +487,7 @@ const QStringList& CommandLineKeys()
         QStringLiteral("HistoryEmpty"),
         QStringLiteral("HistoryFailed"),
         QStringLiteral("HistoryLine"),
+        QStringLiteral("HistorySent"),
         QStringLiteral("HomeNeedsFolder"),
         QStringLiteral("InconsistentFile"),
         QStringLiteral("ItemEffect"),

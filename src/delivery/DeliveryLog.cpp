@@ -25,15 +25,14 @@ const char* const kCreateTable = "CREATE TABLE IF NOT EXISTS deliveries ("
                                  "target TEXT NOT NULL,"
                                  "bytes INTEGER NOT NULL,"
                                  "sha256 TEXT NOT NULL,"
-                                 "confirmed INTEGER NOT NULL,"
+                                 "result TEXT NOT NULL CHECK (result IN ('failed', 'sent', 'confirmed')),"
                                  "duration_ms INTEGER NOT NULL,"
                                  "message TEXT NOT NULL)";
 
-const char* const kInsert
-    = "INSERT INTO deliveries (time, operation, screen, link, target, bytes, sha256, "
-      "confirmed, duration_ms, message) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+const char* const kInsert = "INSERT INTO deliveries (time, operation, screen, link, target, bytes, sha256, "
+                            "result, duration_ms, message) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
 
-const char* const kSelect = "SELECT time, operation, screen, link, target, bytes, sha256, confirmed, "
+const char* const kSelect = "SELECT time, operation, screen, link, target, bytes, sha256, result, "
                             "duration_ms, message FROM deliveries ORDER BY id";
 
 bool BindText(sqlite3_stmt* statement, int index, const QString& text)
@@ -49,7 +48,30 @@ QString ColumnText(sqlite3_stmt* statement, int column)
     return text ? QString::fromUtf8(text, sqlite3_column_bytes(statement, column)) : QString();
 }
 
+DeliveryResult ResultOf(const QString& name)
+{
+    for (DeliveryResult result : { DeliveryResult::Sent, DeliveryResult::Confirmed }) {
+        if (name == QLatin1String(ResultName(result))) {
+            return result;
+        }
+    }
+    return DeliveryResult::Failed;
+}
+
 } // namespace
+
+const char* ResultName(DeliveryResult result)
+{
+    switch (result) {
+    case DeliveryResult::Sent:
+        return "sent";
+    case DeliveryResult::Confirmed:
+        return "confirmed";
+    case DeliveryResult::Failed:
+        break;
+    }
+    return "failed";
+}
 
 QString Sha256Hex(std::span<const uint8_t> bytes)
 {
@@ -167,7 +189,7 @@ bool DeliveryLog::Append(const DeliveryRecord& record)
     const bool bound = BindText(s, 1, record.time.toUTC().toString(Qt::ISODateWithMs))
         && BindText(s, 2, record.operation) && BindText(s, 3, record.screen) && BindText(s, 4, record.link)
         && BindText(s, 5, record.target) && sqlite3_bind_int64(s, 6, record.bytes) == SQLITE_OK
-        && BindText(s, 7, record.sha256) && sqlite3_bind_int(s, 8, record.confirmed ? 1 : 0) == SQLITE_OK
+        && BindText(s, 7, record.sha256) && BindText(s, 8, QString::fromLatin1(ResultName(record.result)))
         && sqlite3_bind_int64(s, 9, record.durationMs) == SQLITE_OK && BindText(s, 10, record.message);
     if (!bound || sqlite3_step(s) != SQLITE_DONE) {
         return Fail(QString::fromUtf8(sqlite3_errmsg(db_)));
@@ -205,7 +227,7 @@ bool DeliveryLog::ForEach(const std::function<void(const DeliveryRecord&)>& visi
         record.target = ColumnText(s, 4);
         record.bytes = sqlite3_column_int64(s, 5);
         record.sha256 = ColumnText(s, 6);
-        record.confirmed = sqlite3_column_int(s, 7) != 0;
+        record.result = ResultOf(ColumnText(s, 7));
         record.durationMs = sqlite3_column_int64(s, 8);
         record.message = ColumnText(s, 9);
         visit(record);

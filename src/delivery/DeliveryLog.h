@@ -15,6 +15,13 @@ class AppPaths;
 
 namespace delivery {
 
+// How a transfer ended: the controller confirmed it, it went out whole
+// with no answer awaited (brightness commands), or it failed.
+enum class DeliveryResult { Failed, Sent, Confirmed };
+
+// "failed", "sent", "confirmed": the result as the log stores it.
+const char* ResultName(DeliveryResult result);
+
 // One transfer to a controller: a screen upload or a device command.
 struct DeliveryRecord {
     QDateTime time; // when it started, kept in UTC with milliseconds
@@ -24,7 +31,7 @@ struct DeliveryRecord {
     QString target; // the device and baud rate, or the address and port
     qint64 bytes = 0; // the bytes of the screen data or the command frame
     QString sha256; // SHA-256 of those bytes, lower-case hex
-    bool confirmed = false; // the controller confirmed (the operation succeeded)
+    DeliveryResult result = DeliveryResult::Failed;
     qint64 durationMs = 0;
     QString message; // the success text or the reason of the failure
 

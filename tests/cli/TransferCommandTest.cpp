@@ -144,7 +144,7 @@ TEST_F(TransferTest, SendDeliversExactlyTheCompiledScreenOverLanAndSerial)
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(ToBytes(serialController->LastTransfer()), expected);
     const QJsonObject result = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
-    EXPECT_EQ(result["confirmed"], true) << r.out;
+    EXPECT_EQ(result["result"], "confirmed") << r.out;
     EXPECT_EQ(result["link"], "serial");
     EXPECT_EQ(result["bytes"], expected.size());
     EXPECT_EQ(result["sha256"].toString(),
@@ -158,7 +158,7 @@ TEST_F(TransferTest, SendDeliversExactlyTheCompiledScreenOverLanAndSerial)
     for (const auto& record : history) {
         EXPECT_EQ(record["operation"], "send");
         EXPECT_EQ(record["screen"], "演示屏");
-        EXPECT_EQ(record["confirmed"], true);
+        EXPECT_EQ(record["result"], "confirmed");
         EXPECT_EQ(record["sha256"], result["sha256"]);
     }
 }
@@ -185,7 +185,7 @@ TEST_F(TransferTest, ASilentControllerFailsWithinTheScaledWaitAndIsLogged)
     const QJsonArray history = History(home_.path());
     ASSERT_EQ(history.size(), 3);
     for (const auto& record : history) {
-        EXPECT_EQ(record["confirmed"], false);
+        EXPECT_EQ(record["result"], "failed");
         EXPECT_FALSE(record["message"].toString().isEmpty());
         // The unscaled waits are 3 s and more; scaled by 0.05 they end far sooner.
         EXPECT_LT(record["durationMs"].toInt(), 3000) << record["message"].toString().toStdString();
@@ -248,6 +248,9 @@ TEST_F(TransferTest, EveryDeviceCommandReachesTheController)
     const QJsonArray history = History(home_.path());
     ASSERT_EQ(history.size(), qsizetype(std::size(cases)));
     EXPECT_EQ(history[3]["operation"], "brightness");
+    // Brightness awaits no answer: it went out, nothing confirmed it.
+    EXPECT_EQ(history[3]["result"], "sent");
+    EXPECT_EQ(history[1]["result"], "confirmed");
     EXPECT_EQ(history[3]["bytes"], 9);
 
     // Over the serial line the probe goes first, then the frame.

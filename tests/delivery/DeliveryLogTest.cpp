@@ -10,11 +10,12 @@
 
 using kavet::delivery::DeliveryLog;
 using kavet::delivery::DeliveryRecord;
+using kavet::delivery::DeliveryResult;
 using kavet::delivery::Sha256Hex;
 
 namespace {
 
-DeliveryRecord SampleRecord(const QString& screen, bool confirmed)
+DeliveryRecord SampleRecord(const QString& screen, DeliveryResult result)
 {
     DeliveryRecord record;
     record.time = QDateTime::fromString(QStringLiteral("2026-03-01T08:15:30.250Z"), Qt::ISODateWithMs);
@@ -24,9 +25,10 @@ DeliveryRecord SampleRecord(const QString& screen, bool confirmed)
     record.target = QStringLiteral("127.0.0.1:8004");
     record.bytes = 4096;
     record.sha256 = QString(64, u'a');
-    record.confirmed = confirmed;
+    record.result = result;
     record.durationMs = 1234;
-    record.message = confirmed ? QStringLiteral("发送成功") : QStringLiteral("no answer within 60 s");
+    record.message = result != DeliveryResult::Failed ? QStringLiteral("发送成功")
+                                                      : QStringLiteral("no answer within 60 s");
     return record;
 }
 
@@ -52,22 +54,27 @@ TEST(DeliveryLog, RecordsRoundTripInOrderAndTheFileIsMadeOnFirstUse)
         EXPECT_TRUE(ReadAll(log, &ok).empty());
         EXPECT_TRUE(ok) << log.Error().toStdString();
         EXPECT_FALSE(QFileInfo::exists(path)) << "listing must not create the log";
-        ASSERT_TRUE(log.Append(SampleRecord(QStringLiteral("演示屏"), true))) << log.Error().toStdString();
+        ASSERT_TRUE(log.Append(SampleRecord(QStringLiteral("演示屏"), DeliveryResult::Confirmed)))
+            << log.Error().toStdString();
         // The log of a failure keeps its reason.
-        ASSERT_TRUE(log.Append(SampleRecord(QStringLiteral("second"), false))) << log.Error().toStdString();
+        ASSERT_TRUE(log.Append(SampleRecord(QStringLiteral("second"), DeliveryResult::Failed)))
+            << log.Error().toStdString();
     }
     DeliveryLog again(path);
     bool ok = false;
     const std::vector<DeliveryRecord> records = ReadAll(again, &ok);
     ASSERT_TRUE(ok) << again.Error().toStdString();
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0], SampleRecord(QStringLiteral("演示屏"), true));
-    EXPECT_EQ(records[1], SampleRecord(QStringLiteral("second"), false));
-    EXPECT_FALSE(records[1].confirmed);
+    EXPECT_EQ(records[0], SampleRecord(QStringLiteral("演示屏"), DeliveryResult::Confirmed));
+    EXPECT_EQ(records[1], SampleRecord(QStringLiteral("second"), DeliveryResult::Failed));
+    EXPECT_EQ(records[1].result, DeliveryResult::Failed);
     EXPECT_EQ(records[1].message, QStringLiteral("no answer within 60 s"));
     // Appending after listing on the same object still works.
-    EXPECT_TRUE(again.Append(SampleRecord(QStringLiteral("third"), true))) << again.Error().toStdString();
-    EXPECT_EQ(ReadAll(again).size(), 3u);
+    EXPECT_TRUE(again.Append(SampleRecord(QStringLiteral("third"), DeliveryResult::Sent)))
+        << again.Error().toStdString();
+    const std::vector<DeliveryRecord> all = ReadAll(again);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[2].result, DeliveryResult::Sent);
 }
 
 TEST(DeliveryLog, SqlMetacharactersInNamesStayData)
@@ -77,7 +84,7 @@ TEST(DeliveryLog, SqlMetacharactersInNamesStayData)
     const QStringList names = { "a'); DROP TABLE deliveries; --", "\"quoted\" ; SELECT 1", "%_\\?1 ?2",
         QString::fromUtf8("nul\0byte", 8) };
     for (const QString& name : names) {
-        DeliveryRecord record = SampleRecord(name, true);
+        DeliveryRecord record = SampleRecord(name, DeliveryResult::Sent);
         record.target = name;
         record.message = name;
         ASSERT_TRUE(log.Append(record)) << log.Error().toStdString();
@@ -101,7 +108,7 @@ TEST(DeliveryLog, ACorruptNewerOrUnwritableFileGivesAClearError)
         file.write(QByteArray(4096, 'x'));
     }
     DeliveryLog broken(corrupt);
-    EXPECT_FALSE(broken.Append(SampleRecord("s", true)));
+    EXPECT_FALSE(broken.Append(SampleRecord("s", DeliveryResult::Confirmed)));
     EXPECT_TRUE(broken.Error().contains("corrupt.sqlite")) << broken.Error().toStdString();
     EXPECT_TRUE(broken.Error().contains("not a database")) << broken.Error().toStdString();
     bool ok = true;
@@ -111,7 +118,7 @@ TEST(DeliveryLog, ACorruptNewerOrUnwritableFileGivesAClearError)
     const QString newer = dir.filePath("newer.sqlite");
     {
         DeliveryLog log(newer);
-        ASSERT_TRUE(log.Append(SampleRecord("s", true)));
+        ASSERT_TRUE(log.Append(SampleRecord("s", DeliveryResult::Confirmed)));
     }
     {
         // A later schema this build does not know is left alone.
@@ -121,7 +128,7 @@ TEST(DeliveryLog, ACorruptNewerOrUnwritableFileGivesAClearError)
         file.write(QByteArray::fromHex("00000063"));
     }
     DeliveryLog future(newer);
-    EXPECT_FALSE(future.Append(SampleRecord("s", true)));
+    EXPECT_FALSE(future.Append(SampleRecord("s", DeliveryResult::Confirmed)));
     EXPECT_TRUE(future.Error().contains("schema 99")) << future.Error().toStdString();
 
     if (geteuid() != 0) {
@@ -129,7 +136,7 @@ TEST(DeliveryLog, ACorruptNewerOrUnwritableFileGivesAClearError)
         ASSERT_TRUE(QDir().mkpath(locked));
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         DeliveryLog readOnly(locked + "/DeliveryLog.sqlite");
-        EXPECT_FALSE(readOnly.Append(SampleRecord("s", true)));
+        EXPECT_FALSE(readOnly.Append(SampleRecord("s", DeliveryResult::Confirmed)));
         EXPECT_TRUE(readOnly.Error().contains("locked")) << readOnly.Error().toStdString();
         QFile::setPermissions(
             locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
