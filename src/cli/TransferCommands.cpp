@@ -93,7 +93,7 @@ int SendCommand::Run(const QStringList& arguments, CliContext& context)
         = link::Upload({ chosen.settings, compiled.bytes, link::TransferKind::Program },
             json ? quiet : static_cast<link::ProgressSink&>(bar));
     bar.Finish();
-    return report.Finish(outcome,
+    return report.Finish(outcome, true,
         StatusBarText(context, QStringLiteral("SentSuccessfully"), "Sent successfully"),
         StatusBarText(context, QStringLiteral("SendFailed"), "Sending failed"), json, context);
 }

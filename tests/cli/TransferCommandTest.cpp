@@ -1,9 +1,9 @@
 #include "CliTestSupport.h"
-#include "ControllerSimulator.h"
 #include "cli/CliTexts.h"
 #include "config/LanguageDocument.h"
 #include "delivery/DeliveryLog.h"
 #include "link/DeviceCommand.h"
+#include "peers/ControllerSimulator.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -26,14 +26,14 @@ constexpr int kProcessWaitMs = 60000;
 // A fixed compilation time, so that compile and send give the same bytes.
 const QString kSourceDate = QStringLiteral("1767225600");
 
-struct Run {
+struct CliRun {
     int code = -1;
     std::string out, err;
 };
 
 // Runs kavetled-cli with `args` as a child process, so that the simulator of
 // this process answers it.
-Run Cli(const QStringList& args)
+CliRun Cli(const QStringList& args)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -58,7 +58,7 @@ QByteArray ToBytes(const kl::Bytes& bytes)
 
 QJsonArray History(const QString& home)
 {
-    const Run r = Cli({ "--home", home, "history", "--json" });
+    const CliRun r = Cli({ "--home", home, "history", "--json" });
     EXPECT_EQ(r.code, 0) << r.err;
     return QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).array();
 }
@@ -78,7 +78,7 @@ protected:
         QByteArray project = ReadAll(kDemo);
         project.replace("<Mode>4</Mode>", "<Mode>" + QByteArray::number(mode) + "</Mode>");
         project.replace("<para1>1</para1>", "<para1>" + QByteArray::number(para1) + "</para1>");
-        const QString path = home_.filePath(QStringLiteral("mode%1.kvled").arg(mode));
+        const QString path = home_.filePath(QStringLiteral("mode%1-%2.kvled").arg(mode).arg(para1));
         WriteAll(path, project);
         return path;
     }
@@ -87,7 +87,7 @@ protected:
     QByteArray Compiled(const QString& project)
     {
         const QString output = home_.filePath("st.bin");
-        const Run r = Cli({ "--home", home_.path(), "compile", project, "-o", output });
+        const CliRun r = Cli({ "--home", home_.path(), "compile", project, "-o", output });
         EXPECT_EQ(r.code, 0) << r.err;
         return ReadAll(output);
     }
@@ -123,14 +123,16 @@ QStringList LanOptions(const ControllerSimulator& simulator)
 
 TEST_F(TransferTest, SendDeliversExactlyTheCompiledScreenOverLanAndSerial)
 {
+    // The project archive inside the data holds the screen's mode, so each
+    // screen is compared with its own compile.
     const QString lan = Project(2, 0), serial = Project(0, 1);
-    const QByteArray expected = Compiled(lan);
+    const QByteArray expected = Compiled(lan), expectedSerial = Compiled(serial);
     ASSERT_GT(expected.size(), 1024);
-    ASSERT_EQ(Compiled(serial), expected);
+    ASSERT_GT(expectedSerial.size(), 1024);
 
     auto lanController = ControllerSimulator::Lan();
     lanController->SetDataLength(size_t(expected.size()));
-    Run r = Cli(QStringList { "--home", home_.path(), "send", lan } + LanOptions(*lanController));
+    CliRun r = Cli(QStringList { "--home", home_.path(), "send", lan } + LanOptions(*lanController));
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(Contains(r.out, "Sent successfully")) << r.out;
     // Not a terminal: progress comes as plain lines ending at 50.
@@ -138,28 +140,31 @@ TEST_F(TransferTest, SendDeliversExactlyTheCompiledScreenOverLanAndSerial)
     EXPECT_EQ(ToBytes(lanController->LastTransfer()), expected);
 
     auto serialController = ControllerSimulator::Serial();
-    serialController->SetDataLength(size_t(expected.size()));
+    serialController->SetDataLength(size_t(expectedSerial.size()));
     r = Cli({ "--home", home_.path(), "send", serial, "--device",
         QString::fromStdString(serialController->DevicePath()), "--timeout-scale", "0.05", "--json" });
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(ToBytes(serialController->LastTransfer()), expected);
+    EXPECT_EQ(ToBytes(serialController->LastTransfer()), expectedSerial);
     const QJsonObject result = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
     EXPECT_EQ(result["result"], "confirmed") << r.out;
     EXPECT_EQ(result["link"], "serial");
-    EXPECT_EQ(result["bytes"], expected.size());
+    EXPECT_EQ(result["bytes"], expectedSerial.size());
     EXPECT_EQ(result["sha256"].toString(),
-        QString::fromLatin1(QCryptographicHash::hash(expected, QCryptographicHash::Sha256).toHex()));
+        QString::fromLatin1(QCryptographicHash::hash(expectedSerial, QCryptographicHash::Sha256).toHex()));
 
     const QJsonArray history = History(home_.path());
     ASSERT_EQ(history.size(), 2);
     EXPECT_EQ(history[0]["link"], "lan");
     EXPECT_EQ(history[0]["target"], QStringLiteral("127.0.0.1:%1").arg(lanController->Port()));
+    EXPECT_EQ(history[0]["sha256"].toString(),
+        QString::fromLatin1(QCryptographicHash::hash(expected, QCryptographicHash::Sha256).toHex()));
     EXPECT_EQ(history[1]["link"], "serial");
-    for (const auto& record : history) {
+    EXPECT_EQ(history[1]["sha256"], result["sha256"]);
+    for (const QJsonValue value : history) {
+        const QJsonObject record = value.toObject();
         EXPECT_EQ(record["operation"], "send");
         EXPECT_EQ(record["screen"], "演示屏");
         EXPECT_EQ(record["result"], "confirmed");
-        EXPECT_EQ(record["sha256"], result["sha256"]);
     }
 }
 
@@ -169,26 +174,35 @@ TEST_F(TransferTest, ASilentControllerFailsWithinTheScaledWaitAndIsLogged)
     silent.silent = true;
     auto lanController = ControllerSimulator::Lan(silent);
     auto serialController = ControllerSimulator::Serial(silent);
-    const QStringList sends[] = {
-        QStringList { "send", Project(2, 0) } + LanOptions(*lanController),
-        { "send", Project(0, 1), "--device", QString::fromStdString(serialController->DevicePath()),
-            "--timeout-scale", "0.05" },
-        QStringList { "command", Project(2, 0) } + LanOptions(*lanController) + QStringList { "on" },
+    const QStringList scale { "--timeout-scale", "0.01" };
+    const QStringList lan { "--to", QStringLiteral("127.0.0.1:%1").arg(lanController->Port()), "--local-port",
+        "0" };
+    const QStringList serial { "--device", QString::fromStdString(serialController->DevicePath()) };
+    struct Silence {
+        QStringList args;
+        int unscaledWaitMs; // the wait that ends the operation at scale 1
     };
-    for (const QStringList& args : sends) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        const Run r = Cli(QStringList { "--home", home_.path() } + args);
+    const Silence cases[] = {
+        { QStringList { "send", Project(2, 0) } + lan + scale, 60000 }, // the ready 03
+        { QStringList { "send", Project(0, 1) } + serial + scale, 1300 }, // the probe's answer
+        { QStringList { "command", Project(2, 0) } + lan + scale + QStringList { "on" }, 3000 }, // the 88
+    };
+    for (const Silence& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun r = Cli(QStringList { "--home", home_.path() } + c.args);
         EXPECT_EQ(r.code, 1);
         EXPECT_TRUE(Contains(r.err, "kavetled-cli: ")) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
     }
     const QJsonArray history = History(home_.path());
-    ASSERT_EQ(history.size(), 3);
-    for (const auto& record : history) {
+    ASSERT_EQ(history.size(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < history.size(); ++i) {
+        const QJsonObject record = history[i].toObject();
         EXPECT_EQ(record["result"], "failed");
         EXPECT_FALSE(record["message"].toString().isEmpty());
-        // The unscaled waits are 3 s and more; scaled by 0.05 they end far sooner.
-        EXPECT_LT(record["durationMs"].toInt(), 3000) << record["message"].toString().toStdString();
+        // Scaled by 0.01, the operation ends long before its unscaled wait.
+        EXPECT_LT(record["durationMs"].toInt(), cases[i].unscaledWaitMs)
+            << record["message"].toString().toStdString();
     }
     EXPECT_EQ(history[0]["operation"], "send");
     EXPECT_EQ(history[2]["operation"], "on");
@@ -230,7 +244,7 @@ TEST_F(TransferTest, EveryDeviceCommandReachesTheController)
     size_t frames = 0;
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.words.join(' ').toStdString());
-        const Run r = Cli(
+        const CliRun r = Cli(
             QStringList { "--home", home_.path(), "command", project } + LanOptions(*controller) + c.words);
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_TRUE(Contains(r.out, PromptText(c.successKey))) << r.out;
@@ -255,7 +269,7 @@ TEST_F(TransferTest, EveryDeviceCommandReachesTheController)
 
     // Over the serial line the probe goes first, then the frame.
     auto serialController = ControllerSimulator::Serial();
-    const Run r = Cli({ "--home", home_.path(), "command", Project(0, 1), "--device",
+    const CliRun r = Cli({ "--home", home_.path(), "command", Project(0, 1), "--device",
         QString::fromStdString(serialController->DevicePath()), "--timeout-scale", "0.05", "off" });
     EXPECT_EQ(r.code, 0) << r.err;
     ASSERT_TRUE(serialController->WaitForFrames(2));
@@ -291,14 +305,15 @@ TEST_F(TransferTest, RefusalsNameTheirReasonAndSendNothing)
         { QStringList { "send", EmptyProject() } + to, "screen \"演示屏\" cannot be sent as it is" },
         { { "command", lan, "--screen", "nope", "on" }, "no screen named \"nope\"" },
         { { "send", Project(4, 1) }, "screen \"演示屏\" is in communication mode 4 (" },
-        { { "command", Project(2, 1), "on" }, "is in communication mode 2 (" },
-        { { "send", Project(3, 1) }, "is in communication mode 3 (" },
+        { { "command", Project(2, 1), "on" },
+            "screen \"演示屏\" is in communication mode 2 (Network), para1 1, which" },
+        { { "send", Project(3, 1) }, "screen \"演示屏\" is in communication mode 3 (" },
         { { "send", lan, "--to" }, "usage: kavetled-cli send PROJECT.kvled" },
         { { "history", "extra" }, "usage: kavetled-cli history [--json]" },
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.args.join(' ').toStdString());
-        const Run r = Cli(QStringList { "--home", home_.path() } + refusal.args);
+        const CliRun r = Cli(QStringList { "--home", home_.path() } + refusal.args);
         EXPECT_EQ(r.code, 1);
         EXPECT_TRUE(Contains(r.err, "kavetled-cli: " + refusal.reason)) << r.err;
     }
@@ -310,13 +325,13 @@ TEST_F(TransferTest, AnUnusableLogWarnsButTheSendStands)
 {
     WriteAll(home_.filePath("DeliveryLog.sqlite"), QByteArray(4096, 'x'));
     auto controller = ControllerSimulator::Lan();
-    const Run r = Cli(QStringList { "--home", home_.path(), "command", Project(2, 0) }
+    const CliRun r = Cli(QStringList { "--home", home_.path(), "command", Project(2, 0) }
         + LanOptions(*controller) + QStringList { "on" });
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(Contains(r.out, PromptText("TurnOnSuccessfully"))) << r.out;
     EXPECT_TRUE(Contains(r.err, "warning: the delivery log was not written: ")) << r.err;
     EXPECT_TRUE(Contains(r.err, "not a database")) << r.err;
-    const Run history = Cli({ "--home", home_.path(), "history" });
+    const CliRun history = Cli({ "--home", home_.path(), "history" });
     EXPECT_EQ(history.code, 1);
     EXPECT_TRUE(Contains(history.err, "the delivery log cannot be read: ")) << history.err;
 }
