@@ -118,6 +118,7 @@ int DeviceCommandCommand::Run(const QStringList& arguments, CliContext& context)
     if (!TakeOption(args, kScreen, screenName) || !TakeLinkOptions(args, options) || args.isEmpty()) {
         return context.UsageError(*this);
     }
+    // The words are checked before the project is loaded.
     const DeviceCommandArgs parsed = ParseDeviceCommandArgs(args.mid(1), std::time(nullptr));
     if (!parsed.command) {
         return context.Fail(context.texts.Text(parsed.failureKey).arg(parsed.failureArg));
@@ -132,7 +133,8 @@ int DeviceCommandCommand::Run(const QStringList& arguments, CliContext& context)
     if (auto refused = ChooseLink(screen, options, context.files, context.texts, chosen)) {
         return context.Fail(*refused);
     }
-    const link::DeviceCommand& command = *parsed.command;
+    // Built again now that the link is ready, so the clock sent is current.
+    const link::DeviceCommand command = *ParseDeviceCommandArgs(args.mid(1), std::time(nullptr)).command;
     const QString name = QString::fromLatin1(link::CommandName(command.kind));
     DeliveryReport report(name, screen.Name, chosen, command.frame);
     const link::LinkOutcome outcome = link::RunDeviceCommand(chosen.settings, command);
