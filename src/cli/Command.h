@@ -23,6 +23,8 @@ struct CliContext {
     std::ostream& err;
     SystemFiles& files;
     const CliTexts& texts;
+    // The error stream is a terminal: progress is drawn as a bar in place.
+    bool terminal = false;
 
     // Prints "kavetled-cli: <reason>" on the error stream; returns 1.
     int Fail(const QString& reason) const;
@@ -51,7 +53,8 @@ public:
 std::vector<std::unique_ptr<Command>> AllCommands();
 
 // Parses the global options and runs the subcommand; returns the exit code.
-int RunCommandLine(const QStringList& args, std::ostream& out, std::ostream& err);
+// `terminal`: `err` is a terminal.
+int RunCommandLine(const QStringList& args, std::ostream& out, std::ostream& err, bool terminal = false);
 
 // Writes text as UTF-8.
 inline std::ostream& operator<<(std::ostream& stream, const QString& text)

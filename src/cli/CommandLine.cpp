@@ -3,6 +3,7 @@
 #include "cli/CompileCommand.h"
 #include "cli/ResaveCommand.h"
 #include "cli/SampleCommand.h"
+#include "cli/TransferCommands.h"
 #include "cli/TreeCommand.h"
 #include "compiler/SystemSetup.h"
 #include "model/AppPaths.h"
@@ -106,6 +107,9 @@ std::vector<std::unique_ptr<Command>> AllCommands()
     commands.push_back(std::make_unique<InspectCommand>());
     commands.push_back(std::make_unique<ReadbackCommand>());
     commands.push_back(std::make_unique<SampleCommand>());
+    commands.push_back(std::make_unique<SendCommand>());
+    commands.push_back(std::make_unique<DeviceCommandCommand>());
+    commands.push_back(std::make_unique<HistoryCommand>());
     return commands;
 }
 
@@ -133,7 +137,7 @@ bool TakeFlag(QStringList& args, const QString& name)
     return args.removeAll(name) > 0;
 }
 
-int RunCommandLine(const QStringList& arguments, std::ostream& out, std::ostream& err)
+int RunCommandLine(const QStringList& arguments, std::ostream& out, std::ostream& err, bool terminal)
 {
     RegisterItemKinds(ItemFactory::Global());
     QStringList args = arguments;
@@ -141,7 +145,7 @@ int RunCommandLine(const QStringList& arguments, std::ostream& out, std::ostream
     SystemFiles files;
     CheckLanguage(files, err);
     const CliTexts texts(files.texts);
-    CliContext context { out, err, files, texts };
+    CliContext context { out, err, files, texts, terminal };
     if (options.failure) {
         const QString text = texts.Text(options.failure);
         return context.Fail(options.failureArg.isEmpty() ? text : text.arg(options.failureArg));

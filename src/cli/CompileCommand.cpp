@@ -4,11 +4,9 @@
 #include "cli/CliNames.h"
 #include "cli/CliSession.h"
 #include "cli/CliTexts.h"
+#include "cli/ScreenCompile.h"
 #include "compiler/ArchiveReader.h"
-#include "compiler/ScreenDataBuilder.h"
 #include "compiler/ScreenDataInspector.h"
-#include "compiler/SendValidation.h"
-#include "config/ProductTables.h"
 #include "model/AppPaths.h"
 
 #include <QJsonArray>
@@ -78,30 +76,14 @@ int CompileCommand::Run(const QStringList& arguments, CliContext& context)
         return context.Fail(*refused);
     }
     CliSession session(context);
-    if (auto failure = session.Load(project, texts)) {
-        return context.Fail(*failure);
+    CompiledScreen compiled;
+    if (auto failed = CompileScreen(
+            session, project, screenName, IsStandardOutput(output) ? QString() : output, context, compiled)) {
+        return *failed;
     }
     ProjectTree& tree = session.tree;
-    if (tree.ScreenNodes().empty()) {
-        return context.Fail(texts.Text("NoScreens").arg(project));
-    }
-    const NodeId screen
-        = screenName.isEmpty() ? tree.ScreenNodes().front() : tree.FindScreenByName(screenName);
-    if (screen == 0) {
-        return context.Fail(texts.Text("NoScreenNamed").arg(screenName));
-    }
-    tree.Select(screen);
-    const ProductTables tables(context.files.config);
-    if (!ValidateForSend(tree, screen, true, &tables)) {
-        return context.Fail(texts.Text("CannotBeSent").arg(tree.Text(screen)));
-    }
-    ScreenDataBuilder builder(tree, context.files.config);
-    builder.SetOutputPath(IsStandardOutput(output) ? QString() : output);
-    std::vector<uint8_t> bytes;
-    if (!builder.Build(bytes, screen)) {
-        // A refusal the compiler has just shown is not printed a second time.
-        return builder.Error() == session.messages.LastText() ? 1 : context.Fail(builder.Error());
-    }
+    const NodeId screen = compiled.screen;
+    const std::vector<uint8_t>& bytes = compiled.bytes;
     if (IsStandardOutput(output)
         && !WriteStandardOutput(context.out,
             QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())))) {

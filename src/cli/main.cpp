@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <cstdlib>
 #include <iostream>
+#include <unistd.h>
 
 namespace {
 
@@ -38,5 +39,5 @@ int main(int argc, char** argv)
         QCoreApplication::applicationDirPath(), QStringLiteral(KAVET_SHARED_DATA_DIR)));
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
-    return kavet::cli::RunCommandLine(args, std::cout, std::cerr);
+    return kavet::cli::RunCommandLine(args, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
 }

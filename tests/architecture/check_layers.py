@@ -26,7 +26,7 @@ LAYERS = [
     ["render"],
     ["compiler"],
     ["sample"],
-    ["link"],
+    ["link", "delivery"],
     ["wan"],
     ["relay"],
     ["app", "cli"],

@@ -1,3 +1,4 @@
+#include "CliTestSupport.h"
 #include "cli/CliFiles.h"
 #include "cli/CliTexts.h"
 #include "cli/Command.h"
@@ -19,11 +20,9 @@
 #include <sys/stat.h>
 
 using kavet::cli::RunCommandLine;
+using namespace kavet::clitest;
 
 namespace {
-
-const QString kDemo = QStringLiteral(KAVET_DATA_DIR "/demo/LEDProject.kvled");
-const QString kData = QStringLiteral(KAVET_DATA_DIR);
 
 struct Result {
     int code;
@@ -35,45 +34,6 @@ Result Cli(const QStringList& args)
     std::ostringstream out, err;
     const int code = RunCommandLine(args, out, err);
     return { code, out.str(), err.str() };
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
-
-bool Contains(const std::string& text, const QString& part)
-{
-    return text.find(part.toStdString()) != std::string::npos;
-}
-
-// A program folder with the shipped settings set to language `lcid`, the
-// demo project's media, and the shipped language files when `languages` is set.
-void MakeHome(const QString& home, int lcid, bool languages = true)
-{
-    QDirIterator media(kData + "/Project", QDir::Files, QDirIterator::Subdirectories);
-    while (media.hasNext()) {
-        const QString target = home + "/Project/" + QDir(kData + "/Project").relativeFilePath(media.next());
-        QDir().mkpath(QFileInfo(target).path());
-        ASSERT_TRUE(QFile::copy(media.filePath(), target)) << target.toStdString();
-    }
-    QByteArray ini = ReadAll(kData + "/LedConfig.ini");
-    ini.replace("LCID=2052", "LCID=" + QByteArray::number(lcid));
-    WriteAll(home + "/LedConfig.ini", ini);
-    if (languages) {
-        QDir().mkpath(home + "/Language");
-        for (const char* file : { "Chinese.xml", "TChinese.xml", "English.xml" }) {
-            ASSERT_TRUE(QFile::copy(kData + "/Language/" + file, home + "/Language/" + file));
-        }
-    }
 }
 
 uint32_t ProgramEnd(const QByteArray& f)

@@ -1,0 +1,98 @@
+#include "cli/DeliveryReport.h"
+
+#include "cli/CliTexts.h"
+#include "model/AppPaths.h"
+
+#include <QJsonDocument>
+
+namespace kavet::cli {
+
+namespace {
+
+// The language key naming each kind of link failure.
+const char* FailureKey(link::LinkError error)
+{
+    switch (error) {
+    case link::LinkError::Setting:
+        return "LinkErrorSetting";
+    case link::LinkError::Open:
+        return "LinkErrorOpen";
+    case link::LinkError::NotFound:
+        return "LinkErrorNotFound";
+    case link::LinkError::Timeout:
+        return "LinkErrorTimeout";
+    case link::LinkError::WrongReply:
+        return "LinkErrorWrongReply";
+    case link::LinkError::Closed:
+        return "LinkErrorClosed";
+    case link::LinkError::Cancelled:
+        return "LinkErrorCancelled";
+    case link::LinkError::None:
+    case link::LinkError::Io:
+        break;
+    }
+    return "LinkErrorIo";
+}
+
+} // namespace
+
+QString FailureText(const link::LinkOutcome& outcome, const CliTexts& texts)
+{
+    QString text = outcome.message ? texts.Text(*outcome.message) : texts.Text(FailureKey(outcome.error));
+    if (!outcome.reason.empty()) {
+        text += QStringLiteral(" (%1)").arg(QString::fromStdString(outcome.reason));
+    }
+    return text;
+}
+
+QJsonObject RecordJson(const delivery::DeliveryRecord& record)
+{
+    return { { "time", record.time.toUTC().toString(Qt::ISODateWithMs) }, { "operation", record.operation },
+        { "screen", record.screen }, { "link", record.link }, { "target", record.target },
+        { "bytes", record.bytes }, { "sha256", record.sha256 },
+        { "result", QString::fromLatin1(delivery::ResultName(record.result)) },
+        { "durationMs", record.durationMs }, { "message", record.message } };
+}
+
+DeliveryReport::DeliveryReport(
+    const QString& operation, const QString& screen, const ChosenLink& link, std::span<const uint8_t> data)
+{
+    record_.time = QDateTime::currentDateTimeUtc();
+    record_.operation = operation;
+    record_.screen = screen;
+    record_.link = link.name;
+    record_.target = link.target;
+    record_.bytes = qint64(data.size());
+    record_.sha256 = delivery::Sha256Hex(data);
+    timer_.start();
+}
+
+int DeliveryReport::Finish(const link::LinkOutcome& outcome, bool awaitsAnswer, const QString& successText,
+    const QString& failureTitle, bool json, CliContext& context)
+{
+    record_.durationMs = timer_.elapsed();
+    using delivery::DeliveryResult;
+    record_.result = !outcome.ok ? DeliveryResult::Failed
+        : awaitsAnswer           ? DeliveryResult::Confirmed
+                                 : DeliveryResult::Sent;
+    record_.message = outcome.ok ? successText : FailureText(outcome, context.texts);
+    delivery::DeliveryLog log(delivery::DeliveryLog::DefaultPath(AppPaths::Current()));
+    if (!log.Append(record_)) {
+        context.err << "kavetled-cli: " << context.texts.Text("LogNotWritten").arg(log.Error()) << "\n";
+    }
+    if (json) {
+        QJsonObject object = RecordJson(record_);
+        if (!outcome.ok) {
+            object.insert("error", QString::fromLatin1(link::LinkErrorName(outcome.error)));
+        }
+        context.out << QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString();
+        return outcome.ok ? 0 : 1;
+    }
+    if (outcome.ok) {
+        context.out << successText << "\n";
+        return 0;
+    }
+    return context.Fail(QStringLiteral("%1: %2").arg(failureTitle, record_.message));
+}
+
+} // namespace kavet::cli

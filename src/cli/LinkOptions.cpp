@@ -1,0 +1,188 @@
+#include "cli/LinkOptions.h"
+
+#include "cli/CliNames.h"
+#include "cli/CliTexts.h"
+#include "compiler/SystemSetup.h"
+#include "link/TransferHeader.h"
+#include "model/CScreenInfo.h"
+
+#include <arpa/inet.h>
+#include <cmath>
+
+namespace kavet::cli {
+
+namespace {
+
+const QString kLink = QStringLiteral("--link");
+const QString kDevice = QStringLiteral("--device");
+const QString kBaud = QStringLiteral("--baud");
+const QString kTo = QStringLiteral("--to");
+const QString kLocalPort = QStringLiteral("--local-port");
+const QString kTimeoutScale = QStringLiteral("--timeout-scale");
+const QString kSerial = QStringLiteral("serial");
+const QString kLan = QStringLiteral("lan");
+
+// The highest rate a serial line is asked for; the link refuses rates its
+// terminal driver cannot set.
+constexpr qint64 kMaxBaudRate = 4000000;
+
+// A whole decimal number within [low, high].
+std::optional<qint64> ParseNumber(const QString& text, qint64 low, qint64 high)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok || text.startsWith(u'+') || text.trimmed() != text || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool IsIpv4Address(const QString& text)
+{
+    in_addr address {};
+    return inet_pton(AF_INET, text.toLatin1().constData(), &address) == 1;
+}
+
+// The screen's mode for messages: "2 (network), para1 1".
+QString ModeDescription(const CScreenInfo& screen, const CliNames& names)
+{
+    QString text = QStringLiteral("%1 (%2)").arg(screen.Mode).arg(names.CommunicationMode(screen.Mode));
+    if (screen.Mode == CScreenInfo::kModeNetwork) {
+        text += QStringLiteral(", para1 %1").arg(screen.FirstParameter());
+    }
+    return text;
+}
+
+std::optional<QString> SerialLink(const CScreenInfo& screen, const LinkOptions& options,
+    const LedConfig& config, const CliTexts& texts, double scale, ChosenLink& chosen)
+{
+    for (const auto& [given, name] : { std::pair { options.to, kTo }, { options.localPort, kLocalPort } }) {
+        if (!given.isEmpty()) {
+            return texts.Text("OptionNotForLink").arg(name, kSerial);
+        }
+    }
+    int baud = int(screen.para2);
+    if (!options.baud.isEmpty()) {
+        const auto rate = ParseNumber(options.baud, 1, kMaxBaudRate);
+        if (!rate) {
+            return texts.Text("BadBaudRate").arg(options.baud).arg(kMaxBaudRate);
+        }
+        baud = int(*rate);
+    }
+    link::SerialLinkSettings settings;
+    if (options.device.isEmpty()) {
+        settings.endpoint = { QString(), screen.para1, baud };
+    } else {
+        const auto endpoint = link::ParseSerialEndpoint(options.device, baud);
+        if (!endpoint) {
+            return QStringLiteral("--device %1: %2")
+                .arg(options.device, QString::fromStdString(endpoint.error()));
+        }
+        settings.endpoint = *endpoint;
+    }
+    const auto packetSize = link::ReadPacketSize(config, link::LinkKind::Serial);
+    if (!packetSize) {
+        return QString::fromStdString(packetSize.error());
+    }
+    settings.packetSize = *packetSize;
+    settings.flags = link::TransferFlags(screen);
+    settings.timings = link::SerialTimings {}.Scaled(scale);
+    const QString port = settings.endpoint.device.isEmpty()
+        ? QStringLiteral("COM%1").arg(settings.endpoint.portNumber)
+        : settings.endpoint.device;
+    chosen = { settings, kSerial, QStringLiteral("%1 %2").arg(port).arg(baud) };
+    return std::nullopt;
+}
+
+std::optional<QString> LanLink(const LinkOptions& options, const LedConfig& config, const CliTexts& texts,
+    double scale, ChosenLink& chosen)
+{
+    for (const auto& [given, name] : { std::pair { options.device, kDevice }, { options.baud, kBaud } }) {
+        if (!given.isEmpty()) {
+            return texts.Text("OptionNotForLink").arg(name, kLan);
+        }
+    }
+    link::LanLinkSettings settings;
+    if (!options.to.isEmpty()) {
+        const qsizetype colon = options.to.lastIndexOf(u':');
+        const QString host = colon < 0 ? options.to : options.to.left(colon);
+        const auto port = colon < 0 ? std::optional<qint64>(settings.endpoint.controllerPort)
+                                    : ParseNumber(options.to.mid(colon + 1), 1, 65535);
+        if (!IsIpv4Address(host) || !port) {
+            return texts.Text("BadTarget").arg(options.to);
+        }
+        settings.endpoint.target = host.toStdString();
+        settings.endpoint.controllerPort = uint16_t(*port);
+    }
+    if (!options.localPort.isEmpty()) {
+        const auto port = ParseNumber(options.localPort, 0, 65535);
+        if (!port) {
+            return texts.Text("BadLocalPort").arg(options.localPort);
+        }
+        settings.endpoint.localPort = uint16_t(*port);
+    }
+    const auto packetSize = link::ReadPacketSize(config, link::LinkKind::Lan);
+    if (!packetSize) {
+        return QString::fromStdString(packetSize.error());
+    }
+    settings.packetSize = *packetSize;
+    settings.timings = link::LanTimings {}.Scaled(scale);
+    const std::string& address
+        = settings.endpoint.target.empty() ? settings.endpoint.broadcastAddress : settings.endpoint.target;
+    chosen = { settings, kLan,
+        QStringLiteral("%1:%2").arg(QString::fromStdString(address)).arg(settings.endpoint.controllerPort) };
+    return std::nullopt;
+}
+
+} // namespace
+
+bool TakeLinkOptions(QStringList& args, LinkOptions& options)
+{
+    return TakeOption(args, kLink, options.link) && TakeOption(args, kDevice, options.device)
+        && TakeOption(args, kBaud, options.baud) && TakeOption(args, kTo, options.to)
+        && TakeOption(args, kLocalPort, options.localPort)
+        && TakeOption(args, kTimeoutScale, options.timeoutScale);
+}
+
+std::vector<OptionHelp> LinkOptionHelp(const CliTexts& texts)
+{
+    return { { QStringLiteral("--link serial|lan"), texts.Text("OptionLink") },
+        { QStringLiteral("--device PATH|COMn"), texts.Text("OptionDevice") },
+        { QStringLiteral("--baud N"), texts.Text("OptionBaud") },
+        { QStringLiteral("--to HOST:PORT"), texts.Text("OptionTo") },
+        { QStringLiteral("--local-port N"), texts.Text("OptionLocalPort") },
+        { QStringLiteral("--timeout-scale F"), texts.Text("OptionTimeoutScale") } };
+}
+
+std::optional<QString> ChooseLink(const CScreenInfo& screen, const LinkOptions& options,
+    const SystemFiles& files, const CliTexts& texts, ChosenLink& chosen)
+{
+    double scale = 1.0;
+    if (!options.timeoutScale.isEmpty()) {
+        bool ok = false;
+        scale = options.timeoutScale.toDouble(&ok);
+        if (!ok || !std::isfinite(scale) || scale <= 0) {
+            return texts.Text("BadTimeoutScale").arg(options.timeoutScale);
+        }
+    }
+    QString kind = options.link;
+    if (kind.isEmpty()) {
+        if (screen.Mode == 0 || screen.Mode == 1) {
+            kind = kSerial;
+        } else if (screen.Mode == CScreenInfo::kModeNetwork && screen.FirstParameter() == 0) {
+            kind = kLan;
+        } else {
+            const CliNames names(files, texts);
+            return texts.Text("UnsupportedMode").arg(screen.Name, ModeDescription(screen, names));
+        }
+    }
+    if (kind == kSerial) {
+        return SerialLink(screen, options, files.config, texts, scale, chosen);
+    }
+    if (kind == kLan) {
+        return LanLink(options, files.config, texts, scale, chosen);
+    }
+    return texts.Text("BadLinkName").arg(options.link);
+}
+
+} // namespace kavet::cli

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace kavet::clitest {
+
+inline const QString kDemo = QStringLiteral(KAVET_DATA_DIR "/demo/LEDProject.kvled");
+inline const QString kData = QStringLiteral(KAVET_DATA_DIR);
+
+inline QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+inline bool Contains(const std::string& text, const QString& part)
+{
+    return text.find(part.toStdString()) != std::string::npos;
+}
+
+// A program folder with the shipped settings set to language `lcid`, the
+// demo project's media, and the shipped language files when `languages` is set.
+inline void MakeHome(const QString& home, int lcid, bool languages = true)
+{
+    QDirIterator media(kData + "/Project", QDir::Files, QDirIterator::Subdirectories);
+    while (media.hasNext()) {
+        const QString target = home + "/Project/" + QDir(kData + "/Project").relativeFilePath(media.next());
+        QDir().mkpath(QFileInfo(target).path());
+        ASSERT_TRUE(QFile::copy(media.filePath(), target)) << target.toStdString();
+    }
+    QByteArray ini = ReadAll(kData + "/LedConfig.ini");
+    ini.replace("LCID=2052", "LCID=" + QByteArray::number(lcid));
+    WriteAll(home + "/LedConfig.ini", ini);
+    if (languages) {
+        QDir().mkpath(home + "/Language");
+        for (const char* file : { "Chinese.xml", "TChinese.xml", "English.xml" }) {
+            ASSERT_TRUE(QFile::copy(kData + "/Language/" + file, home + "/Language/" + file));
+        }
+    }
+}
+
+} // namespace kavet::clitest

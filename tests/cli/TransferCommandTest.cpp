@@ -1,0 +1,337 @@
+#include "CliTestSupport.h"
+#include "cli/CliTexts.h"
+#include "config/LanguageDocument.h"
+#include "delivery/DeliveryLog.h"
+#include "link/DeviceCommand.h"
+#include "peers/ControllerSimulator.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <ctime>
+#include <gtest/gtest.h>
+
+using namespace kavet::clitest;
+using kavet::peers::ControllerSimulator;
+using kavet::peers::SimulatorFaults;
+namespace kl = kavet::link;
+
+namespace {
+
+// Every child process is given this long at most.
+constexpr int kProcessWaitMs = 60000;
+// A fixed compilation time, so that compile and send give the same bytes.
+const QString kSourceDate = QStringLiteral("1767225600");
+
+struct CliRun {
+    int code = -1;
+    std::string out, err;
+};
+
+// Runs kavetled-cli with `args` as a child process, so that the simulator of
+// this process answers it.
+CliRun Cli(const QStringList& args)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("SOURCE_DATE_EPOCH", kSourceDate);
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KAVETLED_CLI), args);
+    if (!process.waitForFinished(kProcessWaitMs)) {
+        process.kill();
+        process.waitForFinished(5000);
+        ADD_FAILURE() << "kavetled-cli did not end: " << args.join(' ').toStdString();
+        return {};
+    }
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString() };
+}
+
+QByteArray ToBytes(const kl::Bytes& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+QJsonArray History(const QString& home)
+{
+    const CliRun r = Cli({ "--home", home, "history", "--json" });
+    EXPECT_EQ(r.code, 0) << r.err;
+    return QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).array();
+}
+
+// A program folder in English with the demo project as `name`, its screen
+// set to communication mode `mode` with `para1`.
+class TransferTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home_.isValid());
+        MakeHome(home_.path(), 2057);
+    }
+
+    QString Project(int mode, int para1)
+    {
+        QByteArray project = ReadAll(kDemo);
+        project.replace("<Mode>4</Mode>", "<Mode>" + QByteArray::number(mode) + "</Mode>");
+        project.replace("<para1>1</para1>", "<para1>" + QByteArray::number(para1) + "</para1>");
+        const QString path = home_.filePath(QStringLiteral("mode%1-%2.kvled").arg(mode).arg(para1));
+        WriteAll(path, project);
+        return path;
+    }
+
+    // `compile` of the project's screen.
+    QByteArray Compiled(const QString& project)
+    {
+        const QString output = home_.filePath("st.bin");
+        const CliRun r = Cli({ "--home", home_.path(), "compile", project, "-o", output });
+        EXPECT_EQ(r.code, 0) << r.err;
+        return ReadAll(output);
+    }
+
+    // The demo project without its programs, which the send check refuses.
+    QString EmptyProject()
+    {
+        QByteArray project = ReadAll(Project(2, 0));
+        const qsizetype start = project.indexOf("<Program>");
+        project.remove(start, project.lastIndexOf("</Program>") + 10 - start);
+        const QString path = home_.filePath("empty.kvled");
+        WriteAll(path, project);
+        return path;
+    }
+
+    QString PromptText(const char* key)
+    {
+        kavet::LanguageDocument texts;
+        EXPECT_TRUE(texts.Load(kData + "/Language/English.xml"));
+        return texts.PromptText(QString::fromLatin1(key));
+    }
+
+    QTemporaryDir home_;
+};
+
+QStringList LanOptions(const ControllerSimulator& simulator)
+{
+    return { "--to", QStringLiteral("127.0.0.1:%1").arg(simulator.Port()), "--local-port", "0",
+        "--timeout-scale", "0.05" };
+}
+
+} // namespace
+
+TEST_F(TransferTest, SendDeliversExactlyTheCompiledScreenOverLanAndSerial)
+{
+    // The project archive inside the data holds the screen's mode, so each
+    // screen is compared with its own compile.
+    const QString lan = Project(2, 0), serial = Project(0, 1);
+    const QByteArray expected = Compiled(lan), expectedSerial = Compiled(serial);
+    ASSERT_GT(expected.size(), 1024);
+    ASSERT_GT(expectedSerial.size(), 1024);
+
+    auto lanController = ControllerSimulator::Lan();
+    lanController->SetDataLength(size_t(expected.size()));
+    CliRun r = Cli(QStringList { "--home", home_.path(), "send", lan } + LanOptions(*lanController));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "Sent successfully")) << r.out;
+    // Not a terminal: progress comes as plain lines ending at 50.
+    EXPECT_TRUE(Contains(r.err, "progress 50/50")) << r.err;
+    EXPECT_EQ(ToBytes(lanController->LastTransfer()), expected);
+
+    auto serialController = ControllerSimulator::Serial();
+    serialController->SetDataLength(size_t(expectedSerial.size()));
+    r = Cli({ "--home", home_.path(), "send", serial, "--device",
+        QString::fromStdString(serialController->DevicePath()), "--timeout-scale", "0.05", "--json" });
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ToBytes(serialController->LastTransfer()), expectedSerial);
+    const QJsonObject result = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+    EXPECT_EQ(result["result"], "confirmed") << r.out;
+    EXPECT_EQ(result["link"], "serial");
+    EXPECT_EQ(result["bytes"], expectedSerial.size());
+    EXPECT_EQ(result["sha256"].toString(),
+        QString::fromLatin1(QCryptographicHash::hash(expectedSerial, QCryptographicHash::Sha256).toHex()));
+
+    const QJsonArray history = History(home_.path());
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_EQ(history[0]["link"], "lan");
+    EXPECT_EQ(history[0]["target"], QStringLiteral("127.0.0.1:%1").arg(lanController->Port()));
+    EXPECT_EQ(history[0]["sha256"].toString(),
+        QString::fromLatin1(QCryptographicHash::hash(expected, QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(history[1]["link"], "serial");
+    EXPECT_EQ(history[1]["sha256"], result["sha256"]);
+    for (const QJsonValue value : history) {
+        const QJsonObject record = value.toObject();
+        EXPECT_EQ(record["operation"], "send");
+        EXPECT_EQ(record["screen"], "演示屏");
+        EXPECT_EQ(record["result"], "confirmed");
+    }
+}
+
+TEST_F(TransferTest, ASilentControllerFailsWithinTheScaledWaitAndIsLogged)
+{
+    SimulatorFaults silent;
+    silent.silent = true;
+    auto lanController = ControllerSimulator::Lan(silent);
+    auto serialController = ControllerSimulator::Serial(silent);
+    const QStringList scale { "--timeout-scale", "0.01" };
+    const QStringList lan { "--to", QStringLiteral("127.0.0.1:%1").arg(lanController->Port()), "--local-port",
+        "0" };
+    const QStringList serial { "--device", QString::fromStdString(serialController->DevicePath()) };
+    struct Silence {
+        QStringList args;
+        int unscaledWaitMs; // the wait that ends the operation at scale 1
+    };
+    const Silence cases[] = {
+        { QStringList { "send", Project(2, 0) } + lan + scale, 60000 }, // the ready 03
+        { QStringList { "send", Project(0, 1) } + serial + scale, 1300 }, // the probe's answer
+        { QStringList { "command", Project(2, 0) } + lan + scale + QStringList { "on" }, 3000 }, // the 88
+    };
+    for (const Silence& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun r = Cli(QStringList { "--home", home_.path() } + c.args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(Contains(r.err, "kavetled-cli: ")) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    const QJsonArray history = History(home_.path());
+    ASSERT_EQ(history.size(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < history.size(); ++i) {
+        const QJsonObject record = history[i].toObject();
+        EXPECT_EQ(record["result"], "failed");
+        EXPECT_FALSE(record["message"].toString().isEmpty());
+        // Scaled by 0.01, the operation ends long before its unscaled wait.
+        EXPECT_LT(record["durationMs"].toInt(), cases[i].unscaledWaitMs)
+            << record["message"].toString().toStdString();
+    }
+    EXPECT_EQ(history[0]["operation"], "send");
+    EXPECT_EQ(history[2]["operation"], "on");
+    // Serial: no controller answered the probe.
+    EXPECT_TRUE(history[1]["message"].toString().startsWith(PromptText("CanNotFindController")))
+        << history[1]["message"].toString().toStdString();
+}
+
+TEST_F(TransferTest, EveryDeviceCommandReachesTheController)
+{
+    struct CommandCase {
+        QStringList words;
+        kl::Bytes frame; // empty: time calibration, checked apart
+        const char* successKey;
+    };
+    const CommandCase cases[] = {
+        { { "time" }, {}, "TimingSuccessfully" },
+        { { "on" }, kl::BuildPowerOnFrame(), "TurnOnSuccessfully" },
+        { { "off" }, kl::BuildPowerOffFrame(), "TurnOffSuccessfully" },
+        { { "brightness", "15" }, { 0xAA, 0x55, 0xAA, 0x55, 0x00, 0x00, 0x0A, 0x0F, 0x04 },
+            "BrightnessAdjustmentSuccessfully" },
+        { { "brightness-timed", "7:05=1,19:30=16" },
+            { 0xAA, 0x55, 0xAA, 0x55, 0x00, 0x00, 0x0C, 0x07, 0x05, 0xEF, 0x13, 0x1E, 0x00, 0xFF, 0xFF, 0xFF,
+                0xFF, 0xFF, 0xFF, 0x04 },
+            "BrightnessAdjustmentSuccessfully" },
+        { { "brightness-cancel" }, kl::BuildCancelTimedBrightnessFrame(),
+            "BrightnessAdjustmentSuccessfully" },
+        { { "switch", "08:00-18:30" }, kl::BuildTimedSwitchFrame({ true, 8, 0, 18, 30 }, {}).value(),
+            "SetupHaveBeenSaved" },
+        { { "switch", "06:00-12:00,13:00-23:59" },
+            kl::BuildTimedSwitchFrame({ true, 6, 0, 12, 0 }, { true, 13, 0, 23, 59 }).value(),
+            "SetupHaveBeenSaved" },
+        { { "switch-cancel" }, kl::BuildCancelTimedSwitchFrame(), "SetupHaveBeenSaved" },
+        { { "frequency", "3" }, { 0xAA, 0x55, 0xAA, 0x55, 0x00, 0x00, 0x86, 0x04, 0x00 },
+            "SetFrequencySuccessfully" },
+    };
+    auto controller = ControllerSimulator::Lan();
+    const QString project = Project(2, 0);
+    size_t frames = 0;
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.words.join(' ').toStdString());
+        const CliRun r = Cli(
+            QStringList { "--home", home_.path(), "command", project } + LanOptions(*controller) + c.words);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_TRUE(Contains(r.out, PromptText(c.successKey))) << r.out;
+        ASSERT_TRUE(controller->WaitForFrames(++frames));
+        const kl::Bytes received = controller->Record().frames.back();
+        if (c.frame.empty()) {
+            ASSERT_EQ(received.size(), 15u);
+            EXPECT_EQ(received[6], 0x07);
+            const std::time_t now = std::time(nullptr);
+            EXPECT_EQ(received[13], uint8_t(kl::LocalCalendarTime(now)->year % 100));
+        } else {
+            EXPECT_EQ(received, c.frame);
+        }
+    }
+    const QJsonArray history = History(home_.path());
+    ASSERT_EQ(history.size(), qsizetype(std::size(cases)));
+    EXPECT_EQ(history[3]["operation"], "brightness");
+    // Brightness awaits no answer: it went out, nothing confirmed it.
+    EXPECT_EQ(history[3]["result"], "sent");
+    EXPECT_EQ(history[1]["result"], "confirmed");
+    EXPECT_EQ(history[3]["bytes"], 9);
+
+    // Over the serial line the probe goes first, then the frame.
+    auto serialController = ControllerSimulator::Serial();
+    const CliRun r = Cli({ "--home", home_.path(), "command", Project(0, 1), "--device",
+        QString::fromStdString(serialController->DevicePath()), "--timeout-scale", "0.05", "off" });
+    EXPECT_EQ(r.code, 0) << r.err;
+    ASSERT_TRUE(serialController->WaitForFrames(2));
+    const auto received = serialController->Record().frames;
+    EXPECT_EQ(received.front(), kl::BuildReadVersionFrame());
+    EXPECT_EQ(received.back(), kl::BuildPowerOffFrame());
+}
+
+TEST_F(TransferTest, RefusalsNameTheirReasonAndSendNothing)
+{
+    auto controller = ControllerSimulator::Lan();
+    const QString lan = Project(2, 0);
+    const QStringList to = LanOptions(*controller);
+    struct Refusal {
+        QStringList args;
+        QString reason;
+    };
+    const Refusal refusals[] = {
+        { QStringList { "command", lan } + to + QStringList { "brightness", "17" },
+            "brightness level '17': a whole number from 1 to 16" },
+        { QStringList { "command", lan } + to + QStringList { "reboot" }, "unknown device command 'reboot'" },
+        { QStringList { "command", lan } + to, "name a device command: time | on | off" },
+        { { "send", lan, "--timeout-scale", "0" }, "--timeout-scale 0: a number above 0" },
+        { { "send", lan, "--timeout-scale", "fast" }, "--timeout-scale fast: a number above 0" },
+        { { "send", lan, "--timeout-scale", "nan" }, "--timeout-scale nan: a number above 0" },
+        { { "send", lan, "--link", "usb" }, "--link usb: the links are serial and lan" },
+        { { "send", lan, "--to", "300.1.1.1:8004" }, "--to 300.1.1.1:8004: an IPv4 address" },
+        { { "send", lan, "--to", "127.0.0.1:0" }, "--to 127.0.0.1:0: an IPv4 address" },
+        { { "send", lan, "--baud", "9600" }, "--baud does not apply to the lan link" },
+        { { "send", lan, "--local-port", "70000" }, "--local-port 70000: a port number" },
+        { { "send", Project(0, 1), "--baud", "fast" }, "--baud fast: a whole number" },
+        { { "send", lan, "--screen", "nope" }, "no screen named \"nope\"" },
+        { QStringList { "send", EmptyProject() } + to, "screen \"演示屏\" cannot be sent as it is" },
+        { { "command", lan, "--screen", "nope", "on" }, "no screen named \"nope\"" },
+        { { "send", Project(4, 1) }, "screen \"演示屏\" is in communication mode 4 (" },
+        { { "command", Project(2, 1), "on" },
+            "screen \"演示屏\" is in communication mode 2 (Network), para1 1, which" },
+        { { "send", Project(3, 1) }, "screen \"演示屏\" is in communication mode 3 (" },
+        { { "send", lan, "--to" }, "usage: kavetled-cli send PROJECT.kvled" },
+        { { "history", "extra" }, "usage: kavetled-cli history [--json]" },
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.args.join(' ').toStdString());
+        const CliRun r = Cli(QStringList { "--home", home_.path() } + refusal.args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(Contains(r.err, "kavetled-cli: " + refusal.reason)) << r.err;
+    }
+    EXPECT_TRUE(controller->Record().frames.empty());
+    EXPECT_TRUE(History(home_.path()).isEmpty());
+}
+
+TEST_F(TransferTest, AnUnusableLogWarnsButTheSendStands)
+{
+    WriteAll(home_.filePath("DeliveryLog.sqlite"), QByteArray(4096, 'x'));
+    auto controller = ControllerSimulator::Lan();
+    const CliRun r = Cli(QStringList { "--home", home_.path(), "command", Project(2, 0) }
+        + LanOptions(*controller) + QStringList { "on" });
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, PromptText("TurnOnSuccessfully"))) << r.out;
+    EXPECT_TRUE(Contains(r.err, "warning: the delivery log was not written: ")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "not a database")) << r.err;
+    const CliRun history = Cli({ "--home", home_.path(), "history" });
+    EXPECT_EQ(history.code, 1);
+    EXPECT_TRUE(Contains(history.err, "the delivery log cannot be read: ")) << history.err;
+}
