@@ -63,17 +63,26 @@ void Pack(benchmark::State& state, int scanMode)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Bitmap().size()) * 4);
 }
 
-// Five repetitions each; the summary takes each one's best, the least
-// disturbed by other work on the machine.
-BENCHMARK(Memcpy)->Name("memcpy_512x256")->Repetitions(5);
-BENCHMARK_CAPTURE(Pack, plane, 1)->Name("pack_plane_512x256")->Repetitions(5);
-BENCHMARK_CAPTURE(Pack, subpixel, 15)->Name("pack_subpixel_512x256")->Repetitions(5);
-BENCHMARK_CAPTURE(Pack, greylevel, 16)->Name("pack_greylevel_512x256")->Repetitions(5);
+// Seven rounds, each running every benchmark once in turn, so that load from
+// other work on the machine falls on all of them alike; the summary takes
+// each one's best round, the least disturbed.
+constexpr int kRounds = 7;
+
+void RegisterRounds()
+{
+    for (int round = 0; round < kRounds; ++round) {
+        benchmark::RegisterBenchmark("memcpy_512x256", Memcpy)->MinTime(0.05);
+        benchmark::RegisterBenchmark("pack_plane_512x256", Pack, 1)->MinTime(0.05);
+        benchmark::RegisterBenchmark("pack_subpixel_512x256", Pack, 15)->MinTime(0.05);
+        benchmark::RegisterBenchmark("pack_greylevel_512x256", Pack, 16)->MinTime(0.05);
+    }
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    RegisterRounds();
     benchmark::Initialize(&argc, argv);
     BestCpuTimes collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
@@ -86,7 +95,9 @@ int main(int argc, char** argv)
         const char* name;
         double share; // of memcpy's speed, 0 = none set
     };
-    std::printf("\nPacking speed as a share of memcpy (same buffer, same run, best of 5, CPU time):\n");
+    std::printf("\nPacking speed as a share of memcpy (same buffer, same run, best of %d interleaved rounds, "
+                "CPU time):\n",
+        kRounds);
     for (Target t : { Target { "pack_plane_512x256", 0.80 }, Target { "pack_subpixel_512x256", 0.0 },
              Target { "pack_greylevel_512x256", 0.15 } }) {
         const double time = collector.Of(t.name);

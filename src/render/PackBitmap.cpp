@@ -55,6 +55,11 @@ Kernels KernelsUpTo(PackKernelSet wanted)
         k.planes = pack::PackPlaneGroupsAvx2;
         k.grey = pack::GreyPlanesAvx2;
     }
+    if (wanted >= PackKernelSet::Avx512 && __builtin_cpu_supports("avx512f")
+        && __builtin_cpu_supports("avx512bw")) {
+        k.planes = pack::PackPlaneGroupsAvx512;
+        k.grey = pack::GreyPlanesAvx512;
+    }
 #else
     (void)wanted;
 #endif

@@ -36,7 +36,7 @@ int PackPixels(const uint32_t* pixels, int width, int height, const PackFormat& 
 // Packing uses the fastest kernels the processor has; tests and comparisons
 // may restrict it to a lower instruction set (the processor's best below it
 // when it lacks the one named). Not thread-safe: call before packing starts.
-enum class PackKernelSet { Plain, Ssse3, Avx2, Best = Avx2 };
+enum class PackKernelSet { Plain, Ssse3, Avx2, Avx512, Best = Avx512 };
 void UsePackKernels(PackKernelSet set);
 
 // The same for a render surface.

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__AVX2__)
+#if defined(__AVX2__) || defined(__AVX512BW__)
 #include <immintrin.h>
 #elif defined(__SSSE3__)
 #include <tmmintrin.h>
@@ -37,6 +37,8 @@ void SplitChannelsSsse3(const uint32_t*, int64_t, size_t, uint8_t*);
 void GreyPlanesSsse3(const uint8_t*, size_t, uint8_t*);
 void PackPlaneGroupsAvx2(const uint32_t*, int64_t, int, size_t, uint8_t, bool, uint8_t*);
 void GreyPlanesAvx2(const uint8_t*, size_t, uint8_t*);
+void PackPlaneGroupsAvx512(const uint32_t*, int64_t, int, size_t, uint8_t, bool, uint8_t*);
+void GreyPlanesAvx512(const uint8_t*, size_t, uint8_t*);
 
 namespace {
 
@@ -197,6 +199,17 @@ inline void Store2(uint8_t* dst, unsigned mask)
     }
 }
 
+// The low 16 bits of `mask` as Store2, then the high 16 bits.
+inline void Store4(uint8_t* dst, uint32_t mask)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(dst, &mask, 4);
+    } else {
+        Store2(dst, mask & 0xFFFFu);
+        Store2(dst + 2, mask >> 16);
+    }
+}
+
 // The last, partial group of 16 pixels, padded with black.
 std::array<uint32_t, 16> PaddedTail(const uint32_t* p, int count)
 {
@@ -205,7 +218,36 @@ std::array<uint32_t, 16> PaddedTail(const uint32_t* p, int count)
     return tail;
 }
 
-#if defined(__AVX2__)
+#if defined(__AVX512BW__)
+// Sixteen pixels into `Planes` plane masks in one register: a byte shuffle
+// gathers each four pixels' red, green, blue and unused bytes (last pixel
+// first), one cross-lane move puts the sixteen reds, greens and blues side by
+// side in mask order, and one comparison gives the bits of every plane.
+template<int Planes>
+inline void PackPlaneGroupsFor(
+    const uint32_t* pixels, int64_t groups, size_t planeSize, Threshold threshold, uint8_t* out)
+{
+    const __m512i gather = _mm512_maskz_broadcast_i32x4(
+        0xFFFF, _mm_setr_epi8(14, 10, 6, 2, 13, 9, 5, 1, 12, 8, 4, 0, 15, 11, 7, 3));
+    const __m512i order = _mm512_setr_epi32(4, 0, 12, 8, 5, 1, 13, 9, 6, 2, 14, 10, 7, 3, 15, 11);
+    const __m512i limit = _mm512_set1_epi8(static_cast<char>(threshold.limit));
+    const uint64_t flip = threshold.invert ? ~uint64_t { 0 } : 0;
+    for (int64_t g = 0; g < groups; ++g) {
+        const __m512i channels = _mm512_maskz_permutexvar_epi32(
+            0xFFFF, order, _mm512_shuffle_epi8(_mm512_loadu_si512(pixels + 16 * g), gather));
+        // Bits 0-15: red of the sixteen pixels, 16-31 green, 32-47 blue.
+        const uint64_t lit = _mm512_cmpgt_epu8_mask(channels, limit) ^ flip;
+        uint8_t* at = out + 2 * g;
+        Store2(at, static_cast<unsigned>(lit & 0xFFFFu));
+        if constexpr (Planes >= 2) {
+            Store2(at + planeSize, static_cast<unsigned>(lit >> 16 & 0xFFFFu));
+        }
+        if constexpr (Planes == 3) {
+            Store2(at + 2 * planeSize, static_cast<unsigned>(lit >> 32 & 0xFFFFu));
+        }
+    }
+}
+#elif defined(__AVX2__)
 // A lit mask of 32 channel bytes (see LitMask).
 inline unsigned LitMask32(__m256i lanes, Threshold t)
 {
@@ -339,6 +381,21 @@ inline void GreyPlanesAligned(const uint8_t* lanes, size_t groups, uint8_t* out)
         for (int first = 0; first < 8; first += 4) { // bit 7 - first is the pass's first plane
             uint8_t* dst = out + (8 * c + first) * planeBytes;
             size_t g = 0;
+#if defined(__AVX512BW__)
+            // Four groups at a time: one mask holds the four groups' bytes in order.
+            for (; g + 4 <= groups; g += 4) {
+                __m512i bits = _mm512_loadu_si512(channel + 16 * g);
+                for (int i = 0; i < first; ++i) {
+                    bits = _mm512_add_epi8(bits, bits);
+                }
+                for (int k = 0; k < 4; ++k) {
+                    const uint64_t mask = _mm512_movepi8_mask(bits);
+                    Store4(dst + k * planeBytes + 2 * g, static_cast<uint32_t>(mask));
+                    Store4(dst + k * planeBytes + 2 * g + 4, static_cast<uint32_t>(mask >> 32));
+                    bits = _mm512_add_epi8(bits, bits);
+                }
+            }
+#endif
 #if defined(__AVX2__)
             // Two groups at a time: one mask holds both groups' bytes in order.
             for (; g + 2 <= groups; g += 2) {
@@ -347,9 +404,7 @@ inline void GreyPlanesAligned(const uint8_t* lanes, size_t groups, uint8_t* out)
                     bits = _mm256_add_epi8(bits, bits);
                 }
                 for (int k = 0; k < 4; ++k) {
-                    const uint32_t mask = static_cast<uint32_t>(_mm256_movemask_epi8(bits));
-                    Store2(dst + k * planeBytes + 2 * g, mask & 0xFFFFu);
-                    Store2(dst + k * planeBytes + 2 * g + 2, mask >> 16);
+                    Store4(dst + k * planeBytes + 2 * g, static_cast<uint32_t>(_mm256_movemask_epi8(bits)));
                     bits = _mm256_add_epi8(bits, bits);
                 }
             }

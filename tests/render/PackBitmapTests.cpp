@@ -210,7 +210,8 @@ Bytes ReferencePack(const std::vector<uint32_t>& px, int w, int h, const PackFor
 
 TEST(PackPlanes, FastPackersMatchAPlainReading)
 {
-    for (PackKernelSet kernels : { PackKernelSet::Avx2, PackKernelSet::Ssse3, PackKernelSet::Plain }) {
+    for (PackKernelSet kernels :
+        { PackKernelSet::Avx512, PackKernelSet::Avx2, PackKernelSet::Ssse3, PackKernelSet::Plain }) {
         UsePackKernels(kernels);
         std::mt19937 random(7);
         struct Size2 {
