@@ -317,7 +317,7 @@ bool ArchiveSectionWriter::Refuse(const char* key, const QString& prefix, const 
 
 bool ArchiveSectionWriter::MediaOf(CInfo& item, QByteArray& bytes)
 {
-    const bool hasMedia = HasMediaFile(item.kind) || item.kind == kKindAnimation;
+    const bool hasMedia = UsesMediaFile(item.kind);
     const QString path = AppPaths::Current().Resolve(item.content);
     if (!hasMedia || item.content.isEmpty() || !QFileInfo(path).isFile()) {
         return true;

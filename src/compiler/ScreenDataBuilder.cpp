@@ -11,6 +11,7 @@
 #include "model/ItemKind.h"
 #include "model/MessageKeys.h"
 #include "model/MessageSink.h"
+#include "model/ScanMode.h"
 #include "render/CRenderInfo.h"
 #include "render/EffectCatalogue.h"
 #include "render/background/BackgroundPictures.h"
@@ -162,7 +163,7 @@ size_t ScreenDataBuilder::ExpectedSize(NodeId screenNode) const
             size += kAreaText + static_cast<size_t>(std::max(0, area.EstimateAreaDataSize()));
             for (const auto& item : area.Items()) {
                 size += kItemEntry + 2 * static_cast<size_t>(item->styleFields.join(u' ').size());
-                if (!item->content.isEmpty() && (HasMediaFile(item->kind) || item->kind == kKindAnimation)) {
+                if (!item->content.isEmpty() && UsesMediaFile(item->kind)) {
                     size += static_cast<size_t>(
                         std::max<qint64>(0, QFileInfo(paths.Resolve(item->content)).size()));
                 }
@@ -310,7 +311,7 @@ bool ScreenDataBuilder::WriteItemHeader(NodeId programNode, NodeId areaNode, CIn
     fields_->Append16(animation
             ? int64_t { item.frameCount }
             : int64_t { Records::ItemCount(item.effect, content.height, area.height, k_,
-                item.effect >= 25 && item.effect <= 59 ? EffectFrameCount(item.effect, area, content) : 0) });
+                IsFrameEffect(item.effect) ? EffectFrameCount(item.effect, area, content) : 0) });
     slots_->Reserve(SlotQueues::kItemData);
     return FieldsFit(Quoted(tree_.Text(programNode)) + u' ' + Quoted(tree_.Text(areaNode)));
 }
@@ -321,7 +322,7 @@ bool ScreenDataBuilder::DataPass(NodeId programNode)
     for (NodeId areaNode : tree_.Children(programNode)) {
         const CAreaInfo& area = *tree_.AreaOf(areaNode);
         for (const auto& item : area.Items()) {
-            if (screen_->ScanMode == 15) {
+            if (scanmode::IsSubPixel(screen_->ScanMode)) {
                 item->pixelScale = 2;
             }
             slots_->Fill(SlotQueues::kItemData);
@@ -357,7 +358,7 @@ bool ScreenDataBuilder::DataPass(NodeId programNode)
         return Fail(keys::kBackgroundNotMade, {}, { Quoted(program.Name) });
     }
     const uint32_t field = program.backgroundKind == 3 ? 11 : 10;
-    Records::Relocate(data, { field }, static_cast<uint32_t>(out.size() - 1));
+    Records::Relocate(data, std::span(&field, 1), static_cast<uint32_t>(out.size() - 1));
     slots_->Fill(SlotQueues::kBackground);
     out.insert(out.end(), data.begin(), data.end());
     return true;

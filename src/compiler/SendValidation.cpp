@@ -165,15 +165,15 @@ bool FitsItsArea(const CAreaInfo& area, const CInfo& item)
     const Size size = item.ContentSize();
     const bool wide = size.width > item.itemRect.Width();
     const bool high = size.height > item.itemRect.Height();
-    switch (area.Type) {
-    case kKindDate:
-    case kKindTiming:
+    switch (KindTraits(area.Type).fit) {
+    case AreaFit::WidthAndHeight:
         return !wide && !high;
-    case kKindLunar:
+    case AreaFit::Width:
         return !wide;
-    default:
+    case AreaFit::Any:
         return true;
     }
+    return true;
 }
 
 bool CheckContent(ProjectTree& tree, NodeId programNode)

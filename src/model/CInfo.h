@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/EffectCodes.h"
 #include "model/FontDescription.h"
 #include "model/Geometry.h"
 
@@ -51,7 +52,7 @@ public:
     int32_t color = 255;
     int32_t invert = 0;
     QString content;
-    uint8_t effect = 19;
+    uint8_t effect = kDefaultEffect;
     uint8_t speed = 3;
     uint8_t holdTime = 3;
     uint8_t randomColors = 0;

@@ -69,7 +69,7 @@ private:
     FastRandom random_ { FastRandom::ClockSeed() };
 };
 
-// The frames of a frame-drawn effect (25 to 59): every step drawn into
+// The frames of a frame-drawn effect (IsFrameEffect): every step drawn into
 // `target` (area-sized), packed with `format` and appended to `out` before
 // the next is drawn. Returns the byte count of `out`.
 int GenerateEffectFrames(const CSurface& source, CSurface& target, int code, int colorIndex,

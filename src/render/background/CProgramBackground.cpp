@@ -2,6 +2,7 @@
 
 #include "model/CScreenInfo.h"
 #include "model/MessageSink.h"
+#include "model/ScanMode.h"
 
 #include <QImageReader>
 #include <algorithm>
@@ -325,7 +326,7 @@ const QImage& CProgramBackground::Element(int number)
 
 int CProgramBackground::GenerateBackgroundData(int scanMode, std::vector<uint8_t>& out, MessageSink* sink)
 {
-    const int k = scanMode == kSubPixelScanMode ? 2 : 1;
+    const int k = scanmode::PixelScale(scanMode);
     pixelScale = k;
     PrepareBackground();
     out.clear();

@@ -141,12 +141,12 @@ void CCaptionInfo::DrawPages(const Rect& visible, CharacterColors& colors)
     const int w = itemRect.Width();
     const int h = itemRect.Height();
     const int f = font.height;
-    if (CaptionLayout::IsSidewaysPaged(effect)) {
+    if (IsSidewaysPagedEffect(effect)) {
         for (int t = 0; t < pages_.size(); ++t) {
             const int x = w * t + (w - contentBitmap.TextWidth(pages_[t])) / 2;
             CaptionDrawing::DrawLine(contentBitmap, pages_[t], QPoint(x, (h - f) / 2), colors);
         }
-    } else if (CaptionLayout::IsVerticalScroll(effect)) {
+    } else if (IsVerticalScrollEffect(effect)) {
         int y = 0;
         for (const QString& page : pages_) {
             for (const QString& line : page.split(u'\n')) {
@@ -154,7 +154,7 @@ void CCaptionInfo::DrawPages(const Rect& visible, CharacterColors& colors)
                 y += f;
             }
         }
-    } else if (CaptionLayout::IsSidewaysScroll(effect)) {
+    } else if (IsSidewaysScrollEffect(effect)) {
         CaptionDrawing::DrawLine(contentBitmap, content, QPoint(visible.left, (h - f) / 2), colors);
     } else {
         DrawPaged(visible, colors);

@@ -1,6 +1,7 @@
 #include "render/lunar/CLunarInfo.h"
 
 #include "model/CScreenInfo.h"
+#include "model/EffectCodes.h"
 #include "model/ItemFactory.h"
 #include "model/ItemKind.h"
 #include "render/lunar/LunarDate.h"
@@ -20,7 +21,7 @@ int RoundUpTo8(int value)
 CLunarInfo::CLunarInfo()
 {
     kind = kKindLunar;
-    effect = 1;
+    effect = kImmediateEffect;
     color = 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/AppPaths.h"
 #include "model/CScreenInfo.h"
+#include "model/EffectCodes.h"
 #include "model/ItemKind.h"
 #include "render/caption/CaptionStyle.h"
 #include "render/picture/MediaFile.h"
@@ -44,7 +45,7 @@ bool Decode(const QString& resolved, std::vector<CSurface>& frames, QString* err
 CAnimationInfo::CAnimationInfo()
 {
     kind = kKindAnimation;
-    effect = 1;
+    effect = kImmediateEffect;
 }
 
 bool CAnimationInfo::MakeBitmaps()
