@@ -687,7 +687,7 @@ NodeId ArchiveReader::Read(const QByteArray& section, ProjectTree& tree, const Q
     s.OE = decoded.oe;
     s.DataPolarity = decoded.dataPolarity;
     s.ScanMode = decoded.scanMode;
-    s.scanTableLength = static_cast<uint8_t>(tree.Environment().ScanSection(s.ScanMode).tableLength);
+    s.RefreshScanTableLength(tree.Environment());
     s.RowOrder = decoded.rowOrder;
     s.ScanFrequency = decoded.scanFrequency;
     s.Pixels = decoded.pixels;

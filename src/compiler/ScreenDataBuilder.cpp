@@ -200,23 +200,19 @@ void ScreenDataBuilder::WriteHeader()
     BigEndian::Put32(out, 5, static_cast<uint32_t>(out.size() - 1));
 }
 
-bool ScreenDataBuilder::HasBackground(CProgramInfo& program) const
+bool ScreenDataBuilder::HasBackground(const CProgramInfo& program) const
 {
-    if (program.backgroundKind == 0) {
+    const int kind = program.SentBackgroundKind();
+    if (kind == 0) {
         return false;
     }
-    if (program.FilePath.isEmpty()) {
-        program.backgroundKind = 0;
-        return false;
-    }
-    return program.backgroundKind == 3
-        || !LocateBackgroundFile(program.FilePath, AppPaths::Current()).isEmpty();
+    return kind == 3 || !LocateBackgroundFile(program.FilePath, AppPaths::Current()).isEmpty();
 }
 
 bool ScreenDataBuilder::WriteProgram(NodeId programNode)
 {
     std::vector<uint8_t>& out = *out_;
-    CProgramInfo& program = *tree_.ProgramOf(programNode);
+    const CProgramInfo& program = *tree_.ProgramOf(programNode);
     slots_->Fill(SlotQueues::kProgram);
     const auto& areas = tree_.Children(programNode);
     if (areas.empty()) {
@@ -322,9 +318,6 @@ bool ScreenDataBuilder::DataPass(NodeId programNode)
     for (NodeId areaNode : tree_.Children(programNode)) {
         const CAreaInfo& area = *tree_.AreaOf(areaNode);
         for (const auto& item : area.Items()) {
-            if (scanmode::IsSubPixel(screen_->ScanMode)) {
-                item->pixelScale = 2;
-            }
             slots_->Fill(SlotQueues::kItemData);
             std::vector<uint8_t>& data = itemData_; // its capacity serves every item
             data.clear();

@@ -314,9 +314,8 @@ bool ScreenParameters::AddScreen()
         screen.OE = choices.OE;
         screen.DataPolarity = choices.DataPolarity;
         screen.ScanMode = choices.ScanMode;
-        const ScanSectionValues scan = env_.ScanSection(choices.ScanMode);
-        screen.Colors = static_cast<uint8_t>(scan.colors);
-        screen.scanTableLength = static_cast<uint8_t>(scan.tableLength);
+        screen.Colors = static_cast<uint8_t>(env_.ScanSection(choices.ScanMode).colors);
+        screen.RefreshScanTableLength(env_);
     }
     if (!HalvesExactly(screen) || !project_.AppendScreen(Stored(screen))) {
         return false;

@@ -3,6 +3,7 @@
 #include "config/ProductTables.h"
 #include "config/SerialPorts.h"
 #include "model/CScreenInfo.h"
+#include "model/ProjectTree.h"
 
 #include <QString>
 #include <functional>
@@ -43,7 +44,7 @@ struct ModuleLayout {
 // when the window opens.
 class ScreenParameters {
 public:
-    static constexpr int kMaxScreens = 1000;
+    static constexpr int kMaxScreens = ProjectTree::kMaxScreens;
     using SerialPortLister = std::function<std::vector<SerialPortInfo>()>;
 
     ScreenParameters(const LedConfig& config, const LanguageDocument& texts, const ModelEnvironment& env,

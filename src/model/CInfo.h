@@ -58,7 +58,6 @@ public:
     uint8_t randomColors = 0;
     int32_t verticalStretch = 0;
     int32_t verticalOffset = 0;
-    int32_t pixelScale = 1;
     // The media file (as `content` names it) that could not be read when the
     // item was loaded: missing, or not decodable. Empty when none. Such an
     // item keeps its file name, so a save keeps it, but it is not sent.

@@ -41,6 +41,9 @@ public:
     uint8_t FirstParameter() const { return Mode == kModeNetwork ? para1Net : para1; }
     void SetFirstParameter(uint8_t value);
 
+    // Takes the scan table length of the current scan mode from `env`.
+    void RefreshScanTableLength(const ModelEnvironment& env);
+
     // Pixel scale k sent to the controller (2 on sub-pixel screens).
     int PixelScale() const { return scanmode::PixelScale(ScanMode); }
 };

@@ -68,7 +68,7 @@ struct ItemKindTraits {
     bool packsWhole = false;
     // Offsets of the 32-bit fields of the item's data that hold offsets
     // into it and move with the item's place in the data section.
-    std::span<const uint32_t> relocatedFields;
+    std::span<const uint32_t> relocatedFields {};
 };
 
 // The row of `kind`; content that is no item (a program background) gets

@@ -34,6 +34,9 @@ public:
     const CScreenInfo* Screen() const;
     void SetScreen(const CScreenInfo* screen) { screen_ = screen; }
 
+    // LEDs a pixel drives on each side on the item's screen (1 without one).
+    int PixelScale() const;
+
     // How this item's bitmaps pack on its screen.
     PackFormat Format() const;
     // Packs `bitmap` for the item's screen into `out`; 0 without a screen.
@@ -46,6 +49,14 @@ public:
     Rgb ColorFromIndex(int index) const;
     // Colours for the characters of one drawing (index 7, `randomColors`).
     CharacterColors MakeCharacterColors() const;
+
+    // The controller data of a bitmap item (subtitle, text, picture, table):
+    // the frames of a frame-drawn effect or the packed content, drawing the
+    // item first when it was not drawn yet (the compiler draws every item
+    // before). Nothing for an effect no controller plays.
+    int GenerateData(std::vector<uint8_t>& out) override;
+    // Applies `verticalStretch`, then `verticalOffset`, to `contentBitmap`.
+    void AdjustVertically();
 
     // Makes `frameBitmap` the size of the item's area (black); false when
     // the area is empty or too large.

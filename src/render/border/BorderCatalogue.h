@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Rgb.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -33,9 +35,10 @@ struct BorderEntry {
 namespace BorderCatalogue {
 
 inline constexpr int kEntries = 48;
-inline constexpr uint32_t kRed = 0x0000FF;
-inline constexpr uint32_t kGreen = 0x00FF00;
-inline constexpr uint32_t kYellow = 0x00FFFF;
+// The entries' colours, as the model names them.
+using kavet::kGreen;
+using kavet::kRed;
+using kavet::kYellow;
 
 const BorderEntry& Entry(int index);
 // The entry that `border` names on `screen` (the sub-pixel numbering on

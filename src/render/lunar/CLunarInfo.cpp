@@ -57,7 +57,7 @@ Size CLunarInfo::GlyphCell() const
     CSurface measure(1, 1);
     measure.SetFont(font);
     const int width = measure.TextWidth(lunar::kCellText);
-    return { pixelScale == 1 ? RoundUpTo8(width) : width, measure.CellHeight() };
+    return { PixelScale() == 1 ? RoundUpTo8(width) : width, measure.CellHeight() };
 }
 
 int CLunarInfo::GenerateData(std::vector<uint8_t>& out)
@@ -69,14 +69,14 @@ int CLunarInfo::GenerateData(std::vector<uint8_t>& out)
         return 0;
     }
     glyph.SetFont(font);
-    glyph.SetTextColor(pixelScale == 1 ? kRed : ColorFromIndex(color));
+    glyph.SetTextColor(PixelScale() == 1 ? kRed : ColorFromIndex(color));
     std::vector<uint8_t> glyphs;
     for (const QString& character : lunar::GlyphTexts()) {
         glyph.Fill(kBlack);
         glyph.DrawTextLine(character, QPoint(0, 0));
         AppendPart(glyph, glyphs, 0);
     }
-    lunar::BuildLunarPayload(font.height, color, pixelScale, glyphs, out);
+    lunar::BuildLunarPayload(font.height, color, PixelScale(), glyphs, out);
     return 1;
 }
 
