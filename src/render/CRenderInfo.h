@@ -61,14 +61,14 @@ public:
     // Makes `frameBitmap` the size of the item's area (black); false when
     // the area is empty or too large.
     bool MakeFrameBitmap();
-    // Frames of `effect` (25 and above) from `contentBitmap`, each packed
+    // Frames of a frame-drawn `effect` from `contentBitmap`, each packed
     // and appended to `out`; returns the byte count, 0 when there is
     // nothing to draw or no screen.
     int GenerateEffectFrames(std::vector<uint8_t>& out);
     // Frame count of the item's effect on its area.
     int EffectFrameCount() const;
     // Estimated payload of subtitle, text, picture and table items: all
-    // frames for effects from 25, else the packed content.
+    // frames for frame-drawn effects, else the packed content.
     int EstimateContentDataSize() const;
 
 private:

@@ -24,7 +24,7 @@ struct Flake {
 
 // Draws the frames of the display effects: from the item's content (the
 // source, pages side by side or stacked) into an area-sized target, one step
-// at a time. Serves both the frames that effects 25 to 59 send and the
+// at a time. Serves both the frames that frame-drawn effects send and the
 // canvas preview of every effect. One renderer lives for one frame sequence.
 class EffectRenderer {
 public:
