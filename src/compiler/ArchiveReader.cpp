@@ -5,6 +5,7 @@
 #include "model/ItemKind.h"
 #include "model/MessageKeys.h"
 #include "model/ModelEnvironment.h"
+#include "model/ScanMode.h"
 #include "model/StyleText.h"
 #include "model/TextCodec.h"
 
@@ -394,16 +395,8 @@ QString BackgroundSuffix(const QByteArray& bytes)
 
 QString ItemSuffix(int kind)
 {
-    switch (kind) {
-    case kKindRichText:
-        return QStringLiteral("rtf");
-    case kKindPicture:
-        return QStringLiteral("png");
-    case kKindTable:
-        return QStringLiteral("tab");
-    default:
-        return QStringLiteral("gif");
-    }
+    const char* suffix = KindTraits(kind).mediaSuffix;
+    return QString::fromLatin1(suffix ? suffix : "gif");
 }
 
 // The last part of a path from the archive, whichever separator or drive
@@ -625,8 +618,8 @@ std::optional<QByteArray> ArchiveReader::FindSection(const QByteArray& bytes, in
                 = (uint32_t(p[start + 2]) << 24) | (p[start + 3] << 16) | (p[start + 4] << 8) | p[start + 5];
             if (length >= 6 && length <= static_cast<uint32_t>(bytes.size() - start)) {
                 // The file header holds the width in LED pixels (times 2 on
-                // scan mode 15), the section the width as the editor stored it.
-                const int ledWidth = ((p[9] << 8) | p[10]) / (p[16] == 15 ? 2 : 1);
+                // sub-pixel screens), the section the width as the editor stored it.
+                const int ledWidth = ((p[9] << 8) | p[10]) / scanmode::PixelScale(p[16]);
                 const int storedWidth = length >= 14 ? (p[start + 10] << 8) | p[start + 11] : 0;
                 if (zoom && ledWidth > 0 && storedWidth % ledWidth == 0 && storedWidth / ledWidth <= 6) {
                     *zoom = std::max(1, storedWidth / ledWidth);
@@ -694,7 +687,7 @@ NodeId ArchiveReader::Read(const QByteArray& section, ProjectTree& tree, const Q
     s.OE = decoded.oe;
     s.DataPolarity = decoded.dataPolarity;
     s.ScanMode = decoded.scanMode;
-    s.scanTableLength = static_cast<uint8_t>(tree.Environment().ScanSection(s.ScanMode).tableLength);
+    s.RefreshScanTableLength(tree.Environment());
     s.RowOrder = decoded.rowOrder;
     s.ScanFrequency = decoded.scanFrequency;
     s.Pixels = decoded.pixels;
@@ -731,7 +724,7 @@ NodeId ArchiveReader::Read(const QByteArray& section, ProjectTree& tree, const Q
                 item->ExchangeStyle(false);
                 if (!itemPaths[p][a][i].isEmpty()) {
                     item->content = ProjectPath(itemPaths[p][a][i]);
-                } else if (HasMediaFile(d.type) || d.type == kKindAnimation) {
+                } else if (UsesMediaFile(d.type)) {
                     // A file the archive names but does not carry: only its
                     // name is kept, inside the read-back folder.
                     const QString name = BaseName(item->content);

@@ -112,7 +112,7 @@ QString ArchiveProgramText(const CProgramInfo& p)
         DateNumbers(p.startDate), DateNumbers(p.endDate), TimeNumbers(p.startTime), TimeNumbers(p.endTime),
         Digits(p.weekdays), QString::number(p.Show == 1 ? 1 : 0), QString::number(p.Border),
         QString::number(p.Height), QString::number(p.patternLength), QString::number(p.Steps),
-        QString::number(p.Speed), QString::number(p.Style), QString::number(p.backgroundKind),
+        QString::number(p.Speed), QString::number(p.Style), QString::number(p.SentBackgroundKind()),
         Digits(p.bgColors), QString::number(p.bgSpeed), QString::number(p.bgMovement),
         QString::number(p.ColorNegate ? 1 : 0), QString::number(p.bgHorizontalAlign),
         QString::number(p.bgVerticalAlign), QString::number(p.elementsPerRow),
@@ -317,7 +317,7 @@ bool ArchiveSectionWriter::Refuse(const char* key, const QString& prefix, const 
 
 bool ArchiveSectionWriter::MediaOf(CInfo& item, QByteArray& bytes)
 {
-    const bool hasMedia = HasMediaFile(item.kind) || item.kind == kKindAnimation;
+    const bool hasMedia = UsesMediaFile(item.kind);
     const QString path = AppPaths::Current().Resolve(item.content);
     if (!hasMedia || item.content.isEmpty() || !QFileInfo(path).isFile()) {
         return true;

@@ -3,6 +3,7 @@
 #include "model/BigEndian.h"
 #include "model/CAreaInfo.h"
 #include "model/CProgramInfo.h"
+#include "model/EffectCodes.h"
 #include "model/ItemKind.h"
 
 namespace kavet::Records {
@@ -89,25 +90,7 @@ uint8_t ProgramFlags(const CProgramInfo& program, bool hasBackground)
 
 uint8_t AreaType(int kind)
 {
-    switch (kind) {
-    case kKindSubtitle:
-    case kKindRichText:
-    case kKindPicture:
-    case kKindTable:
-        return 1;
-    case kKindDial:
-        return 2;
-    case kKindDate:
-        return 3;
-    case kKindAnimation:
-        return 4;
-    case kKindTiming:
-        return 5;
-    case kKindLunar:
-        return 6;
-    default:
-        return 0xFF;
-    }
+    return KindTraits(kind).areaType;
 }
 
 uint8_t FrameByte(const CAreaInfo& area)
@@ -128,46 +111,24 @@ uint8_t FrameByte(const CAreaInfo& area)
 
 uint32_t ItemCount(int effect, int contentHeight, int areaHeight, int k, int effectFrames)
 {
-    if (effect >= 60) {
+    if (effect > kLastEffect) {
         return 0;
     }
-    if (effect >= 25) {
+    if (effect >= kFirstFrameEffect) {
         return static_cast<uint32_t>(effectFrames);
     }
-    if (effect >= 13 && effect <= 20) {
+    if (IsMovingEffect(effect)) {
         return static_cast<uint32_t>(contentHeight * k);
     }
     return areaHeight > 0 ? static_cast<uint32_t>(contentHeight / areaHeight) : 0;
 }
 
-const std::vector<uint32_t>& RelocatedFields(int kind)
+std::span<const uint32_t> RelocatedFields(int kind)
 {
-    static const std::vector<uint32_t> none;
-    static const std::vector<uint32_t> dial = [] {
-        std::vector<uint32_t> fields { 0, 12, 16, 20 };
-        for (uint32_t i = 0; i < 120; ++i) {
-            fields.push_back(34 + 4 * i);
-        }
-        return fields;
-    }();
-    static const std::vector<uint32_t> date { 9, 13, 17 };
-    static const std::vector<uint32_t> timing { 25 };
-    static const std::vector<uint32_t> lunar { 4 };
-    switch (kind) {
-    case kKindDial:
-        return dial;
-    case kKindDate:
-        return date;
-    case kKindTiming:
-        return timing;
-    case kKindLunar:
-        return lunar;
-    default:
-        return none;
-    }
+    return KindTraits(kind).relocatedFields;
 }
 
-void Relocate(std::vector<uint8_t>& data, const std::vector<uint32_t>& fields, uint32_t base)
+void Relocate(std::vector<uint8_t>& data, std::span<const uint32_t> fields, uint32_t base)
 {
     for (uint32_t field : fields) {
         if (field + 4 <= data.size()) {

@@ -11,6 +11,7 @@
 #include "model/ItemKind.h"
 #include "model/MessageKeys.h"
 #include "model/MessageSink.h"
+#include "model/ScanMode.h"
 #include "render/CRenderInfo.h"
 #include "render/EffectCatalogue.h"
 #include "render/background/BackgroundPictures.h"
@@ -162,7 +163,7 @@ size_t ScreenDataBuilder::ExpectedSize(NodeId screenNode) const
             size += kAreaText + static_cast<size_t>(std::max(0, area.EstimateAreaDataSize()));
             for (const auto& item : area.Items()) {
                 size += kItemEntry + 2 * static_cast<size_t>(item->styleFields.join(u' ').size());
-                if (!item->content.isEmpty() && (HasMediaFile(item->kind) || item->kind == kKindAnimation)) {
+                if (!item->content.isEmpty() && UsesMediaFile(item->kind)) {
                     size += static_cast<size_t>(
                         std::max<qint64>(0, QFileInfo(paths.Resolve(item->content)).size()));
                 }
@@ -199,23 +200,19 @@ void ScreenDataBuilder::WriteHeader()
     BigEndian::Put32(out, 5, static_cast<uint32_t>(out.size() - 1));
 }
 
-bool ScreenDataBuilder::HasBackground(CProgramInfo& program) const
+bool ScreenDataBuilder::HasBackground(const CProgramInfo& program) const
 {
-    if (program.backgroundKind == 0) {
+    const int kind = program.SentBackgroundKind();
+    if (kind == 0) {
         return false;
     }
-    if (program.FilePath.isEmpty()) {
-        program.backgroundKind = 0;
-        return false;
-    }
-    return program.backgroundKind == 3
-        || !LocateBackgroundFile(program.FilePath, AppPaths::Current()).isEmpty();
+    return kind == 3 || !LocateBackgroundFile(program.FilePath, AppPaths::Current()).isEmpty();
 }
 
 bool ScreenDataBuilder::WriteProgram(NodeId programNode)
 {
     std::vector<uint8_t>& out = *out_;
-    CProgramInfo& program = *tree_.ProgramOf(programNode);
+    const CProgramInfo& program = *tree_.ProgramOf(programNode);
     slots_->Fill(SlotQueues::kProgram);
     const auto& areas = tree_.Children(programNode);
     if (areas.empty()) {
@@ -310,7 +307,7 @@ bool ScreenDataBuilder::WriteItemHeader(NodeId programNode, NodeId areaNode, CIn
     fields_->Append16(animation
             ? int64_t { item.frameCount }
             : int64_t { Records::ItemCount(item.effect, content.height, area.height, k_,
-                item.effect >= 25 && item.effect <= 59 ? EffectFrameCount(item.effect, area, content) : 0) });
+                IsFrameEffect(item.effect) ? EffectFrameCount(item.effect, area, content) : 0) });
     slots_->Reserve(SlotQueues::kItemData);
     return FieldsFit(Quoted(tree_.Text(programNode)) + u' ' + Quoted(tree_.Text(areaNode)));
 }
@@ -321,9 +318,6 @@ bool ScreenDataBuilder::DataPass(NodeId programNode)
     for (NodeId areaNode : tree_.Children(programNode)) {
         const CAreaInfo& area = *tree_.AreaOf(areaNode);
         for (const auto& item : area.Items()) {
-            if (screen_->ScanMode == 15) {
-                item->pixelScale = 2;
-            }
             slots_->Fill(SlotQueues::kItemData);
             std::vector<uint8_t>& data = itemData_; // its capacity serves every item
             data.clear();
@@ -357,7 +351,7 @@ bool ScreenDataBuilder::DataPass(NodeId programNode)
         return Fail(keys::kBackgroundNotMade, {}, { Quoted(program.Name) });
     }
     const uint32_t field = program.backgroundKind == 3 ? 11 : 10;
-    Records::Relocate(data, { field }, static_cast<uint32_t>(out.size() - 1));
+    Records::Relocate(data, std::span(&field, 1), static_cast<uint32_t>(out.size() - 1));
     slots_->Fill(SlotQueues::kBackground);
     out.insert(out.end(), data.begin(), data.end());
     return true;

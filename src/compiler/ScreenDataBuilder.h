@@ -42,8 +42,7 @@ public:
 
     void SetBackgroundGenerator(BackgroundGenerator* generator) { backgrounds_ = generator; }
     void SetArchiveWriter(ArchiveWriter writer) { archive_ = std::move(writer); }
-    // Where a successful Build also writes the file ("st.bin" in the working
-    // directory by default; empty: nowhere).
+    // Where a successful Build also writes the file (nowhere unless set).
     void SetOutputPath(const QString& path) { outputPath_ = path; }
     // The compilation time written into the trailer (the clock by default).
     void SetClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
@@ -76,7 +75,7 @@ private:
     bool WriteItemHeader(NodeId programNode, NodeId areaNode, CInfo& item, int number);
     bool DataPass(NodeId programNode);
     bool WriteBorderRecord(const CProgramInfo& program);
-    bool HasBackground(CProgramInfo& program) const;
+    bool HasBackground(const CProgramInfo& program) const;
     void WriteTrailer();
 
     ProjectTree& tree_;
@@ -91,7 +90,7 @@ private:
     int k_ = 1;
     std::vector<uint8_t> itemData_; // one item's data at a time
     std::map<NodeId, bool> withBackground_; // decided once per program, when its record is written
-    QString outputPath_ = QStringLiteral("st.bin");
+    QString outputPath_;
     QString error_;
 };
 

@@ -16,9 +16,6 @@ namespace {
 
 // Limits of the model that the records' one-byte counts and the
 // controller's area table rely on.
-constexpr size_t kMaxPrograms = 255;
-constexpr size_t kMaxAreas = 8;
-constexpr int kMaxDialAreas = 2;
 constexpr int kMaxColorMode = 2;
 constexpr int64_t kMaxSentSide = 0xFFFF; // sizes travel in 16-bit fields
 
@@ -129,18 +126,18 @@ bool CheckScreen(ProjectTree& tree, NodeId screenNode, const ProductTables* tabl
 bool CheckModelLimits(ProjectTree& tree, NodeId screenNode)
 {
     const auto& programs = tree.Children(screenNode);
-    if (programs.size() > kMaxPrograms) {
+    if (programs.size() > size_t { ProjectTree::kMaxPrograms }) {
         return Refuse(tree, "TheQuantityOfProgramsCanNotExceed255",
             Naming(Quoted(tree.Text(screenNode)), static_cast<int64_t>(programs.size())));
     }
     for (NodeId program : programs) {
         const QString programName = Quoted(tree.Text(program));
         const auto& areas = tree.Children(program);
-        if (areas.size() > kMaxAreas) {
+        if (areas.size() > size_t { ProjectTree::kMaxAreas }) {
             return Refuse(tree, "OneProgramCanOnlySupportNoMoreThan8Areas",
                 Naming(programName, static_cast<int64_t>(areas.size())));
         }
-        if (const int dials = tree.CountDialAreas(program); dials > kMaxDialAreas) {
+        if (const int dials = tree.CountDialAreas(program); dials > ProjectTree::kMaxDialAreas) {
             return Refuse(tree, "AProgramOnlySupportADialArea", Naming(programName, dials));
         }
         for (NodeId areaNode : areas) {
@@ -165,15 +162,15 @@ bool FitsItsArea(const CAreaInfo& area, const CInfo& item)
     const Size size = item.ContentSize();
     const bool wide = size.width > item.itemRect.Width();
     const bool high = size.height > item.itemRect.Height();
-    switch (area.Type) {
-    case kKindDate:
-    case kKindTiming:
+    switch (KindTraits(area.Type).fit) {
+    case AreaFit::WidthAndHeight:
         return !wide && !high;
-    case kKindLunar:
+    case AreaFit::Width:
         return !wide;
-    default:
+    case AreaFit::Any:
         return true;
     }
+    return true;
 }
 
 bool CheckContent(ProjectTree& tree, NodeId programNode)

@@ -1,5 +1,6 @@
 #include "config/LanguageKeys.h"
 
+#include "model/ItemKind.h"
 #include "model/ModelEnvironment.h"
 
 namespace kavet {
@@ -222,7 +223,7 @@ std::vector<KeyLookup> BuildLookups()
     for (const QString& key : CommandLineKeys()) {
         lookups.push_back({ { kCommandLine }, KeySpec { key } });
     }
-    for (int kind = 0; kind <= 10; ++kind) {
+    for (int kind = kKindScreen; kind <= kLastItemKind; ++kind) {
         lookups.push_back({ { kMyTreeView }, KeySpec { TreeNameKey(kind) } });
     }
     lookups.push_back({ { kMyBottomView, QStringLiteral("CaptionDlg") }, T("DefaultDisplayText") });

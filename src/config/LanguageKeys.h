@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/LanguageDocument.h"
+#include "model/EffectCodes.h"
 
 #include <QString>
 #include <QStringList>
@@ -94,8 +95,8 @@ constexpr int kCommunicationModes = 7;
 constexpr int kColorModes = 3;
 // Scan modes 0 to 16 have names in the list "ControllerScannings".
 constexpr int kScanModeNames = 17;
-// Display effects have codes 1 to 59, listed in code order.
-constexpr int kEffectNames = 59;
+// Display effects are listed in code order.
+constexpr int kEffectNames = kEffectCount;
 
 // Runs a window's walk over the document, holding it for the whole walk.
 WalkResult RunWalk(const LanguageDocument& texts, const WindowWalk& walk);

@@ -4,6 +4,7 @@
 #include "config/ScreenProject.h"
 #include "model/MessageSink.h"
 #include "model/ModelEnvironment.h"
+#include "model/ScanMode.h"
 
 namespace kavet {
 
@@ -33,7 +34,7 @@ void ScreenParameters::Open()
     screens_.clear();
     for (const CScreenInfo* screen : project_.Screens()) {
         Working working { *screen, screen->Name };
-        if (screen->ScanMode == kSubPixelScanMode) {
+        if (scanmode::HalvesSize(screen->ScanMode)) {
             working.screen.Width = static_cast<uint16_t>(screen->Width * 2);
             working.screen.Height = static_cast<uint16_t>(screen->Height * 2);
         }
@@ -263,7 +264,7 @@ void ScreenParameters::Inform(const char* key, const QString& prefix)
 bool ScreenParameters::HalvesExactly(const CScreenInfo& entered)
 {
     const int width = entered.Width / Zoom(), height = entered.Height / Zoom();
-    if (entered.ScanMode != kSubPixelScanMode || (width % 2 == 0 && height % 2 == 0)) {
+    if (!scanmode::HalvesSize(entered.ScanMode) || (width % 2 == 0 && height % 2 == 0)) {
         return true;
     }
     Inform("TheWidthAndHeightOfAScreenOnScanMode15MustBeEven",
@@ -287,7 +288,7 @@ QString ScreenParameters::NewScreenName() const
 CScreenInfo ScreenParameters::Stored(const CScreenInfo& entered) const
 {
     CScreenInfo stored = entered;
-    if (stored.ScanMode == kSubPixelScanMode) {
+    if (scanmode::HalvesSize(stored.ScanMode)) {
         stored.Width = static_cast<uint16_t>(stored.Width / 2);
         stored.Height = static_cast<uint16_t>(stored.Height / 2);
     }
@@ -313,9 +314,8 @@ bool ScreenParameters::AddScreen()
         screen.OE = choices.OE;
         screen.DataPolarity = choices.DataPolarity;
         screen.ScanMode = choices.ScanMode;
-        const ScanSectionValues scan = env_.ScanSection(choices.ScanMode);
-        screen.Colors = static_cast<uint8_t>(scan.colors);
-        screen.scanTableLength = static_cast<uint8_t>(scan.tableLength);
+        screen.Colors = static_cast<uint8_t>(env_.ScanSection(choices.ScanMode).colors);
+        screen.RefreshScanTableLength(env_);
     }
     if (!HalvesExactly(screen) || !project_.AppendScreen(Stored(screen))) {
         return false;
@@ -376,7 +376,7 @@ bool ScreenParameters::Save()
         const CScreenInfo& old = *project[index];
         const CScreenInfo stored = Stored(working.screen);
         const bool subPixelChanged
-            = (stored.ScanMode == kSubPixelScanMode) != (old.ScanMode == kSubPixelScanMode);
+            = scanmode::IsSubPixel(stored.ScanMode) != scanmode::IsSubPixel(old.ScanMode);
         if (stored.Width != old.Width || stored.Height != old.Height || stored.Colors != old.Colors
             || subPixelChanged) {
             cleared.push_back(index);

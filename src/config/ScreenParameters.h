@@ -3,6 +3,7 @@
 #include "config/ProductTables.h"
 #include "config/SerialPorts.h"
 #include "model/CScreenInfo.h"
+#include "model/ProjectTree.h"
 
 #include <QString>
 #include <functional>
@@ -38,13 +39,12 @@ struct ModuleLayout {
 // deleting screens, and saving the copies back into the project.
 //
 // Working copies hold sizes as the user entered them, in LED pixels times
-// the zoom factor; a screen on scan mode 15 is stored in the project at
+// the zoom factor; a screen whose scan mode halves sizes (sub-pixel) is stored in the project at
 // half that size (each logical pixel drives 2 x 2 LEDs) and is doubled back
 // when the window opens.
 class ScreenParameters {
 public:
-    static constexpr int kMaxScreens = 1000;
-    static constexpr int kSubPixelScanMode = 15;
+    static constexpr int kMaxScreens = ProjectTree::kMaxScreens;
     using SerialPortLister = std::function<std::vector<SerialPortInfo>()>;
 
     ScreenParameters(const LedConfig& config, const LanguageDocument& texts, const ModelEnvironment& env,

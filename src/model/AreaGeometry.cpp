@@ -9,18 +9,7 @@ namespace kavet {
 
 int DefaultAreaWidth(int kind)
 {
-    switch (kind) {
-    case kKindDial:
-        return 64;
-    case kKindDate:
-    case kKindAnimation:
-    case kKindTiming:
-        return 40;
-    case kKindLunar:
-        return 80;
-    default:
-        return 144;
-    }
+    return KindTraits(kind).defaultWidth;
 }
 
 Rect DefaultAreaRect(int kind, int screenWidth, int screenHeight, int zoom, int borderHeight,
@@ -32,8 +21,8 @@ Rect DefaultAreaRect(int kind, int screenWidth, int screenHeight, int zoom, int 
     if (r.Width() >= (width + 1) * zoom) {
         r.left = ClampToInt(r.right - width * zoom);
     }
-    if (kind == kKindDate || kind == kKindTiming || kind == kKindLunar) {
-        r.bottom = ClampToInt(r.top + int64_t { 16 } * zoom);
+    if (KindTraits(kind).oneLine) {
+        r.bottom = ClampToInt(r.top + int64_t { kTextLineHeight } * zoom);
     }
     if (kind == kKindDial && firstDial) {
         r.right = ClampToInt(int64_t { r.left } + firstDial->Width());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/EffectCodes.h"
 #include "model/FontDescription.h"
 #include "model/Geometry.h"
 
@@ -51,13 +52,12 @@ public:
     int32_t color = 255;
     int32_t invert = 0;
     QString content;
-    uint8_t effect = 19;
+    uint8_t effect = kDefaultEffect;
     uint8_t speed = 3;
     uint8_t holdTime = 3;
     uint8_t randomColors = 0;
     int32_t verticalStretch = 0;
     int32_t verticalOffset = 0;
-    int32_t pixelScale = 1;
     // The media file (as `content` names it) that could not be read when the
     // item was loaded: missing, or not decodable. Empty when none. Such an
     // item keeps its file name, so a save keeps it, but it is not sent.

@@ -38,6 +38,9 @@ public:
     QString FilePath;
     int32_t ColorNegate = 0;
     uint8_t backgroundKind = 0;
+    // The background kind that is sent: none when no file (or element list)
+    // is named, whatever `backgroundKind` says.
+    uint8_t SentBackgroundKind() const { return FilePath.isEmpty() ? 0 : backgroundKind; }
     int32_t bgHorizontalAlign = 0;
     int32_t bgVerticalAlign = 0;
     int32_t elementsPerRow = 0;

@@ -14,6 +14,11 @@ CScreenInfo::CScreenInfo(const ModelEnvironment& env)
     para2 = env.DefaultBaudRate();
 }
 
+void CScreenInfo::RefreshScanTableLength(const ModelEnvironment& env)
+{
+    scanTableLength = static_cast<uint8_t>(env.ScanSection(ScanMode).tableLength);
+}
+
 void CScreenInfo::SetFirstParameter(uint8_t value)
 {
     if (Mode == kModeNetwork) {

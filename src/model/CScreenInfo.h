@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ScanMode.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -39,8 +41,11 @@ public:
     uint8_t FirstParameter() const { return Mode == kModeNetwork ? para1Net : para1; }
     void SetFirstParameter(uint8_t value);
 
-    // Pixel scale k sent to the controller: 2 on scan mode 15, else 1.
-    int PixelScale() const { return ScanMode == 15 ? 2 : 1; }
+    // Takes the scan table length of the current scan mode from `env`.
+    void RefreshScanTableLength(const ModelEnvironment& env);
+
+    // Pixel scale k sent to the controller (2 on sub-pixel screens).
+    int PixelScale() const { return scanmode::PixelScale(ScanMode); }
 };
 
 } // namespace kavet

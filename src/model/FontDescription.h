@@ -24,6 +24,9 @@ struct FontDescription {
     QString face = QStringLiteral("宋体"); // at most 31 characters
 
     static constexpr int kMaxFaceLength = 31;
+    // Style texts load font heights within 1 to this many pixels, far beyond
+    // what the editors offer, so that sizes made from them cannot overflow.
+    static constexpr int kMaxHeight = 1000;
     void SetFace(const QString& name) { face = name.left(kMaxFaceLength); }
     bool operator==(const FontDescription&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "model/ItemFactory.h"
 
+#include "model/EffectCodes.h"
 #include "model/ItemKind.h"
 #include "model/ModelEnvironment.h"
 
@@ -42,10 +43,10 @@ std::unique_ptr<CInfo> ItemFactory::Create(int kind, const ModelEnvironment& env
         item->content = env.DefaultSubtitleText();
         break;
     case kKindAnimation:
-        item->effect = 1;
+        item->effect = kImmediateEffect;
         break;
     case kKindLunar:
-        item->effect = 1;
+        item->effect = kImmediateEffect;
         item->color = 0;
         break;
     default:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CInfo.h"
+#include "model/ItemKind.h"
 
 #include <array>
 #include <functional>
@@ -28,7 +29,7 @@ public:
     std::unique_ptr<CInfo> Create(int kind, const ModelEnvironment& env) const;
 
 private:
-    std::array<Creator, 11> creators_;
+    std::array<Creator, kLastItemKind + 1> creators_;
 };
 
 } // namespace kavet

@@ -1,10 +1,12 @@
 #include "model/LeadingInt.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 
 namespace kavet {
 
-int ParseLeadingInt(QStringView text)
+int ParseLeadingInt(QStringView text, qsizetype* end)
 {
     qsizetype i = 0;
     while (i < text.size() && text[i].isSpace()) {
@@ -15,11 +17,15 @@ int ParseLeadingInt(QStringView text)
         negative = text[i] == u'-';
         ++i;
     }
-    uint32_t value = 0; // unsigned arithmetic wraps like the 32-bit original
+    const qsizetype digitsFrom = i;
+    int64_t magnitude = 0; // held just beyond the int range: no digit count overflows it
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10u + static_cast<uint32_t>(text[i].unicode() - u'0');
+        magnitude = std::min<int64_t>(magnitude * 10 + (text[i].unicode() - u'0'), int64_t { INT_MAX } + 1);
     }
-    return static_cast<int>(negative ? 0u - value : value);
+    if (end) {
+        *end = i == digitsFrom ? 0 : i;
+    }
+    return static_cast<int>(std::clamp<int64_t>(negative ? -magnitude : magnitude, INT_MIN, INT_MAX));
 }
 
 } // namespace kavet

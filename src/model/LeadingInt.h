@@ -4,9 +4,11 @@
 
 namespace kavet {
 
-// The decimal number at the start of `text` as the classic C readers take
-// it: leading blanks, an optional sign, the digits that follow (anything
-// after them is ignored), 32-bit wrap-around; 0 when no digit starts it.
-int ParseLeadingInt(QStringView text);
+// The decimal number at the start of `text`: leading blanks, an optional
+// sign, the digits that follow (anything after them is ignored); 0 when no
+// digit starts it. Values beyond the int range are held at its ends. With
+// `end`, the position after the last digit is stored there (0 when there is
+// no digit).
+int ParseLeadingInt(QStringView text, qsizetype* end = nullptr);
 
 } // namespace kavet

@@ -1,5 +1,7 @@
 #include "model/ModelEnvironment.h"
 
+#include "model/ItemKind.h"
+
 namespace kavet {
 
 QString ModelEnvironment::TreeNameText(const QString&) const
@@ -34,12 +36,8 @@ BorderMetrics ModelEnvironment::BorderPattern(const CScreenInfo&, int) const
 
 QString TreeNameKey(int kind)
 {
-    static const char* const keys[] = { "Screen", "Program", "Subtitle", "Text", "Picture", "Table", "Dial",
-        "Date", "Animation", "Timing", "Lunar" };
-    if (kind < 0 || kind > 10) {
-        return {};
-    }
-    return QString::fromLatin1(keys[kind]);
+    const char* name = KindTraits(kind).treeName;
+    return name ? QString::fromLatin1(name) : QString();
 }
 
 QString ModelEnvironment::MessageText(const Message& message) const

@@ -120,7 +120,7 @@ private:
         ReadNumber(u"DataPolarity", s.DataPolarity);
         ReadNumber(u"RowOrder", s.RowOrder);
         ReadNumber(u"ScanMode", s.ScanMode);
-        s.scanTableLength = static_cast<uint8_t>(env_.ScanSection(s.ScanMode).tableLength);
+        s.RefreshScanTableLength(env_);
         ReadNumber(u"Pixels", s.Pixels);
         ReadSetting(u"Timing", s.Timing);
         ReadSetting(u"Switch", s.Switch);

@@ -152,7 +152,7 @@ private:
 
     QString StyleOf(CInfo& item)
     {
-        if (!copyMedia_ || !CopiesMediaOnSaveAs(item.kind) || item.content.isEmpty()) {
+        if (!copyMedia_ || !UsesMediaFile(item.kind) || item.content.isEmpty()) {
             item.ExchangeStyle(true);
             return StyleText::Encode(item.styleFields);
         }

@@ -110,7 +110,7 @@ NodeId ProjectTree::AddArea(int kind)
     auto area = NewArea(programNode, kind);
     area->rect = DefaultAreaRect(kind, screen->Width, screen->Height, zoom_, border, firstDial);
     area->Name = NewNodeName(kind, programNode);
-    if (kind == kKindDial || kind == kKindDate || kind == kKindTiming || kind == kKindLunar) {
+    if (KindTraits(kind).itemWithArea) {
         area->CreateItem(kind);
     }
     const NodeId node = AppendArea(programNode, std::move(area));
@@ -126,20 +126,10 @@ NodeId ProjectTree::AddAreaFromMenu(int kind)
     }
     const int width = screen->Width / zoom_;
     const int height = screen->Height / zoom_;
-    struct Minimum {
-        int kind, width;
-        const char* key;
-    };
-    static const Minimum minimums[] = {
-        { kKindDate, 64, keys::kScreenTooSmallForDate },
-        { kKindTiming, 40, keys::kScreenTooSmallForTiming },
-        { kKindLunar, 80, keys::kScreenTooSmallForLunar },
-    };
-    for (const auto& m : minimums) {
-        if (m.kind == kind && (width < m.width || height < 16)) {
-            Inform(QString::fromLatin1(m.key));
-            return 0;
-        }
+    const ItemKindTraits& traits = KindTraits(kind);
+    if (traits.oneLine && (width < traits.minScreenWidth || height < kTextLineHeight)) {
+        Inform(QString::fromLatin1(traits.tooSmallKey));
+        return 0;
     }
     return AddArea(kind);
 }

@@ -4,6 +4,7 @@
 #include "model/CScreenInfo.h"
 #include "render/EffectCatalogue.h"
 #include "render/EffectRenderer.h"
+#include "render/VerticalAdjust.h"
 
 namespace kavet {
 
@@ -13,6 +14,12 @@ const CScreenInfo* CRenderInfo::Screen() const
         return screen_;
     }
     return area != nullptr ? area->Screen() : nullptr;
+}
+
+int CRenderInfo::PixelScale() const
+{
+    const CScreenInfo* screen = Screen();
+    return screen ? screen->PixelScale() : 1;
 }
 
 PackFormat CRenderInfo::Format() const
@@ -65,6 +72,30 @@ CharacterColors CRenderInfo::MakeCharacterColors() const
 bool CRenderInfo::MakeFrameBitmap()
 {
     return frameBitmap.Create(itemRect.Width(), itemRect.Height());
+}
+
+int CRenderInfo::GenerateData(std::vector<uint8_t>& out)
+{
+    out.clear();
+    if (!IsValidEffect(effect)) {
+        return 0; // no controller plays it, and no frames can be drawn for it
+    }
+    if (contentBitmap.IsNull()) {
+        Draw();
+    }
+    if (contentBitmap.IsNull()) {
+        return 0;
+    }
+    if (IsFrameEffect(effect)) {
+        return GenerateEffectFrames(out);
+    }
+    return PackBitmap(contentBitmap, out, 1);
+}
+
+void CRenderInfo::AdjustVertically()
+{
+    StretchVertically(contentBitmap, verticalStretch);
+    OffsetVertically(contentBitmap, verticalOffset);
 }
 
 int CRenderInfo::GenerateEffectFrames(std::vector<uint8_t>& out)

@@ -34,6 +34,9 @@ public:
     const CScreenInfo* Screen() const;
     void SetScreen(const CScreenInfo* screen) { screen_ = screen; }
 
+    // LEDs a pixel drives on each side on the item's screen (1 without one).
+    int PixelScale() const;
+
     // How this item's bitmaps pack on its screen.
     PackFormat Format() const;
     // Packs `bitmap` for the item's screen into `out`; 0 without a screen.
@@ -47,17 +50,25 @@ public:
     // Colours for the characters of one drawing (index 7, `randomColors`).
     CharacterColors MakeCharacterColors() const;
 
+    // The controller data of a bitmap item (subtitle, text, picture, table):
+    // the frames of a frame-drawn effect or the packed content, drawing the
+    // item first when it was not drawn yet (the compiler draws every item
+    // before). Nothing for an effect no controller plays.
+    int GenerateData(std::vector<uint8_t>& out) override;
+    // Applies `verticalStretch`, then `verticalOffset`, to `contentBitmap`.
+    void AdjustVertically();
+
     // Makes `frameBitmap` the size of the item's area (black); false when
     // the area is empty or too large.
     bool MakeFrameBitmap();
-    // Frames of `effect` (25 and above) from `contentBitmap`, each packed
+    // Frames of a frame-drawn `effect` from `contentBitmap`, each packed
     // and appended to `out`; returns the byte count, 0 when there is
     // nothing to draw or no screen.
     int GenerateEffectFrames(std::vector<uint8_t>& out);
     // Frame count of the item's effect on its area.
     int EffectFrameCount() const;
     // Estimated payload of subtitle, text, picture and table items: all
-    // frames for effects from 25, else the packed content.
+    // frames for frame-drawn effects, else the packed content.
     int EstimateContentDataSize() const;
 
 private:

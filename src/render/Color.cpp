@@ -1,6 +1,7 @@
 #include "render/Color.h"
 
 #include "model/CScreenInfo.h"
+#include "model/ScanMode.h"
 
 #include <array>
 #include <chrono>
@@ -10,7 +11,6 @@ namespace kavet {
 namespace {
 
 constexpr std::array<Rgb, 7> kTable = { kRed, kGreen, kYellow, kBlue, 0xFF00FF, 0xFFFF00, kWhite };
-constexpr int kGreyLevelScanMode = 16;
 
 } // namespace
 
@@ -26,7 +26,7 @@ Rgb PlainColorFromIndex(int index)
 
 Rgb ColorFromIndex(int index, const ColorModel& model)
 {
-    if (model.scanMode == kGreyLevelScanMode) {
+    if (scanmode::HasRgbColors(model.scanMode)) {
         return index == 0 ? kRed : static_cast<Rgb>(index) & 0xFFFFFF;
     }
     Rgb c = PlainColorFromIndex(index);
@@ -48,7 +48,7 @@ CharacterColors::CharacterColors(int color, bool randomColors, const ColorModel&
 {
     if (randomColors) {
         mode_ = Mode::AnyRgb;
-    } else if (color == kRandomColorIndex && model.scanMode != kGreyLevelScanMode) {
+    } else if (color == kRandomColorIndex && !scanmode::HasRgbColors(model.scanMode)) {
         mode_ = Mode::TableIndex;
     } else {
         mode_ = Mode::Fixed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/EffectCodes.h"
 #include "model/Geometry.h"
 
 #include <QStringList>
@@ -8,31 +9,10 @@
 
 namespace kavet {
 
-constexpr int kFirstEffect = 1;
-constexpr int kLastEffect = 59;
-// Effects from this code on are drawn frame by frame by the system; the
-// lower ones are played by the controller from the packed content.
-constexpr int kFirstFrameEffect = 25;
-constexpr int kDefaultEffect = 19;
-constexpr int kRandomEffect = 2;
 // Speed 1 is the fastest, 15 the slowest; hold times are 0 to 255.
 constexpr int kFastestSpeed = 1;
 constexpr int kSlowestSpeed = 15;
 constexpr int kMaxHoldTime = 255;
-
-constexpr bool IsValidEffect(int code)
-{
-    return code >= kFirstEffect && code <= kLastEffect;
-}
-constexpr bool IsFrameEffect(int code)
-{
-    return code >= kFirstFrameEffect && code <= kLastEffect;
-}
-// Codes 17 to 20 scroll the whole content as one strip.
-constexpr bool IsScrollEffect(int code)
-{
-    return code >= 17 && code <= 20;
-}
 
 // Effect, speed and hold time of a loaded style text cut into their ranges,
 // so that a damaged or hand-edited project never wraps a value into its
@@ -59,10 +39,10 @@ struct StepRange {
 };
 
 // The step range of `code` on an area and a source (content) of the given
-// sizes. Codes outside 1 to 59 get a single step.
+// sizes. Codes that are not valid effects get a single step.
 StepRange EffectStepRange(int code, Size area, Size source);
 
-// |end - start| / |increment| + 1 for codes 1 to 59; 0 for any other code.
+// |end - start| / |increment| + 1 for valid codes; 0 for any other code.
 int EffectFrameCount(int code, Size area, Size source);
 
 // Names of the effects in code order (position + 1 is the code), as the

@@ -26,7 +26,7 @@ struct Flake {
 
 // Draws the frames of the display effects: from the item's content (the
 // source, pages side by side or stacked) into an area-sized target, one step
-// at a time. Serves both the frames that effects 25 to 59 send and the
+// at a time. Serves both the frames that frame-drawn effects send and the
 // canvas preview of every effect. One renderer lives for one frame sequence.
 class EffectRenderer {
 public:
@@ -73,7 +73,7 @@ private:
     FastRandom random_ { FastRandom::ClockSeed() };
 };
 
-// The frames of a frame-drawn effect (25 to 59): every step drawn into
+// The frames of a frame-drawn effect (IsFrameEffect): every step drawn into
 // `target` (area-sized), packed with `format` and appended to `out` before
 // the next is drawn. Returns the byte count of `out`.
 int GenerateEffectFrames(const CSurface& source, CSurface& target, int code, int colorIndex,

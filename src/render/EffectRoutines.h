@@ -35,8 +35,8 @@ using Routine = void (*)(Frame&);
 Routine RoutineFor(int code);
 
 // Tables of the two families, filled in by their own files.
-Routine PreviewRoutine(int code); // 1 to 24, nullptr otherwise
-Routine FrameRoutine(int code); // 25 to 59, nullptr otherwise
+Routine PreviewRoutine(int code); // controller-played effects, nullptr otherwise
+Routine FrameRoutine(int code); // frame-drawn effects, nullptr otherwise
 
 // Shared by both families: the page copied to the target unchanged.
 void CopyPage(Frame& f);

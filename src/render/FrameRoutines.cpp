@@ -1,4 +1,4 @@
-// Frames of the effects 25 to 59, which the system draws and sends frame by
+// Frames of the frame-drawn effects, which the system draws and sends frame by
 // frame. "Mask" routines paint white where the content shows and black
 // where it does not, then AND the content into the target.
 

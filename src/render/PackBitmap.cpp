@@ -1,5 +1,7 @@
 #include "render/PackBitmap.h"
 
+#include "model/ItemKind.h"
+#include "model/ScanMode.h"
 #include "render/PackKernels.h"
 #include "render/Surface.h"
 
@@ -74,7 +76,7 @@ Kernels& KernelsForCpu()
 
 Threshold ThresholdFor(const PackFormat& format)
 {
-    const bool picture = format.kind == 4 || format.kind == 8;
+    const bool picture = KindTraits(format.kind).thresholdPacking;
     return { static_cast<uint8_t>(picture ? 128 : 1), picture && format.invert };
 }
 
@@ -89,7 +91,7 @@ int PackPlanes(const uint32_t* pixels, int width, int height, const PackFormat& 
     out.resize(planeSize * planes); // every byte is written below
 
     // Pages side by side in the planes: red page 0, green page 0, ..., red page 1, ...
-    const bool whole = IsMovingEffect(format.effect) || format.kind >= 6;
+    const bool whole = IsMovingEffect(format.effect) || KindTraits(format.kind).packsWhole;
     const int pages = format.pageHeight > 0 ? height / format.pageHeight : 1;
     const bool paged = planes > 1 && !whole && pages > 1;
     const int64_t pagePixels = paged ? static_cast<int64_t>(width) * format.pageHeight : 0;
@@ -225,7 +227,8 @@ void PackGreyPages(const uint32_t* pixels, int64_t pagePixels, int pages, uint8_
 int PackGreyLevels(
     const uint32_t* pixels, int width, int height, const PackFormat& format, std::vector<uint8_t>& out)
 {
-    const bool onePage = IsMovingEffect(format.effect) || format.effect >= 25 || format.pageHeight <= 0;
+    const bool onePage
+        = IsMovingEffect(format.effect) || format.effect >= kFirstFrameEffect || format.pageHeight <= 0;
     const int pageRows = onePage ? height : format.pageHeight;
     const int pages = onePage ? 1 : height / format.pageHeight;
     const int64_t pagePixels = static_cast<int64_t>(width) * pageRows;
@@ -278,10 +281,10 @@ int PackPixels(const uint32_t* pixels, int width, int height, const PackFormat& 
     if (pixels == nullptr || width <= 0 || height <= 0) {
         return 0;
     }
-    switch (format.scanMode) {
-    case kSubPixelScanMode:
+    switch (scanmode::PackingOf(format.scanMode)) {
+    case scanmode::Packing::SubPixels:
         return PackSubPixels(pixels, width, height, format, out);
-    case kGreyLevelScanMode:
+    case scanmode::Packing::GreyLevels:
         return PackGreyLevels(pixels, width, height, format, out);
     default:
         return PackPlanes(pixels, width, height, format, out, allPlanes);

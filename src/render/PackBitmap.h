@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/EffectCodes.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -11,21 +13,12 @@ class CSurface;
 // packed.
 struct PackFormat {
     int colors = 0; // 0 one colour (red), 1 red and green, 2 red, green and blue
-    int scanMode = 1; // 15 sub-pixel packing, 16 grey-level packing, else planes
-    int kind = 255; // item kind: pictures (4) and animations (8) threshold at 128
-    int effect = 19; // moving effects (13 to 20) and frames (25+) pack as one strip
+    int scanMode = 1; // the screen's scan mode: chooses the packing (model/ScanMode.h)
+    int kind = 255; // item kind (its traits choose threshold and paging); 255 no item
+    int effect = kDefaultEffect; // moving and frame-drawn effects pack as one strip
     bool invert = false; // pictures and animations: lit at 128 and below
     int pageHeight = 0; // height of the item's area; pages are stacked this high
 };
-
-constexpr int kSubPixelScanMode = 15;
-constexpr int kGreyLevelScanMode = 16;
-
-// Whether effect `effect` treats the content as one strip (moving effects).
-constexpr bool IsMovingEffect(int effect)
-{
-    return effect >= 13 && effect <= 20;
-}
 
 // Packs `width` x `height` pixels (4 bytes each, blue, green, red, unused,
 // rows without padding) into controller bytes, replacing `out`, and returns

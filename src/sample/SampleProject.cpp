@@ -4,6 +4,7 @@
 #include "model/CAreaInfo.h"
 #include "model/CProgramInfo.h"
 #include "model/CScreenInfo.h"
+#include "model/EffectCodes.h"
 #include "model/ItemKind.h"
 #include "model/ModelEnvironment.h"
 #include "render/richtext/CRichTextInfo.h"
@@ -16,15 +17,6 @@
 namespace kavet::sample {
 
 namespace {
-
-// Kinds whose areas hold a list of items; the others hold exactly one.
-bool HoldsSeveralItems(int kind)
-{
-    return kind == kKindSubtitle || kind == kKindRichText || kind == kKindPicture || kind == kKindTable;
-}
-
-constexpr int kAllKinds[] = { kKindSubtitle, kKindRichText, kKindPicture, kKindTable, kKindDial, kKindDate,
-    kKindAnimation, kKindTiming, kKindLunar };
 
 const QString kSubtitles[] = {
     QStringLiteral("欢迎光临"),
@@ -113,10 +105,10 @@ CInfo* SampleProjectBuilder::NewItem(NodeId areaNode, const ItemChoice& choice)
     if (area.Type == kKindRichText) {
         // A rich text item comes with its document file and line mode; a
         // running line for the continuous sideways moves.
-        const bool singleLine = choice.effect == 19 || choice.effect == 20;
+        const bool singleLine = IsSidewaysScrollEffect(choice.effect);
         return RichTextItems::Create(area, singleLine, kMediaTime.addSecs(++mediaCount_));
     }
-    if (HoldsSeveralItems(area.Type) || area.ItemCount() == 0) {
+    if (KindTraits(area.Type).holdsSeveralItems || area.ItemCount() == 0) {
         return tree_.AddItem(areaNode, area.Type);
     }
     return area.Item(0);
@@ -134,7 +126,7 @@ bool SampleProjectBuilder::AddItem(NodeId areaNode, const ItemChoice& choice)
     if (!MakeMedia(area.Type, Rect { 0, 0, area.rect.Width(), area.rect.Height() }, content)) {
         return false;
     }
-    if (HoldsSeveralItems(area.Type)) {
+    if (KindTraits(area.Type).holdsSeveralItems) {
         item->content = content;
         item->effect = static_cast<uint8_t>(choice.effect);
         item->speed = static_cast<uint8_t>(choice.speed);
@@ -261,20 +253,22 @@ NodeId SampleProjectBuilder::AddReferenceScreen(const ReferenceShape& shape)
         }
         tree_.ProgramOf(program)->Type = static_cast<uint8_t>(p % 3);
         for (int a = 0; a < n; ++a) {
-            const int kind = kAllKinds[(p * n + a) % std::size(kAllKinds)];
-            // Date, timing and lunar lines take their cell's whole width.
-            const bool line = kind == kKindDate || kind == kKindTiming || kind == kKindLunar;
+            const int kind = kFirstItemKind + (p * n + a) % (kLastItemKind - kFirstItemKind + 1);
+            // Text lines (date, timing, lunar) take their cell's whole width.
+            const bool line = KindTraits(kind).oneLine;
             const int left = (a % cols) * cellWidth, top = (a / cols) * cellHeight;
             const Rect rect { left, top, left + (line ? cellWidth : w), top + h };
             const NodeId area = AddArea(program, kind, rect);
             if (area == 0) {
                 return 0;
             }
-            const int items = HoldsSeveralItems(kind) ? shape.itemsPerArea : 1;
+            const int items = KindTraits(kind).holdsSeveralItems ? shape.itemsPerArea : 1;
             for (int i = 0; i < items; ++i, ++itemNumber) {
                 const bool frameEffect
                     = shape.frameEffectEvery > 0 && itemNumber % shape.frameEffectEvery == 0;
-                const int effect = frameEffect ? 25 + itemNumber % 35 : 1 + itemNumber % 24;
+                const int effect = frameEffect
+                    ? kFirstFrameEffect + itemNumber % (kLastEffect - kFirstFrameEffect + 1)
+                    : kFirstEffect + itemNumber % (kFirstFrameEffect - kFirstEffect);
                 if (!AddItem(area, { kSubtitles[itemNumber % 4], effect })) {
                     return 0;
                 }

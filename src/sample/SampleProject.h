@@ -9,7 +9,7 @@ namespace kavet::sample {
 // The shape of a generated reference project: one screen, `programs`
 // programs of `areasPerProgram` areas laid out as a grid, every item kind
 // in turn, `itemsPerArea` items in the areas of kinds that hold several,
-// and every `frameEffectEvery`-th item on a frame effect (25 and above).
+// and every `frameEffectEvery`-th item on a frame-drawn effect.
 // Each area is `areaWidth` x `areaHeight` (0: its whole grid cell) at the
 // top left of its cell; the default keeps the compiled file within the
 // 16 MB that a screen data file can hold.

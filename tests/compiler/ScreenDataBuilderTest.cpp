@@ -12,6 +12,7 @@
 #include "model/MessageSink.h"
 #include "model/ModelEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -195,7 +196,6 @@ TEST_F(ScreenDataBuilderTest, SubPixelScreensDoubleEverySize)
     EXPECT_EQ(Slice(st, areaRecord + 1, 8), Bytes({ 0, 64, 0, 32, 0, 96, 0, 16 }));
     const size_t header = BigEndian::Read32(st, areaRecord + 13) + 1;
     EXPECT_EQ(Slice(st, header + 5, 4), Bytes({ 0, 64, 0, 96 })); // effect 19: height x 2
-    EXPECT_EQ(ItemOf(program).pixelScale, 2);
 }
 
 TEST_F(ScreenDataBuilderTest, ItemCountsByEffect)
@@ -524,4 +524,29 @@ TEST_F(ScreenDataBuilderTest, BackgroundsFillTheirOwnSlots)
     EXPECT_EQ(st[second + 1], 0x18);
     const size_t block = BigEndian::Read32(st, second + 2 + 4 + 4) + 1;
     EXPECT_EQ(BigEndian::Read32(st, block + 11), 0x10u + static_cast<uint32_t>(block) - 1);
+}
+
+// Compiling reads the project and writes only where it is told: a program
+// background without a file stays as the user left it, a second build gives
+// the same bytes, and without an output path no file appears.
+TEST_F(ScreenDataBuilderTest, BuildingLeavesTheProjectAndTheFolderAlone)
+{
+    program = AddProgramWithItem(Rect { 0, 0, 32, 16 });
+    tree.ScreenOf(screen)->ScanMode = 15;
+    tree.ProgramOf(program)->backgroundKind = 2; // a picture background, no file named
+    const QString home = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    std::vector<uint8_t> first;
+    std::vector<uint8_t> second;
+    for (std::vector<uint8_t>* out : { &first, &second }) {
+        ScreenDataBuilder builder(tree, config);
+        builder.SetClock([] { return QDateTime(QDate(2026, 12, 13), QTime(14, 30, 15, 250)); });
+        EXPECT_TRUE(builder.Build(*out, screen)) << builder.Error().toStdString();
+    }
+    const QStringList written = QDir(dir.path()).entryList(QDir::Files);
+    QDir::setCurrent(home);
+    EXPECT_TRUE(written.isEmpty()) << written.join(u' ').toStdString();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(tree.ProgramOf(program)->backgroundKind, 2);
+    EXPECT_EQ(first[ProgramRecord(first, 0) + 1] & 0x08, 0); // sent without a background
 }

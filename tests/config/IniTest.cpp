@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QStringEncoder>
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace kavet {
@@ -89,7 +90,8 @@ TEST(IniReadTest, IntegersTakeTheLeadingDecimalNumber)
         { "-3", -3 },
         { "abc", 0 },
         { "0x1F", 0 },
-        { "4294967297", 1 }, // wraps like the 32-bit reader
+        { "4294967297", INT_MAX }, // held at the end of the int range
+        { "-4294967297", INT_MIN },
         { "12.9", 12 },
     };
     TempDir dir;

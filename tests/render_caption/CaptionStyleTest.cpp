@@ -1,6 +1,7 @@
 #include "render/caption/CaptionStyle.h"
 
 #include "../common/StyleRangeCases.h"
+#include "model/LeadingInt.h"
 #include "render/caption/CCaptionInfo.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@ TEST(CaptionStyle, ColourTexts)
     EXPECT_EQ(CaptionStyle::ColorText(255), "255-0-0");
 }
 
+// Style fields are read with the system's one leading-number parser.
 TEST(CaptionStyle, NumbersAreTheirLeadingDigits)
 {
     const struct {
@@ -48,7 +50,7 @@ TEST(CaptionStyle, NumbersAreTheirLeadingDigits)
     } cases[] = { { "12", 12 }, { "12px", 12 }, { "-7", -7 }, { " 3", 3 }, { "x1", 0 }, { "", 0 },
         { "99999999999", INT_MAX }, { "-99999999999", INT_MIN } };
     for (const auto& c : cases) {
-        EXPECT_EQ(CaptionStyle::LeadingInt(QString::fromUtf8(c.text)), c.value) << c.text;
+        EXPECT_EQ(ParseLeadingInt(QString::fromUtf8(c.text)), c.value) << c.text;
     }
 }
 

@@ -173,7 +173,6 @@ TEST_P(CDateCells, CellBytes)
     screen.ScanMode = c.scanMode;
     screen.Colors = static_cast<uint8_t>(c.colors);
     CDateInfo& item = NewItem();
-    item.pixelScale = c.scale;
     item.settings.dateColor = c.dateColor;
     item.settings.timeColor = c.dateColor;
     ASSERT_EQ(item.Draw(), 1);

@@ -187,7 +187,6 @@ TEST_F(CDialInfoTest, ScanModeFifteenDoublesTheController_sCoordinates)
 {
     screen.ScanMode = 15;
     CDialInfo& item = NewItem();
-    item.pixelScale = 2;
     const std::vector<uint8_t> out = Payload(item);
     EXPECT_EQ(std::vector<uint8_t>(out.begin() + 514 + 60, out.begin() + 514 + 64),
         (std::vector<uint8_t> { 46, 64, 110, 64 }));

@@ -60,7 +60,6 @@ TEST_F(CLunarInfoTest, PayloadIsTheHeaderAndThirteenGlyphs)
     EXPECT_EQ(item.EstimateDataSize(), 13 * 1 * (16 * 16 / 8) + 9);
 
     screen.ScanMode = 15;
-    item.pixelScale = 2;
     ASSERT_EQ(item.GenerateData(out), 1);
     EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 4),
         (std::vector<uint8_t> { 0x00, 0x20, 0x00, 0x20 }));

@@ -1,7 +1,9 @@
 #include "render/background/CProgramBackground.h"
 
+#include "model/BigEndian.h"
 #include "model/CScreenInfo.h"
 #include "model/MessageSink.h"
+#include "model/ScanMode.h"
 
 #include <QImageReader>
 #include <algorithm>
@@ -16,13 +18,6 @@ constexpr int kMaxCellSearch = 1000;
 // The colours RecolorTile paints, by colour index.
 constexpr std::array<Rgb, kColorCount> kTileColors
     = { kRed, kGreen, kYellow, kBlue, MakeRgb(255, 0, 255), MakeRgb(0, 255, 255), kWhite };
-
-void PutBigEndian(std::vector<uint8_t>& out, uint32_t value, int bytes)
-{
-    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) {
-        out.push_back(static_cast<uint8_t>(value >> shift));
-    }
-}
 
 // Element numbers of a kind 3 background: "0-3-25"; empty parts are skipped.
 std::vector<int> ElementNumbers(const QString& list)
@@ -325,20 +320,19 @@ const QImage& CProgramBackground::Element(int number)
 
 int CProgramBackground::GenerateBackgroundData(int scanMode, std::vector<uint8_t>& out, MessageSink* sink)
 {
-    const int k = scanMode == kSubPixelScanMode ? 2 : 1;
-    pixelScale = k;
+    const int k = scanmode::PixelScale(scanMode);
     PrepareBackground();
     out.clear();
     out.push_back(static_cast<uint8_t>(frameTotal & 0xFF));
-    PutBigEndian(out, static_cast<uint32_t>(tileWidth * k), 2);
-    PutBigEndian(out, static_cast<uint32_t>(tileHeight * k), 2);
+    BigEndian::Append16(out, static_cast<uint32_t>(tileWidth * k));
+    BigEndian::Append16(out, static_cast<uint32_t>(tileHeight * k));
     if (backgroundKind == kRandomElements) {
         out.push_back(bgMovement);
     }
     out.push_back(bgSpeed);
     out.push_back(backgroundKind == kStillGradient ? 2 : backgroundKind == kMovingGradient ? 1 : 0);
-    PutBigEndian(out, 0, 3);
-    PutBigEndian(out, backgroundKind == kRandomElements ? 15 : 14, 4);
+    BigEndian::Append24(out, 0);
+    BigEndian::Append32(out, backgroundKind == kRandomElements ? 15 : 14);
 
     PackFormat format = Format();
     format.scanMode = scanMode;

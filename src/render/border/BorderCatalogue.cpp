@@ -1,6 +1,7 @@
 #include "render/border/BorderCatalogue.h"
 
 #include "model/CScreenInfo.h"
+#include "model/ScanMode.h"
 
 #include <QStringList>
 
@@ -8,7 +9,7 @@ namespace kavet::BorderCatalogue {
 
 namespace {
 
-// The 48 entries: index, scan mode 15 index, shape, colour, height, length.
+// The 48 entries: index, sub-pixel index, shape, colour, height, length.
 constexpr uint32_t R = kRed, G = kGreen, Y = kYellow, M = 0; // M: several colours
 const BorderEntry kCatalogue[kEntries] = {
     { 0, 0, 1, R, 1, 8 },
@@ -150,7 +151,7 @@ const BorderEntry& Entry(int index)
 
 const BorderEntry& EntryFor(const CScreenInfo& screen, int border)
 {
-    if (screen.ScanMode != 15) {
+    if (!scanmode::IsSubPixel(screen.ScanMode)) {
         return Entry(border);
     }
     for (const BorderEntry& entry : kCatalogue) {
@@ -165,8 +166,8 @@ std::vector<int> OfferedEntries(const CScreenInfo& screen)
 {
     std::vector<int> offered;
     for (const BorderEntry& entry : kCatalogue) {
-        const bool offer
-            = screen.ScanMode == 15 ? entry.scan15Index >= 0 : screen.Colors != 0 || entry.index < 20;
+        const bool offer = scanmode::IsSubPixel(screen.ScanMode) ? entry.scan15Index >= 0
+                                                                 : screen.Colors != 0 || entry.index < 20;
         if (offer) {
             offered.push_back(entry.index);
         }

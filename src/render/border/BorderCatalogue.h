@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Rgb.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -23,7 +25,7 @@ enum BorderSide { kTop = 0, kBottom = 1, kLeft = 2, kRight = 3 };
 
 struct BorderEntry {
     int index; // position in the full catalogue
-    int scan15Index; // position on scan mode 15 screens, -1 when left out
+    int scan15Index; // position on sub-pixel screens, -1 when left out
     int shape; // 1 to 24
     uint32_t color; // RGB, red in the low byte
     int height;
@@ -33,13 +35,14 @@ struct BorderEntry {
 namespace BorderCatalogue {
 
 inline constexpr int kEntries = 48;
-inline constexpr uint32_t kRed = 0x0000FF;
-inline constexpr uint32_t kGreen = 0x00FF00;
-inline constexpr uint32_t kYellow = 0x00FFFF;
+// The entries' colours, as the model names them.
+using kavet::kGreen;
+using kavet::kRed;
+using kavet::kYellow;
 
 const BorderEntry& Entry(int index);
-// The entry that `border` names on `screen` (the scan mode 15 numbering on
-// scan mode 15 screens); shape 1 in red for any other value.
+// The entry that `border` names on `screen` (the sub-pixel numbering on
+// sub-pixel screens); shape 1 in red for any other value.
 const BorderEntry& EntryFor(const CScreenInfo& screen, int border);
 // The catalogue indices offered for `screen`, in list order: the 20 red
 // entries on one-colour screens, the 40 entries of height 4 or less on scan

@@ -2,6 +2,7 @@
 
 #include "model/CProgramInfo.h"
 #include "model/CScreenInfo.h"
+#include "model/ScanMode.h"
 
 namespace kavet {
 
@@ -69,7 +70,7 @@ bool Lit(uint32_t rgb, int shift)
 }
 
 // Packs one piece: every pixel into the red, green and blue lists, or on
-// scan mode 15 screens as a 2 x 2 sub-pixel block into the red list alone.
+// sub-pixel screens as a 2 x 2 sub-pixel block into the red list alone.
 void PackPiece(const StripBitmap& piece, bool subPixel, std::array<BitList, 3>& lists)
 {
     if (!subPixel) {
@@ -183,8 +184,8 @@ int AppendBorderData(std::vector<uint8_t>& out, const CProgramInfo& program, con
     if (!drawer.PrepareStrips(program, screen, entry.patternLength, entry.patternLength)) {
         return 0;
     }
-    const bool subPixel = screen.ScanMode == 15;
-    const int k = subPixel ? 2 : 1;
+    const bool subPixel = scanmode::IsSubPixel(screen.ScanMode);
+    const int k = scanmode::PixelScale(screen.ScanMode);
     std::array<BitList, 3> lists;
     for (int side = 0; side < 4; ++side) {
         const StripBitmap piece = CutPiece(drawer.Strip(static_cast<BorderSide>(side)),

@@ -2,6 +2,7 @@
 
 #include "model/ItemFactory.h"
 #include "model/ItemKind.h"
+#include "model/LeadingInt.h"
 #include "render/EffectCatalogue.h"
 #include "render/caption/CaptionDrawing.h"
 #include "render/caption/CaptionLayout.h"
@@ -123,8 +124,7 @@ int CCaptionInfo::Draw()
     contentBitmap.Fill(kBlack);
     frameBitmap.FillRect(visible, kBlack);
     DrawPages(visible, colors);
-    CaptionDrawing::StretchVertically(contentBitmap, verticalStretch);
-    CaptionDrawing::OffsetVertically(contentBitmap, verticalOffset);
+    AdjustVertically();
     frameBitmap.Copy(contentBitmap, { 0, 0, area.width, area.height }, QPoint(0, 0));
 
     const int64_t contentPixels = static_cast<int64_t>(contentSize.width) * contentSize.height;
@@ -141,12 +141,12 @@ void CCaptionInfo::DrawPages(const Rect& visible, CharacterColors& colors)
     const int w = itemRect.Width();
     const int h = itemRect.Height();
     const int f = font.height;
-    if (CaptionLayout::IsSidewaysPaged(effect)) {
+    if (IsSidewaysPagedEffect(effect)) {
         for (int t = 0; t < pages_.size(); ++t) {
             const int x = w * t + (w - contentBitmap.TextWidth(pages_[t])) / 2;
             CaptionDrawing::DrawLine(contentBitmap, pages_[t], QPoint(x, (h - f) / 2), colors);
         }
-    } else if (CaptionLayout::IsVerticalScroll(effect)) {
+    } else if (IsVerticalScrollEffect(effect)) {
         int y = 0;
         for (const QString& page : pages_) {
             for (const QString& line : page.split(u'\n')) {
@@ -154,7 +154,7 @@ void CCaptionInfo::DrawPages(const Rect& visible, CharacterColors& colors)
                 y += f;
             }
         }
-    } else if (CaptionLayout::IsSidewaysScroll(effect)) {
+    } else if (IsSidewaysScrollEffect(effect)) {
         CaptionDrawing::DrawLine(contentBitmap, content, QPoint(visible.left, (h - f) / 2), colors);
     } else {
         DrawPaged(visible, colors);
@@ -180,22 +180,6 @@ void CCaptionInfo::DrawPaged(const Rect& visible, CharacterColors& colors)
     }
 }
 
-int CCaptionInfo::GenerateData(std::vector<uint8_t>& out)
-{
-    out.clear();
-    if (!IsValidEffect(effect)) {
-        return 0; // no controller plays it, and no frames can be drawn for it
-    }
-    // The compiler draws every item first; an item that was not drawn yet is.
-    if (contentBitmap.IsNull() && Draw() == 0) {
-        return 0;
-    }
-    if (IsFrameEffect(effect)) {
-        return GenerateEffectFrames(out);
-    }
-    return PackBitmap(contentBitmap, out, 1);
-}
-
 void CCaptionInfo::ExchangeStyle(bool store)
 {
     const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
@@ -211,7 +195,7 @@ void CCaptionInfo::ExchangeStyle(bool store)
         return;
     }
     const QStringList& f = styleFields;
-    const auto number = [](const QString& text) { return CaptionStyle::LeadingInt(text); };
+    const auto number = [](const QString& text) { return ParseLeadingInt(text); };
     const auto isOne = [](const QString& text) { return text == QStringLiteral("1"); };
     font.SetFace(f[0]);
     font.height = std::clamp(number(f[1]), 1, kMaxFontHeight);

@@ -26,7 +26,7 @@ public:
     static constexpr int kStyleFieldsWithRandom = 14;
     // Loaded font heights and spacings are kept within these bounds, far
     // beyond what the editor offers (5 to 300, 0 to 19).
-    static constexpr int kMaxFontHeight = 1000;
+    static constexpr int kMaxFontHeight = FontDescription::kMaxHeight;
     static constexpr int kMaxCharSpacing = 1000;
 
     CCaptionInfo();
@@ -38,9 +38,6 @@ public:
     // frameBitmap) and returns frameCount; 0 when there is nothing to draw
     // or the content is too large (DrawMessage then says why).
     int Draw() override;
-    // Packed content for effects 1 to 24, the effect's frames for 25 to 59;
-    // 0 for other codes and when the content could not be drawn.
-    int GenerateData(std::vector<uint8_t>& out) override;
     void ExchangeStyle(bool store) override;
     int EstimateDataSize() override { return EstimateContentDataSize(); }
     // The size the last layout asked for, also when it was too large to

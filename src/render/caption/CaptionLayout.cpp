@@ -20,7 +20,7 @@ QStringList Characters(const QString& text)
 QStringList LayoutPages(const QString& text, int effect, const Frame& frame, const Measure& measure)
 {
     QStringList pages;
-    if (IsSidewaysScroll(effect)) {
+    if (IsSidewaysScrollEffect(effect)) {
         if (!text.isEmpty()) {
             pages.append(text);
         }
@@ -40,9 +40,9 @@ QStringList LayoutPages(const QString& text, int effect, const Frame& frame, con
         }
         const QString finished = line;
         line = ch;
-        if (IsSidewaysPaged(effect)) {
+        if (IsSidewaysPagedEffect(effect)) {
             pages.append(finished);
-        } else if (IsVerticalScroll(effect)) {
+        } else if (IsVerticalScrollEffect(effect)) {
             page += finished + u'\n';
         } else if (frame.fontHeight * lines + measured.height > frame.area.height) {
             pages.append(page + finished);
@@ -53,7 +53,7 @@ QStringList LayoutPages(const QString& text, int effect, const Frame& frame, con
             ++lines;
         }
     }
-    if (IsSidewaysPaged(effect)) {
+    if (IsSidewaysPagedEffect(effect)) {
         if (!line.isEmpty()) {
             pages.append(line);
         }
@@ -76,9 +76,9 @@ Size ContentSize(const QStringList& pages, int effect, Size area, const Measure&
 
     int height = std::max(lineCount * measured.height, area.height);
     int width = std::max(measured.width, area.width);
-    if (effect == 13 || effect == 14 || IsVerticalScroll(effect)) {
+    if (effect == 13 || effect == 14 || IsVerticalScrollEffect(effect)) {
         width = std::min(width, area.width);
-    } else if (IsSidewaysPaged(effect) || IsSidewaysScroll(effect)) {
+    } else if (IsSidewaysPagedEffect(effect) || IsSidewaysScrollEffect(effect)) {
         height = std::min(height, area.height);
     } else {
         width = area.width;
@@ -89,10 +89,10 @@ Size ContentSize(const QStringList& pages, int effect, Size area, const Measure&
     // Very long texts may exceed any bitmap; the caller refuses those sizes.
     const int64_t pageCount = std::max<int64_t>(1, pages.size());
     const auto capped = [](int64_t v) { return static_cast<int>(std::min<int64_t>(v, INT_MAX)); };
-    if (IsSidewaysPaged(effect)) {
+    if (IsSidewaysPagedEffect(effect)) {
         return { capped(width * pageCount), height };
     }
-    if (IsVerticalScroll(effect) || IsSidewaysScroll(effect)) {
+    if (IsVerticalScrollEffect(effect) || IsSidewaysScrollEffect(effect)) {
         return { width, height };
     }
     return { width, capped(height * pageCount) };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/EffectCodes.h"
 #include "model/Geometry.h"
 
 #include <QString>
@@ -23,22 +24,6 @@ struct Frame {
     int visibleWidth = 0;
     int fontHeight = 16;
 };
-
-// Effects 15 and 16 stop once per screen while moving sideways.
-constexpr bool IsSidewaysPaged(int effect)
-{
-    return effect == 15 || effect == 16;
-}
-// Effects 17 and 18 scroll one page of any number of lines up or down.
-constexpr bool IsVerticalScroll(int effect)
-{
-    return effect == 17 || effect == 18;
-}
-// Effects 19 and 20 scroll the whole text as one line.
-constexpr bool IsSidewaysScroll(int effect)
-{
-    return effect == 19 || effect == 20;
-}
 
 // The pages of `text`, lines within a page joined by "\n". A text that
 // needs no page (an empty one) gives an empty list.

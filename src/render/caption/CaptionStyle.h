@@ -7,11 +7,6 @@ namespace kavet {
 // The text forms of a subtitle's style fields.
 namespace CaptionStyle {
 
-// The number a style field starts with: optional blanks and sign, then
-// decimal digits; 0 when there are none. Values beyond the int range are
-// cut to it.
-int LeadingInt(const QString& text);
-
 // A colour as "%d-%d-%d": the low, middle and high byte (red, green, blue).
 QString ColorText(int color);
 // The colour of a style text: three numbers joined by "-" give

@@ -69,7 +69,7 @@ bool CDateInfo::AppendGlyphs(const QStringList& texts, Size cell, std::vector<ui
     glyph.SetFont(font);
     // Plane-packed glyphs take the colour byte of each part; sub-pixel
     // glyphs carry their colour in the pixels.
-    glyph.SetTextColor(pixelScale == 1 ? kRed : ColorFromIndex(settings.dateColor));
+    glyph.SetTextColor(PixelScale() == 1 ? kRed : ColorFromIndex(settings.dateColor));
     for (const QString& text : texts) {
         glyph.Fill(kBlack);
         glyph.DrawTextLine(text, QPoint(0, 0));
@@ -94,19 +94,19 @@ int CDateInfo::GenerateData(std::vector<uint8_t>& out)
     date::DateGlyphs glyphs;
     glyphs.narrow = measured(QStringLiteral("A"));
     glyphs.wide = measured(QStringLiteral("年"));
-    glyphs.weekdayCell = date::GlyphCell(measured(date::WeekdayCellText(english)), pixelScale);
+    glyphs.weekdayCell = date::GlyphCell(measured(date::WeekdayCellText(english)), PixelScale());
     if (settings.showWeek != 0
         && !AppendGlyphs(date::WeekdayGlyphTexts(english), glyphs.weekdayCell, glyphs.weekdayGlyphs)) {
         return 0;
     }
     if (!AppendGlyphs(date::DigitGlyphTexts(settings.dateFormat),
-            date::GlyphCell(measured(QStringLiteral("1")), pixelScale), glyphs.digitGlyphs)
+            date::GlyphCell(measured(QStringLiteral("1")), PixelScale()), glyphs.digitGlyphs)
         || !AppendGlyphs(
-            date::UnitGlyphTexts(), date::GlyphCell(glyphs.wide, pixelScale), glyphs.unitGlyphs)) {
+            date::UnitGlyphTexts(), date::GlyphCell(glyphs.wide, PixelScale()), glyphs.unitGlyphs)) {
         return 0;
     }
     QString error;
-    if (!date::BuildDatePayload(settings, pixelScale, glyphs, out, error)) {
+    if (!date::BuildDatePayload(settings, PixelScale(), glyphs, out, error)) {
         return 0;
     }
     ShowContentInArea();

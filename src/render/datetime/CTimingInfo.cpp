@@ -64,13 +64,13 @@ void CTimingInfo::AppendImage(const QString& text, std::vector<uint8_t>& out) co
     CSurface image(1, 1);
     image.SetFont(font);
     const int measured = image.TextWidth(text);
-    const int width = pixelScale == 1 ? RoundUpTo8(measured) : measured;
+    const int width = PixelScale() == 1 ? RoundUpTo8(measured) : measured;
     if (width <= 0 || !image.Create(width, image.CellHeight())) {
         return; // an empty text has no image
     }
     image.SetFont(font);
     image.Fill(kBlack);
-    image.SetTextColor(pixelScale == 1 ? kRed : ColorFromIndex(settings.valueColor));
+    image.SetTextColor(PixelScale() == 1 ? kRed : ColorFromIndex(settings.valueColor));
     image.DrawTextLine(text, QPoint(0, 0));
     AppendPart(image, out, 0);
 }
@@ -94,11 +94,11 @@ int CTimingInfo::GenerateData(std::vector<uint8_t>& out)
     const int cellWidth = measure.TextWidth(QStringLiteral("1"));
     CSurface cell;
     if (!cell.Create(
-            pixelScale == 1 ? RoundUpTo8(cellWidth) : std::max(1, cellWidth), measure.CellHeight())) {
+            PixelScale() == 1 ? RoundUpTo8(cellWidth) : std::max(1, cellWidth), measure.CellHeight())) {
         return 0;
     }
     cell.SetFont(font);
-    cell.SetTextColor(pixelScale == 1 ? kRed : ColorFromIndex(settings.valueColor));
+    cell.SetTextColor(PixelScale() == 1 ? kRed : ColorFromIndex(settings.valueColor));
     for (const QString& digit : timing::TimingDigitTexts()) {
         cell.Fill(kBlack);
         cell.DrawTextLine(digit, QPoint(0, 0));
@@ -110,7 +110,7 @@ int CTimingInfo::GenerateData(std::vector<uint8_t>& out)
     for (const QString& unit : units) {
         AppendImage(unit, glyphs.unitImages);
     }
-    timing::BuildTimingPayload(settings, pixelScale, glyphs, out);
+    timing::BuildTimingPayload(settings, PixelScale(), glyphs, out);
     return 1;
 }
 

@@ -110,9 +110,9 @@ bool AppendPatternSection(payload::Bytes& out, const QString& controllerPattern)
     if (controllerPattern.size() > 255) {
         return false;
     }
-    payload::PutU8(out, controllerPattern.size());
+    BigEndian::Append8(out, controllerPattern.size());
     for (const QChar c : controllerPattern) {
-        payload::PutU8(out, c.unicode() & 0xFF);
+        BigEndian::Append8(out, c.unicode() & 0xFF);
     }
     return true;
 }

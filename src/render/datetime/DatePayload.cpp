@@ -86,21 +86,21 @@ bool BuildDatePayload(DateSettings& s, int k, const DateGlyphs& glyphs, Bytes& o
             p->x = EvenX(p->x);
         }
     }
-    PutU8(out, DateFlags(s));
-    PutBE16(out, k * glyphs.narrow.width);
-    PutBE16(out, k * glyphs.narrow.height);
-    PutBE16(out, k * glyphs.wide.width);
-    PutBE16(out, k * glyphs.wide.height);
-    PutBE32(out, kPatternSectionStart);
-    PutBE32(out, 0); // digit glyphs, patched below
-    PutBE32(out, 0); // unit glyphs, patched below
-    PutU8(out, k);
-    PutU8(out, ColorByte(s.dateColor, k));
-    PutU8(out, ColorByte(s.weekColor, k));
-    PutU8(out, ColorByte(s.timeColor, k));
+    BigEndian::Append8(out, DateFlags(s));
+    BigEndian::Append16(out, k * glyphs.narrow.width);
+    BigEndian::Append16(out, k * glyphs.narrow.height);
+    BigEndian::Append16(out, k * glyphs.wide.width);
+    BigEndian::Append16(out, k * glyphs.wide.height);
+    BigEndian::Append32(out, kPatternSectionStart);
+    BigEndian::Append32(out, 0); // digit glyphs, patched below
+    BigEndian::Append32(out, 0); // unit glyphs, patched below
+    BigEndian::Append8(out, k);
+    BigEndian::Append8(out, ColorByte(s.dateColor, k));
+    BigEndian::Append8(out, ColorByte(s.weekColor, k));
+    BigEndian::Append8(out, ColorByte(s.timeColor, k));
     for (const Position& p : { s.datePos, s.weekPos, s.timePos }) {
-        PutBE16(out, k * p.x);
-        PutBE16(out, k * p.y);
+        BigEndian::Append16(out, k * p.x);
+        BigEndian::Append16(out, k * p.y);
     }
 
     const QString datePattern = s.showDate != 0 ? ControllerDatePattern(s.dateFormat) : QString();
@@ -111,13 +111,13 @@ bool BuildDatePayload(DateSettings& s, int k, const DateGlyphs& glyphs, Bytes& o
         return false;
     }
     if (s.showWeek != 0) {
-        PutU8(out, k * glyphs.weekdayCell.width);
-        PutU8(out, k * glyphs.weekdayCell.height);
+        BigEndian::Append8(out, k * glyphs.weekdayCell.width);
+        BigEndian::Append8(out, k * glyphs.weekdayCell.height);
         Append(out, glyphs.weekdayGlyphs);
     }
-    PatchBE32(out, kDigitOffsetSlot, static_cast<int64_t>(out.size()));
+    BigEndian::Put32(out, kDigitOffsetSlot, static_cast<int64_t>(out.size()));
     Append(out, glyphs.digitGlyphs);
-    PatchBE32(out, kUnitOffsetSlot, static_cast<int64_t>(out.size()));
+    BigEndian::Put32(out, kUnitOffsetSlot, static_cast<int64_t>(out.size()));
     Append(out, glyphs.unitGlyphs);
     return true;
 }

@@ -26,7 +26,7 @@ QStringList UnitGlyphTexts(); // the 15 characters of "年月日时分秒星期�
 QString WeekdayCellText(bool english);
 
 // A glyph cell: the measured size, its width rounded up to a multiple of 8
-// when s = 1 (on scan mode 15 screens the packing works on pixel pairs).
+// when s = 1 (on sub-pixel screens the packing works on pixel pairs).
 Size GlyphCell(Size measured, int pixelScale);
 
 // Everything the description needs that comes from the rasteriser: the

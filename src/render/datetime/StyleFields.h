@@ -25,9 +25,7 @@ inline constexpr int kMaxColor = 0xFFFFFF;
 // A colour field, kept within 0 to kMaxColor.
 int ToColor(const QString& text);
 
-// Font heights load within 1 to this many pixels, far beyond what the
-// editors offer, so that sizes made from them cannot overflow.
-inline constexpr int kMaxFontHeight = 1000;
+inline constexpr int kMaxFontHeight = FontDescription::kMaxHeight;
 
 // A font height field, kept within 1 to kMaxFontHeight.
 int ToFontHeight(const QString& text);

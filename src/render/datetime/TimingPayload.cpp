@@ -49,22 +49,22 @@ void BuildTimingPayload(TimingSettings& s, int k, const TimingGlyphs& glyphs, By
     }
     const auto colorByte = [k](int color) { return k == 2 ? 1 : int64_t { color } + 1; };
     const bool hasTitle = !s.title.isEmpty();
-    PutU8(out, TimingFlags(s));
-    PutBE16(out, k * glyphs.narrow.width);
-    PutBE16(out, k * glyphs.narrow.height);
-    PutU8(out, colorByte(s.titleColor));
-    PutU8(out, colorByte(s.valueColor));
-    PutBE16(out, k * s.titlePos.x);
-    PutBE16(out, k * s.titlePos.y);
-    PutBE16(out, k * s.valuePos.x);
-    PutBE16(out, k * s.valuePos.y);
-    PutBE16(out, hasTitle ? k * glyphs.titleWidth : 0);
+    BigEndian::Append8(out, TimingFlags(s));
+    BigEndian::Append16(out, k * glyphs.narrow.width);
+    BigEndian::Append16(out, k * glyphs.narrow.height);
+    BigEndian::Append8(out, colorByte(s.titleColor));
+    BigEndian::Append8(out, colorByte(s.valueColor));
+    BigEndian::Append16(out, k * s.titlePos.x);
+    BigEndian::Append16(out, k * s.titlePos.y);
+    BigEndian::Append16(out, k * s.valuePos.x);
+    BigEndian::Append16(out, k * s.valuePos.y);
+    BigEndian::Append16(out, hasTitle ? k * glyphs.titleWidth : 0);
     for (const int width : glyphs.unitWidths) {
-        PutBE16(out, k * width);
+        BigEndian::Append16(out, k * width);
     }
-    PutBE32(out, kDigitGlyphsStart);
+    BigEndian::Append32(out, kDigitGlyphsStart);
     for (const uint8_t b : TargetBytes(LocalTime(s.target))) {
-        PutU8(out, b);
+        BigEndian::Append8(out, b);
     }
     Append(out, glyphs.digitGlyphs);
     if (hasTitle) {

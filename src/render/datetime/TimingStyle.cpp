@@ -1,3 +1,4 @@
+#include "model/LeadingInt.h"
 #include "render/datetime/LocalTime.h"
 #include "render/datetime/StyleFields.h"
 #include "render/datetime/TimingSettings.h"
@@ -35,23 +36,13 @@ namespace {
 // one digit. Values beyond the int range are held at its ends.
 bool ReadNumber(const QString& text, qsizetype& at, int& value)
 {
-    while (at < text.size() && text[at].isSpace()) {
-        ++at;
-    }
-    bool negative = false;
-    if (at < text.size() && (text[at] == u'-' || text[at] == u'+')) {
-        negative = text[at] == u'-';
-        ++at;
-    }
-    const qsizetype digitsFrom = at;
-    int64_t magnitude = 0;
-    for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9'; ++at) {
-        magnitude = std::min<int64_t>(magnitude * 10 + (text[at].unicode() - u'0'), int64_t { INT_MAX } + 1);
-    }
-    if (at == digitsFrom) {
+    qsizetype used = 0;
+    const int number = ParseLeadingInt(QStringView(text).sliced(at), &used);
+    if (used == 0) {
         return false;
     }
-    value = static_cast<int>(std::clamp<int64_t>(negative ? -magnitude : magnitude, INT_MIN, INT_MAX));
+    at += used;
+    value = number;
     return true;
 }
 

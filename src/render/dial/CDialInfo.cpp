@@ -138,7 +138,7 @@ payload::Bytes CDialInfo::HandImage(const DialPainter& painter, int image)
         contentBitmap, hand, pose.minuteHand ? settings.minuteHandColor : settings.hourHandColor);
     const Rect box = HandBox(hand);
     payload::Bytes bytes;
-    AppendHandImageHead(box, pixelScale, bytes);
+    AppendHandImageHead(box, PixelScale(), bytes);
     CSurface part;
     if (part.Create(box.Width(), box.Height())) {
         part.Copy(contentBitmap, box, QPoint(0, 0));
@@ -155,7 +155,7 @@ void CDialInfo::AppendGlyphs(
         return;
     }
     glyph.SetFont(glyphFont);
-    glyph.SetTextColor(pixelScale == 2 ? ColorFromIndex(settings.date.color) : kRed);
+    glyph.SetTextColor(PixelScale() == 2 ? ColorFromIndex(settings.date.color) : kRed);
     for (const QString& text : texts) {
         glyph.Fill(kBlack);
         glyph.DrawTextLine(text, QPoint(0, 0));
@@ -198,7 +198,7 @@ int CDialInfo::GenerateData(std::vector<uint8_t>& out)
     AppendGlyphs(date::UnitGlyphTexts(), font, cellOf(font, QStringLiteral("年")), images.unitGlyphs);
 
     QString error;
-    const bool built = BuildDialPayload(settings, pixelScale, images, out, error);
+    const bool built = BuildDialPayload(settings, PixelScale(), images, out, error);
     Draw();
     return built ? 1 : 0;
 }

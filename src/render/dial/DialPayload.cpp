@@ -52,34 +52,34 @@ namespace {
 void WriteHead(const DialSettings& s, int scale, Bytes& out)
 {
     const int64_t k = scale;
-    PutBE32(out, kHandTableStart);
-    PutU8(out, int64_t { s.hourHandColor } + 1);
-    PutU8(out, int64_t { s.minuteHandColor } + 1);
-    PutU8(out, int64_t { s.secondHandColor } + 1);
-    PutU8(out, DialFlags(s));
-    PutU8(out, k * (s.date.font.height / 2));
-    PutU8(out, k * s.date.font.height);
-    PutU8(out, k * s.fixedText.font.height);
-    PutU8(out, k * s.fixedText.font.height);
-    PutBE32(out, 0); // date pattern section, patched below
-    PutBE32(out, 0); // digit glyphs
-    PutBE32(out, 0); // unit glyphs
-    PutBE16(out, k * s.datePos.x);
-    PutBE16(out, k * s.datePos.y);
-    PutU8(out, int64_t { s.date.color } + 1);
-    PutBE16(out, k * s.weekPos.x);
-    PutBE16(out, k * s.weekPos.y);
-    PutU8(out, int64_t { s.week.color } + 1);
+    BigEndian::Append32(out, kHandTableStart);
+    BigEndian::Append8(out, int64_t { s.hourHandColor } + 1);
+    BigEndian::Append8(out, int64_t { s.minuteHandColor } + 1);
+    BigEndian::Append8(out, int64_t { s.secondHandColor } + 1);
+    BigEndian::Append8(out, DialFlags(s));
+    BigEndian::Append8(out, k * (s.date.font.height / 2));
+    BigEndian::Append8(out, k * s.date.font.height);
+    BigEndian::Append8(out, k * s.fixedText.font.height);
+    BigEndian::Append8(out, k * s.fixedText.font.height);
+    BigEndian::Append32(out, 0); // date pattern section, patched below
+    BigEndian::Append32(out, 0); // digit glyphs
+    BigEndian::Append32(out, 0); // unit glyphs
+    BigEndian::Append16(out, k * s.datePos.x);
+    BigEndian::Append16(out, k * s.datePos.y);
+    BigEndian::Append8(out, int64_t { s.date.color } + 1);
+    BigEndian::Append16(out, k * s.weekPos.x);
+    BigEndian::Append16(out, k * s.weekPos.y);
+    BigEndian::Append8(out, int64_t { s.week.color } + 1);
 }
 
 void WriteSecondTable(const std::array<SecondHandLine, 60>& seconds, int scale, Bytes& out)
 {
     const int64_t k = scale;
     for (const SecondHandLine& line : seconds) {
-        PutU8(out, k * line.tail.x());
-        PutU8(out, k * line.tail.y());
-        PutU8(out, k * line.tip.x());
-        PutU8(out, k * line.tip.y());
+        BigEndian::Append8(out, k * line.tail.x());
+        BigEndian::Append8(out, k * line.tail.y());
+        BigEndian::Append8(out, k * line.tip.x());
+        BigEndian::Append8(out, k * line.tip.y());
     }
 }
 
@@ -97,28 +97,28 @@ bool BuildDialPayload(const DialSettings& s, int k, const DialImages& images, By
     WriteSecondTable(images.seconds, k, out);
     Append(out, images.face);
     for (size_t i = 0; i < images.hands.size(); ++i) {
-        PatchBE32(out, kHandTableStart + 4 * i, static_cast<int64_t>(out.size()));
+        BigEndian::Put32(out, kHandTableStart + 4 * i, static_cast<int64_t>(out.size()));
         Append(out, images.hands[i]);
     }
 
-    PatchBE32(out, kPatternOffsetSlot, static_cast<int64_t>(out.size()));
+    BigEndian::Put32(out, kPatternOffsetSlot, static_cast<int64_t>(out.size()));
     const QString pattern = s.date.IsShown() ? DialControllerPattern(s.date.text) : QString();
     if (!date::AppendPatternSection(out, pattern)) {
         error = QStringLiteral("A date pattern longer than 255 characters cannot be sent");
         out.clear();
         return false;
     }
-    PutU8(out, 0);
+    BigEndian::Append8(out, 0);
     if (s.week.IsShown()) {
-        PutU8(out, k * images.weekdayCell.width);
-        PutU8(out, k * images.weekdayCell.height);
+        BigEndian::Append8(out, k * images.weekdayCell.width);
+        BigEndian::Append8(out, k * images.weekdayCell.height);
         Append(out, images.weekdayGlyphs);
     } else {
-        PutU8(out, 0);
+        BigEndian::Append8(out, 0);
     }
-    PatchBE32(out, kDigitOffsetSlot, static_cast<int64_t>(out.size()));
+    BigEndian::Put32(out, kDigitOffsetSlot, static_cast<int64_t>(out.size()));
     Append(out, images.digitGlyphs);
-    PatchBE32(out, kUnitOffsetSlot, static_cast<int64_t>(out.size()));
+    BigEndian::Put32(out, kUnitOffsetSlot, static_cast<int64_t>(out.size()));
     Append(out, images.unitGlyphs);
     return true;
 }

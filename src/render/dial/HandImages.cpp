@@ -37,10 +37,10 @@ Rect HandBox(const HandPolygon& hand)
 void AppendHandImageHead(const Rect& box, int scale, payload::Bytes& out)
 {
     const int64_t s = scale;
-    payload::PutU8(out, s * box.left);
-    payload::PutU8(out, s * box.top);
-    payload::PutU8(out, s * box.Width());
-    payload::PutU8(out, s * box.Height());
+    BigEndian::Append8(out, s * box.left);
+    BigEndian::Append8(out, s * box.top);
+    BigEndian::Append8(out, s * box.Width());
+    BigEndian::Append8(out, s * box.Height());
 }
 
 } // namespace kavet::dial

@@ -1,6 +1,7 @@
 #include "render/lunar/CLunarInfo.h"
 
 #include "model/CScreenInfo.h"
+#include "model/EffectCodes.h"
 #include "model/ItemFactory.h"
 #include "model/ItemKind.h"
 #include "render/lunar/LunarDate.h"
@@ -20,7 +21,7 @@ int RoundUpTo8(int value)
 CLunarInfo::CLunarInfo()
 {
     kind = kKindLunar;
-    effect = 1;
+    effect = kImmediateEffect;
     color = 0;
 }
 
@@ -56,7 +57,7 @@ Size CLunarInfo::GlyphCell() const
     CSurface measure(1, 1);
     measure.SetFont(font);
     const int width = measure.TextWidth(lunar::kCellText);
-    return { pixelScale == 1 ? RoundUpTo8(width) : width, measure.CellHeight() };
+    return { PixelScale() == 1 ? RoundUpTo8(width) : width, measure.CellHeight() };
 }
 
 int CLunarInfo::GenerateData(std::vector<uint8_t>& out)
@@ -68,14 +69,14 @@ int CLunarInfo::GenerateData(std::vector<uint8_t>& out)
         return 0;
     }
     glyph.SetFont(font);
-    glyph.SetTextColor(pixelScale == 1 ? kRed : ColorFromIndex(color));
+    glyph.SetTextColor(PixelScale() == 1 ? kRed : ColorFromIndex(color));
     std::vector<uint8_t> glyphs;
     for (const QString& character : lunar::GlyphTexts()) {
         glyph.Fill(kBlack);
         glyph.DrawTextLine(character, QPoint(0, 0));
         AppendPart(glyph, glyphs, 0);
     }
-    lunar::BuildLunarPayload(font.height, color, pixelScale, glyphs, out);
+    lunar::BuildLunarPayload(font.height, color, PixelScale(), glyphs, out);
     return 1;
 }
 

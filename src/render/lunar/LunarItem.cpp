@@ -39,10 +39,10 @@ QStringList GlyphTexts()
 Bytes LunarHeader(int fontHeight, int32_t color, int k)
 {
     Bytes header;
-    PutBE16(header, int64_t { k } * fontHeight);
-    PutBE16(header, int64_t { k } * fontHeight);
-    PutBE32(header, kGlyphsStart);
-    PutU8(header, k == 2 ? 1 : int64_t { color } + 1);
+    BigEndian::Append16(header, int64_t { k } * fontHeight);
+    BigEndian::Append16(header, int64_t { k } * fontHeight);
+    BigEndian::Append32(header, kGlyphsStart);
+    BigEndian::Append8(header, k == 2 ? 1 : int64_t { color } + 1);
     return header;
 }
 

@@ -2,8 +2,9 @@
 
 #include "model/AppPaths.h"
 #include "model/CScreenInfo.h"
+#include "model/EffectCodes.h"
 #include "model/ItemKind.h"
-#include "render/caption/CaptionStyle.h"
+#include "model/LeadingInt.h"
 #include "render/picture/MediaFile.h"
 #include "render/picture/PictureDecoder.h"
 #include "render/picture/PictureLayout.h"
@@ -44,7 +45,7 @@ bool Decode(const QString& resolved, std::vector<CSurface>& frames, QString* err
 CAnimationInfo::CAnimationInfo()
 {
     kind = kKindAnimation;
-    effect = 1;
+    effect = kImmediateEffect;
 }
 
 bool CAnimationInfo::MakeBitmaps()
@@ -182,9 +183,9 @@ void CAnimationInfo::ExchangeStyle(bool store)
     if (styleFields.size() != kStyleFields) {
         return;
     }
-    frameDelay = std::clamp(CaptionStyle::LeadingInt(styleFields[0]), 0, kMaxFrameDelay);
+    frameDelay = std::clamp(ParseLeadingInt(styleFields[0]), 0, kMaxFrameDelay);
     content = styleFields[1];
-    invert = CaptionStyle::LeadingInt(styleFields[2]);
+    invert = ParseLeadingInt(styleFields[2]);
 }
 
 int CAnimationInfo::EstimateDataSize()

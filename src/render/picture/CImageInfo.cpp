@@ -3,9 +3,8 @@
 #include "model/AppPaths.h"
 #include "model/ItemFactory.h"
 #include "model/ItemKind.h"
+#include "model/LeadingInt.h"
 #include "render/EffectCatalogue.h"
-#include "render/caption/CaptionDrawing.h"
-#include "render/caption/CaptionStyle.h"
 #include "render/picture/CAnimationInfo.h"
 #include "render/picture/MediaFile.h"
 #include "render/picture/PictureDecoder.h"
@@ -126,8 +125,7 @@ int CImageInfo::Draw()
             scaled, picture, picture.Bounds(), { 0, 0, plan.zoomed.width, plan.zoomed.height }, zoomMode);
         PictureLayout::DrawPages(scaled, plan, zoomMode, effect, area, visible, contentBitmap);
     }
-    CaptionDrawing::StretchVertically(contentBitmap, verticalStretch);
-    CaptionDrawing::OffsetVertically(contentBitmap, verticalOffset);
+    AdjustVertically();
     if (!MakeFrameBitmap()) {
         contentBitmap = CSurface();
         return 0;
@@ -138,21 +136,6 @@ int CImageInfo::Draw()
         onDrawn(*this);
     }
     return frameCount;
-}
-
-int CImageInfo::GenerateData(std::vector<uint8_t>& out)
-{
-    out.clear();
-    if (!IsValidEffect(effect)) {
-        return 0; // no controller plays it, and no frames can be drawn for it
-    }
-    if (contentBitmap.IsNull() && Draw() <= 0) {
-        return 0;
-    }
-    if (IsFrameEffect(effect)) {
-        return GenerateEffectFrames(out);
-    }
-    return PackBitmap(contentBitmap, out, 1);
 }
 
 void CImageInfo::ExchangeStyle(bool store)
@@ -170,7 +153,7 @@ void CImageInfo::ExchangeStyle(bool store)
 void CImageInfo::LoadCommonStyle(bool withInvert)
 {
     const QStringList& f = styleFields;
-    const auto number = [](const QString& text) { return CaptionStyle::LeadingInt(text); };
+    const auto number = [](const QString& text) { return ParseLeadingInt(text); };
     content = f[0];
     const int zoom = number(f[1]);
     zoomMode = zoom >= PictureLayout::kOwnSize && zoom <= PictureLayout::kFitArea ? zoom : 0;

@@ -35,9 +35,6 @@ public:
     // frameBitmap) and returns frameCount; -1 without a picture, 0 when
     // the area is empty or the content too large for a bitmap.
     int Draw() override;
-    // Packed content for effects 1 to 24, the effect's frames for 25 to 59;
-    // 0 for other codes and when there is nothing drawn.
-    int GenerateData(std::vector<uint8_t>& out) override;
     void ExchangeStyle(bool store) override;
     int EstimateDataSize() override { return EstimateContentDataSize(); }
     // The size the last Draw laid out, also when it was too large to make,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/Surface.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -16,7 +18,7 @@ namespace kavet {
 namespace PictureDecoder {
 
 // Largest side and largest number of pixels of one decoded picture.
-constexpr int kMaxSide = 65536;
+constexpr int kMaxSide = CSurface::kMaxSide;
 constexpr qint64 kMaxPixels = qint64(1) << 26;
 // Largest number of frames of an animation and of pixels of all its frames.
 constexpr int kMaxFrames = 4096;

@@ -53,10 +53,10 @@ Plan MakePlan(int zoomMode, int effect, Size picture, Size area, int visibleLeft
     const int64_t bh = plan.zoomed.height;
     plan.cols = CeilDiv(bw, w);
     plan.rows = CeilDiv(bh, h);
-    if (IsSideBySide(effect)) {
+    if (IsSidewaysPagedEffect(effect)) {
         plan.contentWidth = w * plan.Pages();
         plan.contentHeight = h;
-    } else if (IsStrip(effect)) {
+    } else if (IsSidewaysScrollEffect(effect)) {
         plan.contentWidth = CeilDiv(plan.rows * bw + 2 * int64_t(visibleLeft), 8) * 8;
         plan.contentHeight = h;
     } else {
@@ -82,7 +82,7 @@ void DrawPages(const CSurface& scaled, const Plan& plan, int zoomMode, int effec
 {
     const int w = area.width;
     const int h = area.height;
-    if (IsStrip(effect)) {
+    if (IsSidewaysScrollEffect(effect)) {
         const int bw = plan.zoomed.width;
         for (int j = 0; j < plan.rows; ++j) {
             content.Copy(scaled, { 0, j * h, bw, (j + 1) * h }, QPoint(j * bw + visible.left, 0));
@@ -95,8 +95,8 @@ void DrawPages(const CSurface& scaled, const Plan& plan, int zoomMode, int effec
         const Rect page { col * w, row * h, (col + 1) * w, (row + 1) * h };
         // Each page goes to the part of its slot the border leaves visible,
         // so the controller's area-sized pages line up with the slots.
-        const QPoint slot
-            = IsSideBySide(effect) ? QPoint(static_cast<int>(w * p), 0) : QPoint(0, static_cast<int>(h * p));
+        const QPoint slot = IsSidewaysPagedEffect(effect) ? QPoint(static_cast<int>(w * p), 0)
+                                                          : QPoint(0, static_cast<int>(h * p));
         const Rect to { slot.x() + visible.left, slot.y() + visible.top, slot.x() + visible.right,
             slot.y() + visible.bottom };
         Scale(content, scaled, page, to, zoomMode);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/EffectCodes.h"
 #include "model/Geometry.h"
 
 #include <QImage>
@@ -17,17 +18,9 @@ namespace PictureLayout {
 // area, both to the area.
 enum ZoomMode : int { kOwnSize = 0, kFitHeight = 1, kFitWidth = 2, kFitArea = 3 };
 
-// Effects 15 and 16 put the pages side by side; 19 and 20 play the rows of
-// the picture as one long strip; every other effect stacks the pages.
-constexpr bool IsSideBySide(int effect)
-{
-    return effect == 15 || effect == 16;
-}
-constexpr bool IsStrip(int effect)
-{
-    return effect == 19 || effect == 20;
-}
-
+// Sideways-paged effects put the pages side by side; sideways scrolls play
+// the rows of the picture as one long strip; every other effect stacks the
+// pages.
 struct Plan {
     Size zoomed; // the scaled picture
     int64_t cols = 0; // pages across the scaled picture

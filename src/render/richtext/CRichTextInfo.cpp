@@ -5,7 +5,6 @@
 #include "model/ItemKind.h"
 #include "model/LeadingInt.h"
 #include "render/EffectCatalogue.h"
-#include "render/caption/CaptionDrawing.h"
 #include "render/richtext/RichTextEditing.h"
 #include "render/richtext/RichTextPaging.h"
 
@@ -138,8 +137,7 @@ int CRichTextInfo::Render()
     if (pages < 0) {
         return Fail();
     }
-    CaptionDrawing::StretchVertically(contentBitmap, verticalStretch);
-    CaptionDrawing::OffsetVertically(contentBitmap, verticalOffset);
+    AdjustVertically();
     frameBitmap.Copy(contentBitmap, { 0, 0, frame.area.width, frame.area.height }, QPoint(0, 0));
     if (multiLine) {
         currentFrame = 0;
@@ -149,25 +147,6 @@ int CRichTextInfo::Render()
         onDrawn(*this);
     }
     return frameCount;
-}
-
-int CRichTextInfo::GenerateData(std::vector<uint8_t>& out)
-{
-    out.clear();
-    if (!IsValidEffect(effect)) {
-        return 0; // no controller plays it, and no frames can be drawn for it
-    }
-    // The compiler draws every item first; an item that was not drawn yet is.
-    if (contentBitmap.IsNull()) {
-        Draw();
-    }
-    if (contentBitmap.IsNull()) {
-        return 0;
-    }
-    if (IsFrameEffect(effect)) {
-        return GenerateEffectFrames(out);
-    }
-    return PackBitmap(contentBitmap, out, 1);
 }
 
 void CRichTextInfo::ExchangeStyle(bool store)

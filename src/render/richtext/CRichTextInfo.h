@@ -38,9 +38,6 @@ public:
     // frameCount: 0 when the file is missing or the document is empty, -1
     // when the bitmaps cannot be made or the alignment is unknown.
     int Draw() override;
-    // Packed content for effects 1 to 24, the effect's frames for 25 to 59;
-    // 0 for other codes and when nothing could be drawn.
-    int GenerateData(std::vector<uint8_t>& out) override;
     void ExchangeStyle(bool store) override;
     int EstimateDataSize() override { return EstimateContentDataSize(); }
     Size ContentSize() const override { return contentSize; }

@@ -1,5 +1,7 @@
 #include "render/richtext/EditorChoices.h"
 
+#include "model/ScanMode.h"
+
 #include <QFontDatabase>
 
 namespace kavet::EditorChoices {
@@ -23,7 +25,9 @@ QString InstalledDefaultFace()
 std::vector<int32_t> TextColors(int scanMode, int colorMode)
 {
     static const int32_t kAll[] = { 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF };
-    const size_t count = scanMode == 15 || colorMode == 2 ? 7 : colorMode == 1 ? 3 : 1;
+    const size_t count = scanmode::ShowsAllTableColors(scanMode) || colorMode == 2 ? 7
+        : colorMode == 1                                                           ? 3
+                                                                                   : 1;
     return std::vector<int32_t>(kAll, kAll + count);
 }
 

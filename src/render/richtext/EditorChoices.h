@@ -19,7 +19,7 @@ QString InstalledDefaultFace();
 // The text colours offered, as RGB values with red in the low byte, by
 // position: red, green, yellow, blue, magenta, cyan, white. Seven on scan
 // mode 15 screens and in three-colour mode, three in two-colour mode, else
-// one. (Scan mode 16 screens use a colour picker instead of this list.)
+// one. (Screens with RGB colours use a colour picker instead of this list.)
 std::vector<int32_t> TextColors(int scanMode, int colorMode);
 
 } // namespace EditorChoices

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Geometry.h"
+#include "render/richtext/RichTextUnits.h"
 
 #include <QString>
 #include <QTextDocument>
@@ -28,7 +29,7 @@ struct LaidOutRange {
 // red, the editors' default.
 class RichTextLayout {
 public:
-    static constexpr int kTwipsPerPixel = 15;
+    static constexpr int kTwipsPerPixel = RichTextUnits::kTwipsPerPixel;
     // Size of text whose format names none: the editors' default.
     static constexpr int kDefaultPixelSize = 13;
 

@@ -1,5 +1,6 @@
 #include "render/richtext/RichTextPaging.h"
 
+#include "model/EffectCodes.h"
 #include "render/Surface.h"
 #include "render/richtext/RichTextLayout.h"
 
@@ -86,17 +87,17 @@ int RowWidth(const RichTextLayout& layout, const Frame& frame)
 bool SideBySide(const Frame& frame)
 {
     const int e = frame.effect;
-    return e == 15 || e == 16 || (!frame.singleLine && (e == 19 || e == 20));
+    return IsSidewaysPagedEffect(e) || (!frame.singleLine && IsSidewaysScrollEffect(e));
 }
 
 bool OneColumn(const Frame& frame)
 {
-    return !frame.singleLine && (frame.effect == 17 || frame.effect == 18);
+    return !frame.singleLine && IsVerticalScrollEffect(frame.effect);
 }
 
 bool OneRow(const Frame& frame)
 {
-    return frame.singleLine && (frame.effect == 19 || frame.effect == 20);
+    return frame.singleLine && IsSidewaysScrollEffect(frame.effect);
 }
 
 Size ContentSize(const RichTextLayout& layout, const Frame& frame)
@@ -126,7 +127,7 @@ int PageCount(Size content, const Frame& frame)
     if (area.width <= 0 || area.height <= 0) {
         return 0;
     }
-    const bool byWidth = SideBySide(frame) || frame.effect == 19 || frame.effect == 20;
+    const bool byWidth = SideBySide(frame) || IsSidewaysScrollEffect(frame.effect);
     int pages = byWidth ? content.width / area.width : content.height / area.height;
     if (content.height % area.height != 0) {
         ++pages;

@@ -1,5 +1,7 @@
 #include "render/richtext/RtfTokenizer.h"
 
+#include "model/HexDigit.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -17,20 +19,6 @@ bool IsLetter(char c)
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-int HexValue(char c)
-{
-    if (IsDigit(c)) {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 } // namespace
@@ -70,8 +58,8 @@ bool RtfTokenizer::Next(RtfToken& token)
     ++pos_;
     if (s == '\'') {
         int value = 0;
-        for (int i = 0; i < 2 && pos_ < bytes_.size() && HexValue(bytes_[pos_]) >= 0; ++i) {
-            value = value * 16 + HexValue(bytes_[pos_++]);
+        for (int i = 0; i < 2 && pos_ < bytes_.size() && HexDigitValue(bytes_[pos_]) >= 0; ++i) {
+            value = value * 16 + HexDigitValue(bytes_[pos_++]);
         }
         token.type = RtfToken::HexByte;
         token.value = value;
