@@ -5,6 +5,7 @@
 #include "render/Divider.h"
 #include "render/EffectRoutines.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <initializer_list>
@@ -439,6 +440,9 @@ constexpr std::array<Routine, kLastEffect - kFirstFrameEffect + 1> kFrames = {
     Fan, // 58
     Blink, // 59
 };
+// A new effect code without its routine would leave an empty entry.
+static_assert(std::ranges::none_of(kFrames, [](Routine r) { return r == nullptr; }),
+    "every effect code of the family has its routine");
 
 } // namespace
 
