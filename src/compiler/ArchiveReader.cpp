@@ -2,6 +2,7 @@
 
 #include "model/AppPaths.h"
 #include "model/AreaGeometry.h"
+#include "model/AtomicFile.h"
 #include "model/ItemKind.h"
 #include "model/MessageKeys.h"
 #include "model/ModelEnvironment.h"
@@ -16,6 +17,7 @@
 #include <QStorageInfo>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
 
 namespace kavet {
 
@@ -503,7 +505,7 @@ private:
         for (const Planned& p : planned_) {
             QTemporaryFile file(folder_ + QStringLiteral("/.readback-XXXXXX"));
             if (!file.open() || file.write(*p.bytes) != p.bytes->size() || !file.flush()) {
-                error = MessageOf(keys::kCannotWriteFile, { p.path, file.errorString() });
+                error = WriteFailure(p.path, errno);
                 removeWritten();
                 return false; // this one removes itself
             }
@@ -515,7 +517,7 @@ private:
             const QString temporary = written[static_cast<qsizetype>(i)];
             QFile file(temporary);
             if (!file.rename(planned_[i].path)) {
-                error = MessageOf(keys::kCannotWriteFile, { planned_[i].path, file.errorString() });
+                error = WriteFailure(planned_[i].path, errno);
                 removeWritten();
                 return false;
             }

@@ -9,7 +9,7 @@
 #include "model/MessageKeys.h"
 #include "model/MessageSink.h"
 #include "model/ModelEnvironment.h"
-#include "model/ProjectFile.h"
+#include "model/ProjectSaver.h"
 #include "model/TextCodec.h"
 
 #include <QDir>

@@ -474,7 +474,7 @@ TEST_F(ScreenDataBuilderTest, InspectorReadsWhatTheBuilderWrote)
     ASSERT_TRUE(ok);
     const QByteArray file(reinterpret_cast<const char*>(st.data()), static_cast<qsizetype>(st.size()));
     ScreenDataInspector inspector;
-    ASSERT_TRUE(inspector.Inspect(file)) << inspector.Error().toStdString();
+    ASSERT_TRUE(inspector.Inspect(file)) << BuiltInMessageText(inspector.Error()).toStdString();
     EXPECT_TRUE(inspector.Consistent());
     const QString text = inspector.Lines().join('\n');
     EXPECT_TRUE(text.contains("area 1: type 1, 32 x 16, X 48, Y 8, 1 item(s)")) << text.toStdString();

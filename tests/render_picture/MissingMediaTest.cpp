@@ -5,7 +5,8 @@
 #include "model/MessageKeys.h"
 #include "model/MessageSink.h"
 #include "model/ProjectCommands.h"
-#include "model/ProjectFile.h"
+#include "model/ProjectLoader.h"
+#include "model/ProjectSaver.h"
 #include "model/ProjectTree.h"
 #include "render/table/TableFile.h"
 
@@ -135,9 +136,9 @@ TEST_F(MediaProject, CorruptTableIsNeverSavedOver)
     ASSERT_TRUE(ProjectLoader(loaded).Load(Path("p.kvled")));
     const NodeId table = loaded.Children(loaded.Children(loaded.ScreenNodes().front()).front()).back();
     auto& item = dynamic_cast<CTableInfo&>(*loaded.AreaOf(table)->Items().front());
-    QString error;
+    Message error;
     EXPECT_FALSE(item.SaveTableFile(CTable(), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("Project/t.tab")));
+    EXPECT_TRUE(BuiltInMessageText(error).contains(QStringLiteral("Project/t.tab")));
     EXPECT_EQ(ReadAll(File("t.tab")), QByteArray("\x02\x00", 2));
 }
 
