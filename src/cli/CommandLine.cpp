@@ -5,6 +5,7 @@
 #include "cli/ReadbackCommand.h"
 #include "cli/ResaveCommand.h"
 #include "cli/SampleCommand.h"
+#include "cli/ScreensCommand.h"
 #include "cli/TreeCommand.h"
 #include "compiler/SystemSetup.h"
 #include "model/AppPaths.h"

@@ -45,7 +45,7 @@ int ReadbackCommand::Run(const QStringList& arguments, CliContext& context)
     ArchiveReader reader;
     const QString media = AppPaths::Current().ProjectFolder() + QStringLiteral("/readback");
     if (reader.Read(*section, session.tree, media, zoom) == 0 || session.tree.ScreenNodes().empty()) {
-        return context.Fail(QStringLiteral("%1: %2").arg(input, reader.Error()));
+        return context.Fail(QStringLiteral("%1: %2").arg(input, texts.Text(reader.Error())));
     }
     if (auto failure = SaveProject(session.tree, output, context.out, texts)) {
         return context.Fail(*failure);

@@ -648,16 +648,14 @@ NodeId ArchiveReader::Read(const QByteArray& section, ProjectTree& tree, const Q
     DecodedScreen decoded;
     Message failure;
     if (!SectionParser(section, limits_, failure).Parse(decoded)) {
-        error_ = tree.Environment().MessageText(failure);
+        error_ = failure;
         return 0;
     }
     zoom = std::clamp(zoom, 1, 6);
     if (!FitsAtZoom(decoded, tree.Zoom(), zoom)) {
-        error_ = QStringLiteral("screen \"%1\" of %2 x %3 is too large to store at zoom factor %4")
-                     .arg(decoded.name)
-                     .arg(decoded.width / zoom)
-                     .arg(decoded.height / zoom)
-                     .arg(tree.Zoom());
+        error_ = MessageOf(keys::kArchiveScreenTooLargeForZoom,
+            { decoded.name, QString::number(decoded.width / zoom), QString::number(decoded.height / zoom),
+                QString::number(tree.Zoom()) });
         return 0;
     }
     MediaFiles media(mediaFolder + u'/' + SafeName(decoded.name));
@@ -682,7 +680,7 @@ NodeId ArchiveReader::Read(const QByteArray& section, ProjectTree& tree, const Q
         }
     }
     if (!media.Write(failure)) {
-        error_ = tree.Environment().MessageText(failure);
+        error_ = failure;
         return 0;
     }
 
@@ -747,7 +745,7 @@ NodeId ArchiveReader::Read(const QByteArray& section, ProjectTree& tree, const Q
             }
         }
     }
-    error_.clear();
+    error_ = {};
     return screenNode;
 }
 

@@ -385,6 +385,7 @@ const QStringList& PromptKeys()
         QStringLiteral("TCPServerStart"),
         QStringLiteral("TheAmountOfInfoCanNotExceed255InAArea"),
         QStringLiteral("TheAmountOfItemsAreNotAllowedToExceedFour"),
+        QStringLiteral("TheArchivedScreenIsTooLargeForTheZoomFactor"),
         QStringLiteral("TheArchiveSectionHasATextThatDoesNotParse"),
         QStringLiteral("TheArchiveSectionHasTooManyAreas"),
         QStringLiteral("TheArchiveSectionHasTooManyDialAreas"),

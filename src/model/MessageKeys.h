@@ -77,6 +77,7 @@ inline constexpr const char* kArchiveTooManyDialAreas = "TheArchiveSectionHasToo
 inline constexpr const char* kArchiveTooManyMediaFiles = "TheArchiveSectionHasTooManyMediaFiles";
 inline constexpr const char* kArchiveTooManyItems = "TheArchiveSectionHasTooManyItems";
 inline constexpr const char* kArchiveTooLarge = "TheArchiveSectionIsTooLarge";
+inline constexpr const char* kArchiveScreenTooLargeForZoom = "TheArchivedScreenIsTooLargeForTheZoomFactor";
 
 // Screens the compiler cannot turn into screen data.
 inline constexpr const char* kNoScreen = "FailedToGetTheScreenNode";

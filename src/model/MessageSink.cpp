@@ -96,6 +96,8 @@ const std::vector<std::pair<const char*, const char*>>& BuiltInMessageTexts()
             "The archive section is damaged at byte %1: a position or length runs past its end." },
         { kArchiveTooLarge,
             "The archive section unpacks to more than %1 bytes, more than a read-back writes." },
+        { kArchiveScreenTooLargeForZoom,
+            "Screen \"%1\" of %2 x %3 is too large to store at zoom factor %4." },
         { kBackgroundNotMade, "The background of program %1 cannot be made." },
         { kBorderNotMade, "The border of program %1 cannot be made." },
         { kDiskFull, "Cannot write %1: the disk is full. The previous file is left as it was." },
