@@ -158,8 +158,8 @@ int main(int argc, char** argv)
     const sample::ReferenceShape shape;
     fixture.screen = generator.AddReferenceScreen(shape);
     if (fixture.screen == 0) {
-        std::fprintf(
-            stderr, "cannot generate the reference project: %s\n", generator.Error().toUtf8().constData());
+        std::fprintf(stderr, "cannot generate the reference project: %s\n",
+            kavet::BuiltInMessageText(generator.Error()).toUtf8().constData());
         return 1;
     }
     std::printf("reference project: %dx%d, %d colours, %d programs of %d areas, up to %d items per area\n",

@@ -17,7 +17,7 @@
 #include "model/ItemKind.h"
 #include "model/MessageSink.h"
 #include "model/ModelEnvironment.h"
-#include "model/ProjectFile.h"
+#include "model/ProjectSaver.h"
 #include "model/ProjectTree.h"
 #include "model/XmlDocument.h"
 

@@ -1,7 +1,8 @@
 // Loads arbitrary bytes as a project file, then saves what was read.
 #include "model/MessageSink.h"
 #include "model/ModelEnvironment.h"
-#include "model/ProjectFile.h"
+#include "model/ProjectLoader.h"
+#include "model/ProjectSaver.h"
 #include "model/ProjectTree.h"
 
 #include <cstddef>

@@ -1,30 +1,40 @@
 #include "cli/CliFiles.h"
 
 #include "cli/CliTexts.h"
-#include "model/ProjectFile.h"
+#include "cli/Command.h"
+#include "model/MessageSink.h"
+#include "model/ProjectSaver.h"
 #include "model/XmlDocument.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace kavet::cli {
 
 namespace {
 
-// The file system's answer for `path` (links followed); errno text when
-// there is none.
-std::optional<struct stat> StatOf(const QString& path, QString* error = nullptr)
+// The file system's answer for `path` (links followed); the error number
+// in `code` when there is none.
+std::optional<struct stat> StatOf(const QString& path, int* code = nullptr)
 {
     struct stat info { };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
-        if (error) {
-            *error = QString::fromLocal8Bit(std::strerror(errno));
+        if (code) {
+            *code = errno;
         }
         return std::nullopt;
     }
     return info;
+}
+
+// "cannot read PATH: REASON" with the system's reason in the configured
+// language.
+QString CannotRead(const QString& path, int code, const CliTexts& texts)
+{
+    return texts.Text("CannotRead").arg(path, texts.Text(SystemReason(code)));
 }
 
 } // namespace
@@ -39,15 +49,25 @@ QString OutputName(const QString& output, const CliTexts& texts)
     return IsStandardOutput(output) ? texts.Text("StandardOutput") : output;
 }
 
+std::ostream& ReportStream(const CliContext& context, const QString& output)
+{
+    return IsStandardOutput(output) ? context.err : context.out;
+}
+
+void PrintJson(std::ostream& out, const QJsonObject& object)
+{
+    out << QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString();
+}
+
 std::optional<QString> CheckInput(const QString& path, const CliTexts& texts)
 {
     if (path.isEmpty()) {
         return texts.Text("EmptyFileName");
     }
-    QString error;
-    const auto info = StatOf(path, &error);
+    int code = 0;
+    const auto info = StatOf(path, &code);
     if (!info) {
-        return texts.Text("CannotRead").arg(path, error);
+        return CannotRead(path, code, texts);
     }
     if (!S_ISREG(info->st_mode)) {
         return texts.Text("NotRegularFile").arg(path);
@@ -66,13 +86,13 @@ std::optional<QString> ReadInput(const QString& path, QByteArray& bytes, const C
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return texts.Text("CannotRead").arg(path, file.errorString());
+        return CannotRead(path, errno, texts);
     }
     // The file may have grown since it was checked: read one byte more than
     // allowed to see it.
     bytes = file.read(kMaxInputBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        return texts.Text("CannotRead").arg(path, file.errorString());
+        return CannotRead(path, errno, texts);
     }
     if (bytes.size() > kMaxInputBytes) {
         bytes.clear();
@@ -130,7 +150,7 @@ std::optional<QString> SaveProject(
         return std::nullopt;
     }
     if (!saver.Save(output, false)) {
-        return saver.LastError();
+        return texts.Text(saver.Error());
     }
     return std::nullopt;
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <ostream>
 
+class QJsonObject;
+
 namespace kavet {
 class ProjectTree;
 }
@@ -13,6 +15,7 @@ class ProjectTree;
 namespace kavet::cli {
 
 class CliTexts;
+struct CliContext;
 
 // The largest input a command reads: far above the largest screen data a
 // controller stores and any project file, small enough to hold in memory.
@@ -44,5 +47,12 @@ std::optional<QString> SaveProject(
 
 // The output's name in messages ("standard output" for "-").
 QString OutputName(const QString& output, const CliTexts& texts);
+
+// Where messages about a result go: the error stream when the result itself
+// fills standard output.
+std::ostream& ReportStream(const CliContext& context, const QString& output);
+
+// Prints an indented JSON object.
+void PrintJson(std::ostream& out, const QJsonObject& object);
 
 } // namespace kavet::cli

@@ -1,7 +1,8 @@
 #include "cli/CliSession.h"
 
 #include "cli/CliFiles.h"
-#include "model/ProjectFile.h"
+#include "cli/CliTexts.h"
+#include "model/ProjectLoader.h"
 
 namespace kavet::cli {
 
@@ -12,7 +13,7 @@ std::optional<QString> CliSession::Load(const QString& path, const CliTexts& tex
     }
     ProjectLoader loader(tree);
     if (!loader.Load(path)) {
-        return loader.LastError();
+        return texts.Text(loader.Error());
     }
     return std::nullopt;
 }

@@ -1,15 +1,24 @@
 #include "cli/CliTexts.h"
 
+#include "compiler/ScreenDataInspector.h"
 #include "compiler/SystemSetup.h"
 #include "config/LanguageFile.h"
 #include "config/LanguageKeys.h"
 #include "model/AppPaths.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace kavet::cli {
 
-const std::vector<std::pair<const char*, const char*>>& CliTexts::BuiltIn()
+namespace {
+
+using TextList = std::vector<std::pair<const char*, const char*>>;
+
+// The command line's own texts, without the listing of screen data.
+const TextList& OwnTexts()
 {
-    static const std::vector<std::pair<const char*, const char*>> texts = {
+    static const TextList texts = {
         { "AreaLine", "    area \"%1\" %2 (%3) %4,%5 %6x%7" },
         { "BackgroundKind", ", background kind %1" },
         { "BadBaudRate", "--baud %1: a whole number of bits per second from 1 to %2" },
@@ -123,6 +132,21 @@ const std::vector<std::pair<const char*, const char*>>& CliTexts::BuiltIn()
         { "Usage", "usage: kavetled-cli %1" },
         { "WroteSample", "wrote \"%1\" to %2, media in %3" },
     };
+    return texts;
+}
+
+} // namespace
+
+const std::vector<std::pair<const char*, const char*>>& CliTexts::BuiltIn()
+{
+    static const TextList texts = [] {
+        TextList all = OwnTexts();
+        const TextList& listing = ScreenDataInspector::ListingTexts();
+        all.insert(all.end(), listing.begin(), listing.end());
+        std::sort(all.begin(), all.end(),
+            [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) < 0; });
+        return all;
+    }();
     return texts;
 }
 

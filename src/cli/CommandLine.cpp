@@ -1,14 +1,17 @@
 #include "cli/CliTexts.h"
 #include "cli/Command.h"
 #include "cli/CompileCommand.h"
+#include "cli/InspectCommand.h"
+#include "cli/ReadbackCommand.h"
 #include "cli/ResaveCommand.h"
 #include "cli/SampleCommand.h"
+#include "cli/ScreensCommand.h"
 #include "cli/TransferCommands.h"
 #include "cli/TreeCommand.h"
 #include "compiler/SystemSetup.h"
 #include "model/AppPaths.h"
 #include "model/ItemFactory.h"
-#include "model/ProjectFile.h"
+#include "model/ProjectSaver.h"
 
 #include <QFileInfo>
 

@@ -17,24 +17,4 @@ public:
     int Run(const QStringList& args, CliContext& context) override;
 };
 
-// Prints what a screen data file holds.
-class InspectCommand : public Command {
-public:
-    QString Name() const override { return QStringLiteral("inspect"); }
-    const char* SummaryKey() const override { return "SummaryInspect"; }
-    QString Usage() const override { return QStringLiteral("inspect FILE [--json]"); }
-    std::vector<OptionHelp> Options(const CliTexts& texts) const override;
-    int Run(const QStringList& args, CliContext& context) override;
-};
-
-// Reads the project archive of a screen data file back into a project.
-class ReadbackCommand : public Command {
-public:
-    QString Name() const override { return QStringLiteral("readback"); }
-    const char* SummaryKey() const override { return "SummaryReadback"; }
-    QString Usage() const override { return QStringLiteral("readback FILE -o PROJECT.kvled|-"); }
-    std::vector<OptionHelp> Options(const CliTexts& texts) const override;
-    int Run(const QStringList& args, CliContext& context) override;
-};
-
 } // namespace kavet::cli

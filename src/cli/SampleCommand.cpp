@@ -46,7 +46,7 @@ int SampleCommand::Run(const QStringList& arguments, CliContext& context)
         session.tree, reference ? QStringLiteral("reference-") : QStringLiteral("demo-"));
     const NodeId screen = reference ? builder.AddReferenceScreen(shape) : builder.AddDemoScreen();
     if (screen == 0) {
-        return context.Fail(builder.Error());
+        return context.Fail(context.texts.Text(builder.Error()));
     }
     if (auto failure = SaveProject(session.tree, output, context.out, texts)) {
         return context.Fail(*failure);

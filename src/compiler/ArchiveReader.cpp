@@ -2,6 +2,7 @@
 
 #include "model/AppPaths.h"
 #include "model/AreaGeometry.h"
+#include "model/AtomicFile.h"
 #include "model/ItemKind.h"
 #include "model/MessageKeys.h"
 #include "model/ModelEnvironment.h"
@@ -17,6 +18,7 @@
 #include <QStorageInfo>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
 
 namespace kavet {
 
@@ -496,7 +498,7 @@ private:
         for (const Planned& p : planned_) {
             QTemporaryFile file(folder_ + QStringLiteral("/.readback-XXXXXX"));
             if (!file.open() || file.write(*p.bytes) != p.bytes->size() || !file.flush()) {
-                error = MessageOf(keys::kCannotWriteFile, { p.path, file.errorString() });
+                error = WriteFailure(p.path, errno);
                 removeWritten();
                 return false; // this one removes itself
             }
@@ -508,7 +510,7 @@ private:
             const QString temporary = written[static_cast<qsizetype>(i)];
             QFile file(temporary);
             if (!file.rename(planned_[i].path)) {
-                error = MessageOf(keys::kCannotWriteFile, { planned_[i].path, file.errorString() });
+                error = WriteFailure(planned_[i].path, errno);
                 removeWritten();
                 return false;
             }
@@ -639,16 +641,14 @@ NodeId ArchiveReader::Read(const QByteArray& section, ProjectTree& tree, const Q
     DecodedScreen decoded;
     Message failure;
     if (!SectionParser(section, limits_, failure).Parse(decoded)) {
-        error_ = tree.Environment().MessageText(failure);
+        error_ = failure;
         return 0;
     }
     zoom = std::clamp(zoom, 1, 6);
     if (!FitsAtZoom(decoded, tree.Zoom(), zoom)) {
-        error_ = QStringLiteral("screen \"%1\" of %2 x %3 is too large to store at zoom factor %4")
-                     .arg(decoded.name)
-                     .arg(decoded.width / zoom)
-                     .arg(decoded.height / zoom)
-                     .arg(tree.Zoom());
+        error_ = MessageOf(keys::kArchiveScreenTooLargeForZoom,
+            { decoded.name, QString::number(decoded.width / zoom), QString::number(decoded.height / zoom),
+                QString::number(tree.Zoom()) });
         return 0;
     }
     MediaFiles media(mediaFolder + u'/' + SafeName(decoded.name));
@@ -673,7 +673,7 @@ NodeId ArchiveReader::Read(const QByteArray& section, ProjectTree& tree, const Q
         }
     }
     if (!media.Write(failure)) {
-        error_ = tree.Environment().MessageText(failure);
+        error_ = failure;
         return 0;
     }
 
@@ -738,7 +738,7 @@ NodeId ArchiveReader::Read(const QByteArray& section, ProjectTree& tree, const Q
             }
         }
     }
-    error_.clear();
+    error_ = {};
     return screenNode;
 }
 

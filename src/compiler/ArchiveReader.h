@@ -52,11 +52,11 @@ public:
     // The new screen node, or 0 with Error() set in the language of the
     // tree's environment.
     NodeId Read(const QByteArray& section, ProjectTree& tree, const QString& mediaFolder, int zoom = 1);
-    const QString& Error() const { return error_; }
+    const Message& Error() const { return error_; }
 
 private:
     ReadBackLimits limits_;
-    QString error_;
+    Message error_;
 };
 
 } // namespace kavet

@@ -1,7 +1,10 @@
 #include "compiler/ScreenDataInspector.h"
 
 #include "compiler/ArchiveReader.h"
+#include "model/MessageKeys.h"
 #include "model/TextCodec.h"
+
+#include <cstring>
 
 namespace kavet {
 
@@ -15,11 +18,73 @@ QString Hex(const QByteArray& bytes)
     return QString::fromLatin1(bytes.toHex(' ')).toUpper();
 }
 
+QString N(qint64 number)
+{
+    return QString::number(number);
+}
+
+// A number in two decimal digits.
+QString Two(uint32_t number)
+{
+    return QStringLiteral("%1").arg(number, 2, 10, QChar(u'0'));
+}
+
 } // namespace
 
-bool ScreenDataInspector::Fail(const QString& reason)
+const std::vector<std::pair<const char*, const char*>>& ScreenDataInspector::ListingTexts()
 {
-    error_ = reason;
+    static const std::vector<std::pair<const char*, const char*>> texts = {
+        { "InspectArchive", "project archive section at %1: %2 bytes, stored at zoom %3" },
+        { "InspectArea", "  area %1: type %2, %3 x %4, X %5, Y %6, %7 item(s), frame byte 0x%8" },
+        { "InspectBackground", ", background at %1" },
+        { "InspectBackgroundKind3", ", background (kind 3) at %1" },
+        { "InspectBorder", ", border at %1 (length %2, height %3, style %4, speed %5, steps %6)" },
+        { "InspectChecksumsConsistent", ", checksums consistent" },
+        { "InspectChecksumsInconsistent", ", checksums INCONSISTENT" },
+        { "InspectCompiled", "compiled %1-%2 %3:%4:%5" },
+        { "InspectFile", "file: %1 bytes, length field %2" },
+        { "InspectHeader",
+            "card type %1, %2 x %3 pixels, colour mode %4, OE %5, data polarity %6, scan mode %7, row order "
+            "%8" },
+        { "InspectItem", "    item %1: effect %2, speed %3, hold %4, width %5, count %6, data at %7" },
+        { "InspectLengthsConsistent", "lengths consistent" },
+        { "InspectLengthsInconsistent", "lengths INCONSISTENT" },
+        { "InspectNoArchive", "no project archive section" },
+        { "InspectNoScanTable", "no scan table block, header ends at %1" },
+        { "InspectPlaysFixedLength", ", plays fixed length" },
+        { "InspectPlaysInMode", ", plays in mode %1" },
+        { "InspectPlaysInTurn", ", plays in turn" },
+        { "InspectPlaysTimed", ", plays timed" },
+        { "InspectProgram", "program %1 at %2: %3 area(s)" },
+        { "InspectProgramCount", "%1 program(s)" },
+        { "InspectProgramDataEnd", "program data end at %1" },
+        { "InspectScanTable", "scan table block at %1, header ends at %2" },
+        { "InspectSchedule", ", schedule %1" },
+        { "InspectSeconds", ", %1 s" },
+    };
+    return texts;
+}
+
+QStringList ScreenDataInspector::Lines() const
+{
+    const auto english = [](const char* key) {
+        for (const auto& [name, text] : ListingTexts()) {
+            if (std::strcmp(name, key) == 0) {
+                return QString::fromUtf8(text);
+            }
+        }
+        return QString::fromLatin1(key);
+    };
+    QStringList lines;
+    for (const ListingLine& line : lines_) {
+        lines << LineText(line, english);
+    }
+    return lines;
+}
+
+bool ScreenDataInspector::Fail(Message reason)
+{
+    error_ = std::move(reason);
     return false;
 }
 
@@ -27,7 +92,7 @@ bool ScreenDataInspector::Read(uint32_t at, int bytes, uint32_t& value)
 {
     if (at > static_cast<uint32_t>(file_.size())
         || static_cast<uint32_t>(bytes) > static_cast<uint32_t>(file_.size()) - at) {
-        return Fail(QStringLiteral("position %1 lies outside the file (%2 bytes)").arg(at).arg(file_.size()));
+        return Fail(MessageOf(keys::kScreenDataPositionOutside, { N(at), N(file_.size()) }));
     }
     value = 0;
     for (int i = 0; i < bytes; ++i) {
@@ -40,9 +105,10 @@ bool ScreenDataInspector::Inspect(const QByteArray& file)
 {
     file_ = file;
     lines_.clear();
+    error_ = {};
     consistent_ = false;
     if (file.size() < static_cast<qsizetype>(kHeaderSize + 1 + kTrailerSize)) {
-        return Fail(QStringLiteral("%1 bytes are too few for a screen data file").arg(file.size()));
+        return Fail(MessageOf(keys::kScreenDataTooShort, { N(file.size()) }));
     }
     uint32_t length = 0, card = 0, headerEnd = 0, width = 0, height = 0, scanSlot = 0, dataEnd = 0,
              programs = 0;
@@ -59,25 +125,16 @@ bool ScreenDataInspector::Inspect(const QByteArray& file)
     Read(17, 1, rows);
     Read(26, 4, scanSlot);
     Read(34, 4, dataEnd);
-    Line(QStringLiteral("file: %1 bytes, length field %2").arg(file.size()).arg(length));
-    Line(QStringLiteral(
-        "card type %1, %2 x %3 pixels, colour mode %4, OE %5, data polarity %6, scan mode %7, row order %8")
-             .arg(card)
-             .arg(width)
-             .arg(height)
-             .arg(colors)
-             .arg(oe)
-             .arg(polarity)
-             .arg(scan)
-             .arg(rows));
-    Line(scanSlot
-            ? QStringLiteral("scan table block at %1, header ends at %2").arg(scanSlot + 1).arg(headerEnd)
-            : QStringLiteral("no scan table block, header ends at %1").arg(headerEnd));
-    Line(QStringLiteral("program data end at %1").arg(dataEnd));
+    Line({ { "InspectFile", { N(file.size()), N(length) } } });
+    Line({ { "InspectHeader",
+        { N(card), N(width), N(height), N(colors), N(oe), N(polarity), N(scan), N(rows) } } });
+    Line({ scanSlot ? ListingPart { "InspectScanTable", { N(scanSlot + 1), N(headerEnd) } }
+                    : ListingPart { "InspectNoScanTable", { N(headerEnd) } } });
+    Line({ { "InspectProgramDataEnd", { N(dataEnd) } } });
     if (!Read(headerEnd + 1, 1, programs)) {
         return false;
     }
-    Line(QStringLiteral("%1 program(s)").arg(programs));
+    Line({ { "InspectProgramCount", { N(programs) } } });
     for (uint32_t i = 0; i < programs; ++i) {
         uint32_t slot = 0;
         if (!Read(headerEnd + 2 + 4 * i, 4, slot) || !Program(static_cast<int>(i) + 1, slot + 1)) {
@@ -100,24 +157,23 @@ bool ScreenDataInspector::Program(int index, uint32_t position)
     if (!Read(after, 4, border) || !Read(after + 4, 4, background)) {
         return false;
     }
-    static const char* const modes[] = { "in turn", "timed", "fixed length", "?" };
-    QString line = QStringLiteral("program %1 at %2: %3 area(s), plays %4")
-                       .arg(index)
-                       .arg(position)
-                       .arg(areas)
-                       .arg(QString::fromLatin1(modes[flags & 3]));
+    static const char* const modes[]
+        = { "InspectPlaysInTurn", "InspectPlaysTimed", "InspectPlaysFixedLength", "InspectPlaysInMode" };
+    ListingLine line { { "InspectProgram", { N(index), N(position), N(areas) } },
+        { modes[flags & 3], { N(flags & 3) } } };
     const uint32_t tail = after + 9;
+    constexpr uint32_t kScheduleBytes = 15;
     if ((flags & 3) == 1) {
-        if (tail + 15 > static_cast<uint32_t>(file_.size())) {
-            return Fail(QStringLiteral("program %1's schedule runs past the file").arg(index));
+        if (tail + kScheduleBytes > static_cast<uint32_t>(file_.size())) {
+            return Fail(MessageOf(keys::kScreenDataPositionOutside, { N(tail), N(file_.size()) }));
         }
-        line += QStringLiteral(", schedule %1").arg(Hex(file_.mid(tail, 15)));
+        line.push_back({ "InspectSchedule", { Hex(file_.mid(tail, kScheduleBytes)) } });
     } else if ((flags & 3) == 2) {
         uint32_t seconds = 0;
         if (!Read(tail, 2, seconds)) {
             return false;
         }
-        line += QStringLiteral(", %1 s").arg(seconds);
+        line.push_back({ "InspectSeconds", { N(seconds) } });
     }
     if (flags & 0x04) {
         uint32_t pattern = 0, thickness = 0, style = 0, speed = 0, steps = 0;
@@ -125,20 +181,14 @@ bool ScreenDataInspector::Program(int index, uint32_t position)
             || !Read(border + 6, 1, speed) || !Read(border + 7, 1, steps)) {
             return false;
         }
-        line += QStringLiteral(", border at %1 (length %2, height %3, style %4, speed %5, steps %6)")
-                    .arg(border + 1)
-                    .arg(pattern)
-                    .arg(thickness)
-                    .arg(style)
-                    .arg(speed)
-                    .arg(steps);
+        line.push_back(
+            { "InspectBorder", { N(border + 1), N(pattern), N(thickness), N(style), N(speed), N(steps) } });
     }
     if (flags & 0x08) {
-        line += QStringLiteral(", background%1 at %2")
-                    .arg(flags & 0x10 ? QStringLiteral(" (kind 3)") : QString())
-                    .arg(background + 1);
+        line.push_back(
+            { flags & 0x10 ? "InspectBackgroundKind3" : "InspectBackground", { N(background + 1) } });
     }
-    Line(line);
+    Line(std::move(line));
     for (uint32_t a = 0; a < areas; ++a) {
         uint32_t slot = 0;
         bool framed = false;
@@ -158,15 +208,9 @@ bool ScreenDataInspector::Area(int index, uint32_t position, bool& framed)
         return false;
     }
     framed = frame != 0;
-    Line(QStringLiteral("  area %1: type %2, %3 x %4, X %5, Y %6, %7 item(s), frame byte 0x%8")
-             .arg(index)
-             .arg(type)
-             .arg(width)
-             .arg(height)
-             .arg(x)
-             .arg(y)
-             .arg(items)
-             .arg(frame, 2, 16, QChar(u'0')));
+    Line({ { "InspectArea",
+        { N(index), N(type), N(width), N(height), N(x), N(y), N(items),
+            QStringLiteral("%1").arg(frame, 2, 16, QChar(u'0')) } } });
     for (uint32_t i = 0; i < items; ++i) {
         uint32_t slot = 0;
         if (!Read(position + 13 + 4 * i, 4, slot) || !ItemHeader(static_cast<int>(i) + 1, slot + 1)) {
@@ -179,22 +223,14 @@ bool ScreenDataInspector::Area(int index, uint32_t position, bool& framed)
 bool ScreenDataInspector::ItemHeader(int index, uint32_t position)
 {
     if (lines_.size() >= kMaxLines) {
-        return Fail(QStringLiteral("more than %1 records: the file points at the same records over and over")
-                        .arg(kMaxLines));
+        return Fail(MessageOf(keys::kScreenDataRecordsRepeat, { N(kMaxLines) }));
     }
     uint32_t effect = 0, speed = 0, hold = 0, width = 0, count = 0, data = 0;
     if (!Read(position, 1, effect) || !Read(position + 1, 1, speed) || !Read(position + 2, 1, hold)
         || !Read(position + 5, 2, width) || !Read(position + 7, 2, count) || !Read(position + 9, 4, data)) {
         return false;
     }
-    Line(QStringLiteral("    item %1: effect %2, speed %3, hold %4, width %5, count %6, data at %7")
-             .arg(index)
-             .arg(effect)
-             .arg(speed)
-             .arg(hold)
-             .arg(width)
-             .arg(count)
-             .arg(data + 1));
+    Line({ { "InspectItem", { N(index), N(effect), N(speed), N(hold), N(width), N(count), N(data + 1) } } });
     return true;
 }
 
@@ -203,13 +239,10 @@ void ScreenDataInspector::Archive(uint32_t start)
     int zoom = 1;
     const auto section = ArchiveReader::FindSection(file_, &zoom, nullptr);
     if (!section) {
-        Line(QStringLiteral("no project archive section"));
+        Line({ { "InspectNoArchive" } });
         return;
     }
-    Line(QStringLiteral("project archive section at %1: %2 bytes, stored at zoom %3")
-             .arg(start)
-             .arg(section->size())
-             .arg(zoom));
+    Line({ { "InspectArchive", { N(start), N(section->size()), N(zoom) } } });
 }
 
 void ScreenDataInspector::Trailer()
@@ -238,14 +271,9 @@ void ScreenDataInspector::Trailer()
     Read(n + 6, 1, hour);
     Read(n + 7, 1, minute);
     Read(n + 8, 1, second2);
-    Line(QStringLiteral("compiled %1-%2 %3:%4:%5")
-             .arg(month, 2, 10, QChar(u'0'))
-             .arg(day, 2, 10, QChar(u'0'))
-             .arg(hour, 2, 10, QChar(u'0'))
-             .arg(minute, 2, 10, QChar(u'0'))
-             .arg(second2, 2, 10, QChar(u'0')));
-    Line(QStringLiteral("lengths %1, checksums %2")
-             .arg(lengths ? "consistent" : "INCONSISTENT", sums ? "consistent" : "INCONSISTENT"));
+    Line({ { "InspectCompiled", { Two(month), Two(day), Two(hour), Two(minute), Two(second2) } } });
+    Line({ { lengths ? "InspectLengthsConsistent" : "InspectLengthsInconsistent" },
+        { sums ? "InspectChecksumsConsistent" : "InspectChecksumsInconsistent" } });
     consistent_ = lengths && sums;
 }
 

@@ -1,5 +1,6 @@
 #include "config/IniText.h"
 
+#include "model/MessageKeys.h"
 #include "model/TextCodec.h"
 
 #include <QSet>
@@ -112,7 +113,7 @@ IniText IniText::FromBytes(QByteArrayView bytes)
     return ini;
 }
 
-std::optional<QByteArray> IniText::ToBytes(QString* error) const
+std::optional<QByteArray> IniText::ToBytes(Message* failure) const
 {
     QString text;
     for (const Line& line : lines_) {
@@ -133,9 +134,9 @@ std::optional<QByteArray> IniText::ToBytes(QString* error) const
     }
     QByteArray bytes = TextCodec::ToAnsi(text);
     if (TextCodec::FromAnsi(bytes) != text) {
-        if (error) {
-            *error = QStringLiteral("the file's code page %1 cannot hold the text")
-                         .arg(QString::fromLatin1(TextCodec::AnsiCodePage()));
+        if (failure) {
+            *failure
+                = MessageOf(keys::kIniCodePageTooSmall, { QString::fromLatin1(TextCodec::AnsiCodePage()) });
         }
         return std::nullopt;
     }
@@ -223,23 +224,23 @@ QString IniText::NewLineEnding() const
 }
 
 bool IniText::SetValue(
-    const QString& section, const QString& key, const std::optional<QString>& value, QString* error)
+    const QString& section, const QString& key, const std::optional<QString>& value, Message* failure)
 {
-    const auto fail = [error](const char* reason) {
-        if (error) {
-            *error = QString::fromLatin1(reason);
+    const auto fail = [failure](Message reason) {
+        if (failure) {
+            *failure = std::move(reason);
         }
         return false;
     };
     if (section.trimmed().isEmpty() || HasLineBreak(section) || section.contains(u']')) {
-        return fail("invalid section name");
+        return fail(MessageOf(keys::kIniNameUnusable, { section }));
     }
     if (key.trimmed().isEmpty() || HasLineBreak(key) || key.contains(u'=') || key.trimmed().startsWith(u'[')
         || key.trimmed().startsWith(u';')) {
-        return fail("invalid key name");
+        return fail(MessageOf(keys::kIniNameUnusable, { key }));
     }
     if (value && HasLineBreak(*value)) {
-        return fail("a value cannot hold a line break");
+        return fail(MessageOf(keys::kIniValueWithLineBreak, { key }));
     }
     const Location at = Find(section, key);
     indexed_ = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/MessageSink.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -22,9 +24,9 @@ public:
     // mark, else the 8-bit code page of the PC.
     static IniText FromBytes(QByteArrayView bytes);
     // The bytes of the text in the encoding it was read with (new texts are
-    // UTF-8). Empty optional with `error` set when the encoding cannot hold
-    // a character of the text.
-    std::optional<QByteArray> ToBytes(QString* error = nullptr) const;
+    // UTF-8). Empty optional with `failure` set when the encoding cannot
+    // hold a character of the text.
+    std::optional<QByteArray> ToBytes(Message* failure = nullptr) const;
 
     Encoding encoding() const { return encoding_; }
     void setEncoding(Encoding encoding) { encoding_ = encoding; }
@@ -37,7 +39,7 @@ public:
     // key as needed. Refuses names and values that would break the line
     // structure (line breaks, a key with '=', a section with ']').
     bool SetValue(const QString& section, const QString& key, const std::optional<QString>& value,
-        QString* error = nullptr);
+        Message* failure = nullptr);
 
 private:
     struct Line {

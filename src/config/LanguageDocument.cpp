@@ -218,7 +218,9 @@ std::optional<MessageText> ResolveMessage(const LanguageDocument& texts, const M
     if (caption.isEmpty()) {
         caption = QString::fromUtf8(LanguageDocument::kDefaultCaption);
     }
-    return MessageText { message.prefix + FillArgs(text, message.args), caption };
+    const QStringList args
+        = ArgsWithDetails(message, [&texts](const Message& detail) { return MessageTextOf(texts, detail); });
+    return MessageText { message.prefix + FillArgs(text, args), caption };
 }
 
 QString MessageTextOf(const LanguageDocument& texts, const Message& message)

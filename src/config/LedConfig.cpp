@@ -107,7 +107,7 @@ QString LedConfig::ReadIniString(
 }
 
 bool LedConfig::WriteIniString(
-    const QString& section, const QString& key, const std::optional<QString>& value, QString* error)
+    const QString& section, const QString& key, const std::optional<QString>& value, Message* failure)
 {
     // One writer at a time: the read-modify-write must not interleave.
     static std::mutex writeLock;
@@ -117,14 +117,14 @@ bool LedConfig::WriteIniString(
         return true; // nothing to remove from a missing file
     }
     IniText ini = IniText::FromBytes(old.value_or(QByteArray()));
-    if (!ini.SetValue(section, key, value, error)) {
+    if (!ini.SetValue(section, key, value, failure)) {
         return false;
     }
-    const std::optional<QByteArray> bytes = ini.ToBytes(error);
+    const std::optional<QByteArray> bytes = ini.ToBytes(failure);
     if (!bytes) {
         return false;
     }
-    return WriteFileAtomically(path(), *bytes, error);
+    return WriteFileAtomically(path(), *bytes, failure);
 }
 
 } // namespace kavet

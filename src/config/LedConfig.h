@@ -45,7 +45,7 @@ public:
     // it is missing (never for a removal). False with `error` set when the
     // name or value is unusable or the file cannot be written.
     bool WriteIniString(const QString& section, const QString& key, const std::optional<QString>& value,
-        QString* error = nullptr);
+        Message* failure = nullptr);
 
     // Parses the integer text as ReadIniInt does.
     static int ParseLeadingInt(QStringView text);

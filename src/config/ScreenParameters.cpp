@@ -2,6 +2,7 @@
 
 #include "config/ChoiceTexts.h"
 #include "config/ScreenProject.h"
+#include "model/MessageKeys.h"
 #include "model/MessageSink.h"
 #include "model/ModelEnvironment.h"
 #include "model/ScanMode.h"
@@ -237,11 +238,11 @@ void ScreenParameters::SetOEPolarity(int value)
     Current().OE = static_cast<uint8_t>(value);
 }
 
-bool ScreenParameters::SetCustomModuleSize(int width, int height, QString* error)
+bool ScreenParameters::SetCustomModuleSize(int width, int height, Message* failure)
 {
     if (width <= 0 || height <= 0) {
-        if (error) {
-            *error = QStringLiteral("the module width and height must be positive");
+        if (failure) {
+            *failure = MessageOf(keys::kModuleSizeNotPositive);
         }
         return false;
     }
@@ -249,8 +250,8 @@ bool ScreenParameters::SetCustomModuleSize(int width, int height, QString* error
     // the module size is the one value this window writes.
     LedConfig writer(config_.path(), config_.fallbackPath());
     const QString section = ProductTables::ScanSectionName(Current().ScanMode);
-    return writer.WriteIniString(section, QStringLiteral("PerWidth"), QString::number(width), error)
-        && writer.WriteIniString(section, QStringLiteral("PerHeight"), QString::number(height), error);
+    return writer.WriteIniString(section, QStringLiteral("PerWidth"), QString::number(width), failure)
+        && writer.WriteIniString(section, QStringLiteral("PerHeight"), QString::number(height), failure);
 }
 
 void ScreenParameters::Inform(const char* key, const QString& prefix)

@@ -91,7 +91,7 @@ public:
     void SetOEPolarity(int value);
     // Writes the module size of the selected scan mode to LedConfig.ini
     // when both values are non-zero.
-    bool SetCustomModuleSize(int width, int height, QString* error = nullptr);
+    bool SetCustomModuleSize(int width, int height, Message* failure = nullptr);
 
     // Adds a screen with the window's current choices to the window and the
     // project at once; false with a message at the limit.

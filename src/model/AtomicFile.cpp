@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,26 +21,6 @@ bool Fail(Message* failure, Message message)
         *failure = std::move(message);
     }
     return false;
-}
-
-QString SystemError(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
-// Why `path` could not be written, from the system's error code: a full
-// disk has its own message, anything else names the system's reason.
-Message WriteFailure(const QString& path, int code)
-{
-    if (code == ENOSPC || code == EDQUOT) {
-        return MessageOf(keys::kDiskFull, { path });
-    }
-    return MessageOf(keys::kCannotWriteFile, { path, SystemError(code) });
-}
-
-Message ReadFailure(const QFile& file)
-{
-    return MessageOf(keys::kCannotReadFile, { file.fileName(), file.errorString() });
 }
 
 // The permission bits a newly created file gets: 0666 less the process's
@@ -174,6 +153,19 @@ private:
 
 } // namespace
 
+Message WriteFailure(const QString& path, int code)
+{
+    if (code == ENOSPC || code == EDQUOT) {
+        return MessageOf(keys::kDiskFull, { path });
+    }
+    return MessageOf(keys::kCannotWriteFile, { path }, SystemReason(code));
+}
+
+Message ReadFailure(const QString& path, int code)
+{
+    return MessageOf(keys::kCannotReadFile, { path }, SystemReason(code));
+}
+
 bool WriteFileAtomically(const QString& path, QByteArrayView bytes, Message* failure)
 {
     if (path.isEmpty()) {
@@ -185,12 +177,16 @@ bool WriteFileAtomically(const QString& path, QByteArrayView bytes, Message* fai
 
 bool CopyFileAtomically(const QString& source, const QString& target, Message* failure)
 {
-    if (!QFileInfo(source).isFile()) {
+    const QFileInfo info(source);
+    if (!info.exists()) {
+        return Fail(failure, ReadFailure(source, ENOENT));
+    }
+    if (!info.isFile()) {
         return Fail(failure, MessageOf(keys::kNotRegularFile, { source }));
     }
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
-        return Fail(failure, ReadFailure(in));
+        return Fail(failure, ReadFailure(source, errno));
     }
     if (target.isEmpty()) {
         return Fail(failure, MessageOf(keys::kEmptyFileName));
@@ -203,7 +199,7 @@ bool CopyFileAtomically(const QString& source, const QString& target, Message* f
     for (;;) {
         const qint64 n = in.read(chunk.data(), chunk.size());
         if (n < 0) {
-            return Fail(failure, ReadFailure(in));
+            return Fail(failure, ReadFailure(source, errno));
         }
         if (n == 0) {
             break;
@@ -213,26 +209,6 @@ bool CopyFileAtomically(const QString& source, const QString& target, Message* f
         }
     }
     return out.Commit(failure);
-}
-
-bool WriteFileAtomically(const QString& path, QByteArrayView bytes, QString* error)
-{
-    Message failure;
-    const bool written = WriteFileAtomically(path, bytes, &failure);
-    if (!written && error) {
-        *error = BuiltInMessageText(failure);
-    }
-    return written;
-}
-
-bool CopyFileAtomically(const QString& source, const QString& target, QString* error)
-{
-    Message failure;
-    const bool copied = CopyFileAtomically(source, target, &failure);
-    if (!copied && error) {
-        *error = BuiltInMessageText(failure);
-    }
-    return copied;
 }
 
 } // namespace kavet

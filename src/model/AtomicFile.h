@@ -18,13 +18,17 @@ namespace kavet {
 // the file it points to is replaced. A replaced file keeps its permissions.
 // `failure` is the message of the language file that says why (a full disk
 // has its own).
-bool WriteFileAtomically(const QString& path, QByteArrayView bytes, Message* failure);
-// The same with `error` in the built-in English texts.
-bool WriteFileAtomically(const QString& path, QByteArrayView bytes, QString* error = nullptr);
+bool WriteFileAtomically(const QString& path, QByteArrayView bytes, Message* failure = nullptr);
 
 // Copies the regular file `source` to `target` the same way, reading it in
 // pieces. A source that is not a regular file is refused.
-bool CopyFileAtomically(const QString& source, const QString& target, Message* failure);
-bool CopyFileAtomically(const QString& source, const QString& target, QString* error = nullptr);
+bool CopyFileAtomically(const QString& source, const QString& target, Message* failure = nullptr);
+
+// Why `path` could not be written: a full disk has its own message, any
+// other error number `code` names the system's reason.
+Message WriteFailure(const QString& path, int code);
+// Why `path` could not be read: the system's reason for the error number
+// `code` (errno right after the failed call).
+Message ReadFailure(const QString& path, int code);
 
 } // namespace kavet

@@ -35,6 +35,31 @@ inline constexpr const char* kNotRegularFile = "TheFileIsNotARegularFile";
 inline constexpr const char* kEmptyFileName = "TheFileNameIsEmpty";
 inline constexpr const char* kNotEnoughSpace = "NotEnoughFreeSpaceForTheMediaFiles";
 
+// Settings that cannot be written to the configuration file.
+inline constexpr const char* kIniNameUnusable = "TheSettingNameCannotBeWritten";
+inline constexpr const char* kIniValueWithLineBreak = "TheSettingValueHasALineBreak";
+inline constexpr const char* kIniCodePageTooSmall = "TheConfigurationFileCodePageCannotHoldTheText";
+inline constexpr const char* kModuleSizeNotPositive = "TheModuleWidthAndHeightMustBePositive";
+
+// The system's reasons, filled into the messages above.
+inline constexpr const char* kNoSuchFileOrFolder = "TheFileOrFolderDoesNotExist";
+inline constexpr const char* kPermissionDenied = "ThePermissionIsDenied";
+inline constexpr const char* kNoSpaceLeft = "TheDiskHasNoSpaceLeft";
+inline constexpr const char* kIsAFolder = "ThePathIsAFolder";
+inline constexpr const char* kPathPartNotAFolder = "APartOfThePathIsNotAFolder";
+inline constexpr const char* kReadOnlyFileSystem = "TheFileSystemIsReadOnly";
+inline constexpr const char* kFileTooLarge = "TheFileIsTooLarge";
+inline constexpr const char* kQuotaExceeded = "TheDiskQuotaIsExceeded";
+
+// What an XML text that does not load has wrong.
+inline constexpr const char* kXmlBytesNotOfEncoding = "TheXmlHasBytesThatAreNotItsEncoding";
+inline constexpr const char* kXmlUnknownEncoding = "TheXmlDeclaresAnUnknownEncoding";
+inline constexpr const char* kXmlMalformedTag = "TheXmlHasAMalformedTag";
+inline constexpr const char* kXmlLoneEndTag = "TheXmlHasAnEndTagWithoutStart";
+inline constexpr const char* kXmlUnendedElement = "TheXmlHasAnElementThatIsNotEnded";
+inline constexpr const char* kXmlNoRootElement = "TheXmlHasNoRootElement";
+inline constexpr const char* kXmlSecondRootElement = "TheXmlHasMoreThanOneRootElement";
+
 // Project files that are refused.
 inline constexpr const char* kNoProjectFile = "TheProjectFileDoesNotExist";
 inline constexpr const char* kProjectNotWellFormed = "TheProjectFileIsNotWellFormed";
@@ -52,6 +77,7 @@ inline constexpr const char* kArchiveTooManyDialAreas = "TheArchiveSectionHasToo
 inline constexpr const char* kArchiveTooManyMediaFiles = "TheArchiveSectionHasTooManyMediaFiles";
 inline constexpr const char* kArchiveTooManyItems = "TheArchiveSectionHasTooManyItems";
 inline constexpr const char* kArchiveTooLarge = "TheArchiveSectionIsTooLarge";
+inline constexpr const char* kArchiveScreenTooLargeForZoom = "TheArchivedScreenIsTooLargeForTheZoomFactor";
 
 // Screens the compiler cannot turn into screen data.
 inline constexpr const char* kNoScreen = "FailedToGetTheScreenNode";
@@ -63,5 +89,10 @@ inline constexpr const char* kScreenDataTooLarge = "TheScreenDataFileIsTooLarge"
 inline constexpr const char* kItemWithoutData = "TheInfoProducedNoData";
 inline constexpr const char* kBackgroundNotMade = "TheBackgroundCannotBeMade";
 inline constexpr const char* kBorderNotMade = "TheBorderCannotBeMade";
+
+// Screen data files that cannot be described.
+inline constexpr const char* kScreenDataTooShort = "TheScreenDataFileIsTooShort";
+inline constexpr const char* kScreenDataPositionOutside = "TheScreenDataFilePointsOutsideItself";
+inline constexpr const char* kScreenDataRecordsRepeat = "TheScreenDataFileRepeatsItsRecords";
 
 } // namespace kavet::keys

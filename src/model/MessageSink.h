@@ -13,17 +13,42 @@ enum class MessageAnswer { Ok, Cancel, Yes, No };
 // A user-visible message: a language key of section "Prompt", optionally
 // preceded by literal text (names of the nodes concerned), captioned by the
 // text of `captionKey`. The variable parts of the text (file names, numbers,
-// lines) are `args`, filled into its "%1", "%2"... in one go.
+// lines) are `args`, filled into its "%1", "%2"... in one go. A part that
+// must itself be read in the configured language (the system's reason, what
+// a parser found) is a message of its own in `details`: each detail is put
+// into words in the same language and fills the next number after `args`.
 struct Message {
     QString key;
     QString prefix;
     QString captionKey = QStringLiteral("Prompt");
     MessageStyle style = MessageStyle::Information;
     QStringList args = {};
+    std::vector<Message> details = {};
 };
 
 // A message of `key` with its variable parts.
 Message MessageOf(const char* key, QStringList args = {});
+// The same with one detail after the arguments.
+Message MessageOf(const char* key, QStringList args, Message detail);
+
+// A fixed text that is shown as it stands (no language key).
+Message FixedMessage(const QString& text);
+
+// The system's reason for the error number `code` (errno): a language key
+// for the reasons a user meets (a missing file or folder, no permission, a
+// full disk...), the system's own text for any other.
+Message SystemReason(int code);
+
+// The message's arguments followed by its details, each detail put into
+// words by `text`.
+template<typename TextOf> QStringList ArgsWithDetails(const Message& message, const TextOf& text)
+{
+    QStringList args = message.args;
+    for (const Message& detail : message.details) {
+        args << text(detail);
+    }
+    return args;
+}
 
 // `text` with "%1" to "%9" replaced by `args` in one pass: an argument that
 // itself holds "%2" is not filled again. A number without an argument stays.

@@ -4,7 +4,8 @@
 #include "model/MessageKeys.h"
 #include "model/MessageSink.h"
 #include "model/ModelEnvironment.h"
-#include "model/ProjectFile.h"
+#include "model/ProjectLoader.h"
+#include "model/ProjectSaver.h"
 #include "model/ProjectTree.h"
 
 namespace kavet {

@@ -1,9 +1,10 @@
+#include "model/ProjectLoader.h"
+
 #include "model/AppPaths.h"
 #include "model/ItemKind.h"
 #include "model/MessageKeys.h"
 #include "model/MessageSink.h"
 #include "model/ModelEnvironment.h"
-#include "model/ProjectFile.h"
 #include "model/ProjectTree.h"
 #include "model/ProjectValues.h"
 #include "model/StyleText.h"
@@ -293,19 +294,21 @@ bool ProjectLoader::LoadBytes(const QByteArray& bytes, const QString& name)
 bool ProjectLoader::Read(XmlDocument& doc, bool loaded, const QString& source)
 {
     if (!loaded) {
-        return Fail(MessageOf(keys::kProjectNotWellFormed, { source, doc.Diagnostics().join(u", ") }));
+        Message failure = MessageOf(keys::kProjectNotWellFormed, { source });
+        failure.details.push_back(doc.Finding().value_or(FixedMessage(QString())));
+        return Fail(failure);
     }
     ProjectReader reader(tree_, doc, source);
     if (!reader.Read()) {
         return Fail(reader.Failure());
     }
-    error_.clear();
+    error_ = {};
     return true;
 }
 
 bool ProjectLoader::Fail(const Message& failure)
 {
-    error_ = tree_.Environment().MessageText(failure);
+    error_ = failure;
     return false;
 }
 

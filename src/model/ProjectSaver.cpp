@@ -1,8 +1,9 @@
+#include "model/ProjectSaver.h"
+
 #include "model/AppPaths.h"
 #include "model/AtomicFile.h"
 #include "model/ItemKind.h"
 #include "model/ModelEnvironment.h"
-#include "model/ProjectFile.h"
 #include "model/ProjectTree.h"
 #include "model/ProjectValues.h"
 #include "model/StyleText.h"
@@ -212,13 +213,8 @@ bool ProjectSaver::Save(const QString& path, bool copyMedia)
     const QString target = path.isEmpty() ? AppPaths::Current().DefaultProjectPath() : path;
     XmlDocument doc;
     ProjectWriter(tree_, doc, copyMedia).Write();
-    Message failure;
-    if (!WriteFileAtomically(target, doc.EncodedBytes(), &failure)) {
-        error_ = tree_.Environment().MessageText(failure);
-        return false;
-    }
-    error_.clear();
-    return true;
+    error_ = {};
+    return WriteFileAtomically(target, doc.EncodedBytes(), &error_);
 }
 
 } // namespace kavet

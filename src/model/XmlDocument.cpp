@@ -1,6 +1,7 @@
 #include "model/XmlDocument.h"
 
 #include "model/AtomicFile.h"
+#include "model/MessageKeys.h"
 #include "model/XmlEncoding.h"
 #include "model/XmlSyntax.h"
 
@@ -98,10 +99,11 @@ bool XmlDocument::LoadBytes(QByteArrayView bytes)
     text_ = std::move(decoded.text);
     flags_ = decoded.flags;
     const bool parsed = Parse();
-    if (!decoded.error.isEmpty()) {
+    if (decoded.error) {
         // Text that was not read exactly must not be saved back as if it
         // were: the load fails, though what was read can still be searched.
-        diagnostics_.append(decoded.error);
+        diagnostics_.append(BuiltInMessageText(*decoded.error));
+        undecodable_ = std::move(decoded.error);
         wellFormed_ = false;
         return false;
     }
@@ -113,9 +115,35 @@ QByteArray XmlDocument::EncodedBytes() const
     return EncodeXmlText(text_, flags_);
 }
 
-bool XmlDocument::Save(const QString& path, QString* error) const
+bool XmlDocument::Save(const QString& path, Message* failure) const
 {
-    return WriteFileAtomically(path, EncodedBytes(), error);
+    return WriteFileAtomically(path, EncodedBytes(), failure);
+}
+
+std::optional<Message> XmlDocument::Finding() const
+{
+    if (undecodable_) {
+        return undecodable_;
+    }
+    if (diagnostics_.isEmpty()) {
+        return std::nullopt;
+    }
+    using namespace keys;
+    static const std::pair<const char*, const char*> conditions[] = {
+        { "lone_end_tag", kXmlLoneEndTag },
+        { "unended_start_tag", kXmlUnendedElement },
+        { "no_root_element", kXmlNoRootElement },
+        { "root_has_sibling", kXmlSecondRootElement },
+    };
+    const QString& first = diagnostics_.front();
+    for (const auto& [name, key] : conditions) {
+        if (first == QLatin1String(name)) {
+            return MessageOf(key);
+        }
+    }
+    // Every other condition is a tag, comment or section that is not
+    // written as XML writes it.
+    return MessageOf(kXmlMalformedTag);
 }
 
 bool XmlDocument::SetContent(const QString& text)

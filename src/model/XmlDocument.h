@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/MessageSink.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace kavet {
@@ -30,9 +33,9 @@ public:
     // The same from bytes already in memory.
     bool LoadBytes(QByteArrayView bytes);
     // Writes the text in the document's encoding, atomically (see
-    // WriteFileAtomically). True when fully written; else `error` says why
-    // and the old file is untouched.
-    bool Save(const QString& path, QString* error = nullptr) const;
+    // WriteFileAtomically). True when fully written; else `failure` says
+    // why and the old file is untouched.
+    bool Save(const QString& path, Message* failure = nullptr) const;
     // The bytes Save would write.
     QByteArray EncodedBytes() const;
 
@@ -42,6 +45,10 @@ public:
     bool IsWellFormed() const { return wellFormed_; }
     // Names of the conditions the last parse found ("lone_end_tag", ...).
     const QStringList& Diagnostics() const { return diagnostics_; }
+    // What a person reads of why the last load failed: bytes that do not
+    // decode, else the first condition the parse found; none when nothing
+    // was wrong.
+    std::optional<Message> Finding() const;
     int ElementCount() const { return static_cast<int>(records_.size()) - 1; }
 
     void Rewind();
@@ -122,6 +129,7 @@ private:
     uint8_t flags_ = 0;
     bool wellFormed_ = false;
     QStringList diagnostics_;
+    std::optional<Message> undecodable_;
 };
 
 } // namespace kavet

@@ -1,5 +1,6 @@
 #include "model/XmlEncoding.h"
 
+#include "model/MessageKeys.h"
 #include "model/TextCodec.h"
 #include "model/Utf8.h"
 #include "model/XmlDocument.h"
@@ -129,27 +130,23 @@ uint8_t Utf16WithoutMark(QByteArrayView bytes)
     return 0;
 }
 
-QString LineOf(QByteArrayView bytes, qsizetype offset)
-{
-    return QStringLiteral("line %1").arg(bytes.first(offset).count('\n') + 1);
-}
-
-// The error for `data` whose byte at `bad` is not `encoding`; empty when
-// `bad` is negative (everything decoded).
-QString UnreadableBytes(QByteArrayView data, qsizetype bad, const QByteArray& encoding)
+// The error for `data` whose byte at `bad` is not `encoding`, with the
+// line of that byte; none when `bad` is negative (everything decoded).
+std::optional<Message> UnreadableBytes(QByteArrayView data, qsizetype bad, const QByteArray& encoding)
 {
     if (bad < 0) {
-        return {};
+        return std::nullopt;
     }
-    return QStringLiteral("%1: bytes that are not %2").arg(LineOf(data, bad), QString::fromLatin1(encoding));
+    return MessageOf(keys::kXmlBytesNotOfEncoding,
+        { QString::number(data.first(bad).count('\n') + 1), QString::fromLatin1(encoding) });
 }
 
 // Why `data` does not decode exactly as `encoding` (not UTF-8, which is
-// checked while it is decoded); empty when it does.
-QString DecodingError(QByteArrayView data, const QByteArray& encoding)
+// checked while it is decoded); none when it does.
+std::optional<Message> DecodingError(QByteArrayView data, const QByteArray& encoding)
 {
     if (!encoding.isEmpty() && !TextCodec::IsKnownEncoding(encoding)) {
-        return QStringLiteral("unknown encoding \"%1\"").arg(QString::fromLatin1(encoding));
+        return MessageOf(keys::kXmlUnknownEncoding, { QString::fromLatin1(encoding) });
     }
     const QByteArray name = encoding.isEmpty() ? TextCodec::AnsiCodePage() : encoding;
     const qsizetype bad = IsUtf8Name(name) ? FirstInvalidUtf8(data) : TextCodec::FirstUndecodable(data, name);

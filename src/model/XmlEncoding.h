@@ -1,9 +1,12 @@
 #pragma once
 
+#include "model/MessageSink.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace kavet {
 
@@ -13,7 +16,7 @@ struct DecodedXml {
     // Why the bytes do not decode faithfully: an encoding nobody knows, or
     // the line of the first byte sequence the encoding cannot read. Empty
     // when the text is exact. The text is decoded leniently all the same.
-    QString error;
+    std::optional<Message> error;
 };
 
 // Decodes the bytes of an XML file: byte-order marks, UTF-16 without a mark

@@ -384,6 +384,7 @@ bool XmlDocument::Parse()
     // move the records; denser texts grow it in blocks from there.
     records_.reserve(static_cast<size_t>(text_.size()) / 64 + kRecordBlock);
     diagnostics_.clear();
+    undecodable_.reset();
     cursor_ = {};
     for (auto& bucket : saved_) {
         bucket.clear();

@@ -1,11 +1,12 @@
 #include "sample/SampleMedia.h"
 
+#include "model/AtomicFile.h"
 #include "render/richtext/RtfFile.h"
 #include "render/table/CTable.h"
 #include "render/table/TableCommands.h"
 #include "render/table/TableFile.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QTextCursor>
@@ -13,19 +14,7 @@
 
 namespace kavet::sample {
 
-namespace {
-
-bool Fail(QString* error, const QString& reason)
-{
-    if (error) {
-        *error = reason;
-    }
-    return false;
-}
-
-} // namespace
-
-bool WritePicture(const QString& path, int width, int height, int seed, QString* error)
+bool WritePicture(const QString& path, int width, int height, int seed, Message* failure)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::black);
@@ -40,13 +29,14 @@ bool WritePicture(const QString& path, int width, int height, int seed, QString*
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(QPoint(width / 2, height / 2), height / 3, height / 3);
     painter.end();
-    if (!image.save(path, "PNG")) {
-        return Fail(error, QStringLiteral("%1: the picture could not be written").arg(path));
-    }
-    return true;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return WriteFileAtomically(path, png, failure);
 }
 
-bool WriteTable(const QString& path, int rows, int columns, int seed, QString* error)
+bool WriteTable(const QString& path, int rows, int columns, int seed, Message* failure)
 {
     CTable table;
     TableCommands::NewTable(table, rows, columns);
@@ -63,10 +53,10 @@ bool WriteTable(const QString& path, int rows, int columns, int seed, QString* e
     if (rows >= 2 && columns >= 2) {
         TableCommands::Merge(table, CellRange { rows, 1, rows, 2 });
     }
-    return SaveTable(table, path, error);
+    return SaveTable(table, path, failure);
 }
 
-bool WriteRichText(const QString& path, int seed, QString* error)
+bool WriteRichText(const QString& path, int seed, Message* failure)
 {
     QTextDocument doc;
     QTextCursor cursor(&doc);
@@ -85,16 +75,12 @@ bool WriteRichText(const QString& path, int seed, QString* error)
     cursor.insertText(QStringLiteral("Welcome %1 ").arg(seed), green);
     cursor.insertBlock();
     cursor.insertText(QStringLiteral("今日特价 Special offer"), yellow);
-    return SaveRtfFile(path, doc, error);
+    return SaveRtfFile(path, doc, failure);
 }
 
-bool CopyAnimation(const QString& source, const QString& path, QString* error)
+bool CopyAnimation(const QString& source, const QString& path, Message* failure)
 {
-    QFile::remove(path);
-    if (!QFile::copy(source, path)) {
-        return Fail(error, QStringLiteral("%1: could not be copied to %2").arg(source, path));
-    }
-    return true;
+    return CopyFileAtomically(source, path, failure);
 }
 
 } // namespace kavet::sample

@@ -6,6 +6,7 @@
 #include "model/CScreenInfo.h"
 #include "model/EffectCodes.h"
 #include "model/ItemKind.h"
+#include "model/MessageKeys.h"
 #include "model/ModelEnvironment.h"
 #include "render/richtext/CRichTextInfo.h"
 #include "render/richtext/RichTextItems.h"
@@ -37,9 +38,9 @@ SampleProjectBuilder::SampleProjectBuilder(ProjectTree& tree, const QString& med
 {
 }
 
-NodeId SampleProjectBuilder::Fail(const QString& reason)
+NodeId SampleProjectBuilder::Fail(const char* key)
 {
-    error_ = reason;
+    error_ = MessageOf(key);
     return 0;
 }
 
@@ -47,7 +48,7 @@ NodeId SampleProjectBuilder::AddScreen(const QString& name, int width, int heigh
 {
     const NodeId screen = tree_.AddDefaultScreen();
     if (screen == 0) {
-        return Fail(QStringLiteral("no screen can be added"));
+        return Fail(keys::kTooManyScreens);
     }
     CScreenInfo& info = *tree_.ScreenOf(screen);
     const int zoom = tree_.Zoom();
@@ -63,7 +64,7 @@ NodeId SampleProjectBuilder::AddArea(NodeId program, int kind, const Rect& rect)
     tree_.Select(program);
     const NodeId area = tree_.AddArea(kind);
     if (area == 0) {
-        return Fail(QStringLiteral("no area of kind %1 can be added").arg(kind));
+        return Fail(keys::kTooManyAreas);
     }
     const int zoom = tree_.Zoom();
     tree_.AreaOf(area)->SetRect(
@@ -106,7 +107,7 @@ CInfo* SampleProjectBuilder::NewItem(NodeId areaNode, const ItemChoice& choice)
         // A rich text item comes with its document file and line mode; a
         // running line for the continuous sideways moves.
         const bool singleLine = IsSidewaysScrollEffect(choice.effect);
-        return RichTextItems::Create(area, singleLine, kMediaTime.addSecs(++mediaCount_));
+        return RichTextItems::Create(area, singleLine, kMediaTime.addSecs(++mediaCount_), &error_);
     }
     if (KindTraits(area.Type).holdsSeveralItems || area.ItemCount() == 0) {
         return tree_.AddItem(areaNode, area.Type);
@@ -117,9 +118,12 @@ CInfo* SampleProjectBuilder::NewItem(NodeId areaNode, const ItemChoice& choice)
 bool SampleProjectBuilder::AddItem(NodeId areaNode, const ItemChoice& choice)
 {
     CAreaInfo& area = *tree_.AreaOf(areaNode);
+    error_ = {};
     CInfo* item = NewItem(areaNode, choice);
     if (!item) {
-        error_ = QStringLiteral("area \"%1\" takes no more items").arg(area.Name);
+        if (error_.key.isEmpty()) {
+            Fail(keys::kTooManyItems);
+        }
         return false;
     }
     QString content = area.Type == kKindRichText ? item->content : choice.text;
@@ -139,7 +143,8 @@ bool SampleProjectBuilder::AddItem(NodeId areaNode, const ItemChoice& choice)
     item->ExchangeStyle(true);
     item->ExchangeStyle(false);
     if (!item->AfterLoad()) {
-        error_ = QStringLiteral("the item of area \"%1\" could not load %2").arg(area.Name, content);
+        Fail(keys::kMediaFileUnreadable);
+        error_.prefix = content;
         return false;
     }
     item->Draw();
@@ -192,7 +197,7 @@ NodeId SampleProjectBuilder::AddDemoScreen()
         tree_.Select(screen);
         const NodeId program = tree_.AddProgram();
         if (program == 0) {
-            return Fail(QStringLiteral("no program can be added"));
+            return Fail(keys::kTooManyPrograms);
         }
         CProgramInfo& info = *tree_.ProgramOf(program);
         info.Type = plan.playMode;
@@ -249,7 +254,7 @@ NodeId SampleProjectBuilder::AddReferenceScreen(const ReferenceShape& shape)
         tree_.Select(screen);
         const NodeId program = tree_.AddProgram();
         if (program == 0) {
-            return Fail(QStringLiteral("no program can be added"));
+            return Fail(keys::kTooManyPrograms);
         }
         tree_.ProgramOf(program)->Type = static_cast<uint8_t>(p % 3);
         for (int a = 0; a < n; ++a) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/MessageSink.h"
 #include "model/ProjectTree.h"
 
 #include <QString>
@@ -41,7 +42,7 @@ public:
     // A large screen of the given shape.
     NodeId AddReferenceScreen(const ReferenceShape& shape);
 
-    const QString& Error() const { return error_; }
+    const Message& Error() const { return error_; }
 
 private:
     struct ItemChoice {
@@ -58,12 +59,12 @@ private:
     // The media file of a new item of `kind` ("" for kinds without one).
     bool MakeMedia(int kind, const Rect& rect, QString& content);
     QString NextMediaPath(const QString& extension);
-    NodeId Fail(const QString& reason);
+    NodeId Fail(const char* key);
 
     ProjectTree& tree_;
     QString prefix_;
     int mediaCount_ = 0;
-    QString error_;
+    Message error_;
 };
 
 } // namespace kavet::sample

@@ -299,7 +299,9 @@ TEST(CommandLine, MessagesFollowTheConfiguredLanguage)
 }
 
 // Failures the core reports reach the user in the configured language, the
-// file names and numbers filled into the sentence.
+// file names and numbers filled into the sentence, and so do the parts of
+// the sentence that the core puts into words itself (what the XML parser or
+// the decoder found, the system's reason) and the inspector's listing.
 TEST(CommandLine, CoreFailuresFollowTheConfiguredLanguage)
 {
     const struct {
@@ -308,15 +310,38 @@ TEST(CommandLine, CoreFailuresFollowTheConfiguredLanguage)
         const char* expected[3]; // English, Simplified and Traditional Chinese
     } cases[] = {
         { "a broken project file", { "tree", "HOME/broken.kvled" },
-            "HOME/broken.kvled is not a well-formed project file (",
-            "HOME/broken.kvled 不是格式正确的工程文件（", "HOME/broken.kvled 不是格式正確的專案檔案（" },
+            "HOME/broken.kvled is not a well-formed project file (an element that is not ended).",
+            "HOME/broken.kvled 不是格式正确的工程文件（有未结束的元素）。",
+            "HOME/broken.kvled 不是格式正確的專案檔案（有未結束的元素）。" },
+        { "a project in another encoding", { "tree", "HOME/gbk.kvled" },
+            "HOME/gbk.kvled is not a well-formed project file (line 2: bytes that are not UTF-8).",
+            "HOME/gbk.kvled 不是格式正确的工程文件（第 2 行：有不属于 UTF-8 编码的字节）。",
+            "HOME/gbk.kvled 不是格式正確的專案檔案（第 2 行：有不屬於 UTF-8 編碼的位元組）。" },
+        { "a missing input", { "tree", "HOME/nothing.kvled" },
+            "cannot read HOME/nothing.kvled: no such file or folder",
+            "无法读取 HOME/nothing.kvled：文件或文件夹不存在",
+            "無法讀取 HOME/nothing.kvled：檔案或資料夾不存在" },
+        { "screen data that is only zeros", { "inspect", "HOME/zeros.bin" }, "file: 60 bytes, length field 0",
+            "文件：60 字节，长度字段 0", "檔案：60 位元組，長度欄位 0" },
+        { "screen data too short", { "inspect", "HOME/junk.bin" },
+            "4 bytes are too few for a screen data file.", "4 字节不足以构成屏幕数据文件。",
+            "4 位元組不足以構成螢幕資料檔案。" },
+        { "sample media that cannot be written",
+            { "--home", "HOME/blocked", "sample", "-o", "HOME/sample.kvled" },
+            "Cannot write HOME/blocked/Project/", "无法写入 HOME/blocked/Project/",
+            "無法寫入 HOME/blocked/Project/" },
+        { "sample media that cannot be written, the reason",
+            { "--home", "HOME/blocked", "sample", "-o", "HOME/sample.kvled" },
+            ": a part of the path is not a folder.", "：路径中有一部分不是文件夹。",
+            "：路徑中有一部分不是資料夾。" },
         { "XML that is no project", { "tree", "HOME/other.kvled" },
             "HOME/other.kvled is not a project file: it has no Main element.",
             "HOME/other.kvled 不是工程文件：缺少 Main 元素。",
             "HOME/other.kvled 不是專案檔案：缺少 Main 元素。" },
         { "a project saved into a missing folder", { "resave", kDemo, "HOME/missing/out.kvled" },
-            "Cannot write HOME/missing/out.kvled: ", "无法写入 HOME/missing/out.kvled：",
-            "無法寫入 HOME/missing/out.kvled：" },
+            "Cannot write HOME/missing/out.kvled: no such file or folder.",
+            "无法写入 HOME/missing/out.kvled：文件或文件夹不存在。",
+            "無法寫入 HOME/missing/out.kvled：檔案或資料夾不存在。" },
         { "a file without an archive", { "readback", "HOME/junk.bin", "-o", "HOME/back.kvled" },
             "No project archive section was found in the data.", "数据中没有找到工程存档段。",
             "資料中沒有找到專案存檔段。" },
@@ -333,8 +358,18 @@ TEST(CommandLine, CoreFailuresFollowTheConfiguredLanguage)
         WriteAll(home.filePath("other.kvled"), "<Project><Name>x</Name></Project>");
         WriteAll(home.filePath("junk.bin"), "junk");
         WriteAll(home.filePath("cut.bin"), QByteArray("\x00\x01\x00\x00", 4));
+        WriteAll(home.filePath("gbk.kvled"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Main>\xD6\xD0</Main>");
+        WriteAll(home.filePath("zeros.bin"), QByteArray(60, '\0'));
+        // A program folder whose media folder is a file: no media can be written.
+        MakeHome(home.filePath("blocked"), languages[language]);
+        QDir(home.filePath("blocked/Project")).removeRecursively();
+        WriteAll(home.filePath("blocked/Project"), "not a folder");
         for (const auto& c : cases) {
-            QStringList args { "--home", home.path() };
+            QStringList args;
+            if (c.args.front() != "--home") {
+                args << "--home" << home.path();
+            }
             for (const QString& arg : c.args) {
                 args << QString(arg).replace("HOME/", home.path() + "/");
             }
@@ -342,7 +377,8 @@ TEST(CommandLine, CoreFailuresFollowTheConfiguredLanguage)
             const QString expected
                 = QString::fromUtf8(c.expected[language]).replace("HOME/", home.path() + "/");
             EXPECT_NE(r.code, 0) << c.name;
-            EXPECT_TRUE(Contains(r.err, expected)) << languages[language] << " " << c.name << ": " << r.err;
+            EXPECT_TRUE(Contains(r.err + r.out, expected))
+                << languages[language] << " " << c.name << ": " << r.err << r.out;
         }
     }
 }
@@ -398,7 +434,7 @@ TEST(CommandLine, SampleCompileInspectReadbackAndCompileAgain)
     EXPECT_TRUE(Contains(r.out, "5 个节目，10 个区域，12 个信息")) << r.out;
     r = Cli({ "--home", home.path(), "inspect", st });
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_TRUE(Contains(r.out, "lengths consistent, checksums consistent")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "长度一致，校验和一致")) << r.out;
     r = Cli({ "--home", home.path(), "readback", st, "-o", home.filePath("back.kvled") });
     ASSERT_EQ(r.code, 0) << r.err;
     const QString again = home.filePath("again.bin");

@@ -9,7 +9,7 @@
 #include "model/MessageKeys.h"
 #include "model/MessageSink.h"
 #include "model/ModelEnvironment.h"
-#include "model/ProjectFile.h"
+#include "model/ProjectSaver.h"
 #include "model/TextCodec.h"
 
 #include <QDir>
@@ -121,7 +121,7 @@ TEST_F(ArchiveReaderTest, ReadsBackWhatWasWritten)
     ProjectTree readBack(env, sink);
     ArchiveReader reader;
     const QString media = dir.filePath("Project/readback");
-    ASSERT_NE(reader.Read(section, readBack, media), 0) << reader.Error().toStdString();
+    ASSERT_NE(reader.Read(section, readBack, media), 0) << BuiltInMessageText(reader.Error()).toStdString();
 
     // Everything but the table's path reads back as it was.
     CInfo& table
@@ -190,11 +190,12 @@ TEST_F(ArchiveReaderTest, ASectionTooLargeForTheTreesZoomIsRefused)
         const NodeId read = reader.Read(section, target, media);
         if (c.refused) {
             EXPECT_EQ(read, 0);
-            EXPECT_TRUE(reader.Error().contains("zoom factor 6")) << reader.Error().toStdString();
+            EXPECT_TRUE(BuiltInMessageText(reader.Error()).contains("zoom factor 6"))
+                << BuiltInMessageText(reader.Error()).toStdString();
             EXPECT_TRUE(target.ScreenNodes().empty());
             EXPECT_FALSE(QDir(media).exists());
         } else {
-            ASSERT_NE(read, 0) << reader.Error().toStdString();
+            ASSERT_NE(read, 0) << BuiltInMessageText(reader.Error()).toStdString();
             EXPECT_EQ(target.ScreenOf(read)->Width, c.width * 6);
             const NodeId readProgram = target.Children(read)[0];
             EXPECT_EQ(target.AreaOf(target.Children(readProgram)[1])->rect, (Rect { 0, 0, 384, 192 }));
@@ -213,7 +214,7 @@ TEST_F(ArchiveReaderTest, DamagedSectionsAreRejectedAndChangeNothing)
     for (qsizetype cut = 0; cut < section.size(); ++cut) {
         ArchiveReader reader;
         EXPECT_EQ(reader.Read(section.left(cut), target, dir.filePath("Project/readback")), 0) << cut;
-        EXPECT_FALSE(reader.Error().isEmpty());
+        EXPECT_FALSE(reader.Error().key.isEmpty());
     }
     EXPECT_TRUE(target.ScreenNodes().empty());
     for (qsizetype at = 0; at < section.size(); ++at) {
@@ -269,7 +270,7 @@ TEST_F(ArchiveReaderTest, MediaPathsFromTheArchiveStayInsideTheReadBackFolder)
     ArchiveReader reader;
     const QString media = dir.filePath("Project/readback");
     const NodeId read = reader.Read(section, readBack, media);
-    ASSERT_NE(read, 0) << reader.Error().toStdString();
+    ASSERT_NE(read, 0) << BuiltInMessageText(reader.Error()).toStdString();
     size_t at = 0;
     for (NodeId program : readBack.Children(read)) {
         for (NodeId area : readBack.Children(program)) {
@@ -415,14 +416,15 @@ TEST_F(ArchiveReaderTest, SectionsThatMultiplyBeyondTheLimitsAreRefusedBeforeAny
         EXPECT_LT(c.section.size(), 6000);
         ArchiveReader reader(c.limits);
         EXPECT_EQ(reader.Read(c.section, target, media), 0);
-        EXPECT_TRUE(reader.Error().contains(QString::fromLatin1(c.reason))) << reader.Error().toStdString();
+        EXPECT_TRUE(BuiltInMessageText(reader.Error()).contains(QString::fromLatin1(c.reason)))
+            << BuiltInMessageText(reader.Error()).toStdString();
         EXPECT_TRUE(target.ScreenNodes().empty());
         EXPECT_FALSE(QDir(media).exists());
     }
     // Within the limits the same shape reads, each reference its own file.
     ArchiveReader reader(small);
     ASSERT_NE(reader.Read(SharedBlocks(2, 1, kKindPicture, 100, 300), target, media), 0)
-        << reader.Error().toStdString();
+        << BuiltInMessageText(reader.Error()).toStdString();
     EXPECT_EQ(QDir(media + "/bomb").entryList(QDir::Files | QDir::Hidden).size(), 200);
 }
 
@@ -458,7 +460,8 @@ TEST_F(ArchiveReaderTest, MediaGoUnderNewNamesAndAFailedWriteLeavesNone)
         FileSizeLimit limit(2000);
         EXPECT_EQ(reader.Read(larger, third, other), 0);
     }
-    EXPECT_TRUE(reader.Error().startsWith("Cannot write")) << reader.Error().toStdString();
+    EXPECT_TRUE(BuiltInMessageText(reader.Error()).startsWith("Cannot write"))
+        << BuiltInMessageText(reader.Error()).toStdString();
     EXPECT_FALSE(QDir(other + "/" + QFileInfo(tableOf(first)).dir().dirName()).exists());
     EXPECT_TRUE(third.ScreenNodes().empty());
 }

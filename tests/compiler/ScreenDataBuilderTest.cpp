@@ -383,18 +383,30 @@ TEST_F(ScreenDataBuilderTest, ValuesBeyondTheirFieldsAreRefusedNotWrapped)
     }
 }
 
-// The failure's text is the configured language's message, as the user saw it.
-TEST(ScreenDataBuilderMessageTest, FailuresCarryTheLanguagesText)
-{
+// The settings and one shipped language file as the compiler reads them,
+// with the fake item standing for pictures.
+struct ShippedLanguage {
     QTemporaryDir dir;
     LedConfig config { dir.filePath("LedConfig.ini") };
     LanguageDocument texts;
-    ASSERT_TRUE(texts.Load(QStringLiteral(KAVET_DATA_DIR "/Language/English.xml")));
     ConfigEnvironment env { config, texts };
     AcceptingMessageSink sink;
-    ProjectTree tree { env, sink };
-    ItemFactory::Global().Register(
-        kKindPicture, [](const ModelEnvironment&) { return std::make_unique<FakeItem>(); });
+
+    explicit ShippedLanguage(const char* file)
+    {
+        EXPECT_TRUE(texts.Load(QStringLiteral(KAVET_DATA_DIR "/Language/") + QString::fromLatin1(file)));
+        ItemFactory::Global().Register(
+            kKindPicture, [](const ModelEnvironment&) { return std::make_unique<FakeItem>(); });
+    }
+    ~ShippedLanguage() { ItemFactory::Global().Unregister(kKindPicture); }
+};
+
+// The failure's text is the configured language's message, as the user saw it.
+TEST(ScreenDataBuilderMessageTest, FailuresCarryTheLanguagesText)
+{
+    ShippedLanguage english("English.xml");
+    LedConfig& config = english.config;
+    ProjectTree tree { english.env, english.sink };
     const NodeId screen = tree.AddDefaultScreen();
     tree.ScreenOf(screen)->Width = 64;
     tree.Select(screen);
@@ -406,7 +418,6 @@ TEST(ScreenDataBuilderMessageTest, FailuresCarryTheLanguagesText)
     builder.SetOutputPath({});
     std::vector<uint8_t> out;
     EXPECT_FALSE(builder.Build(out, screen));
-    ItemFactory::Global().Unregister(kKindPicture);
     EXPECT_TRUE(builder.Error().endsWith(QStringLiteral(
         "65536 (0-65535): The value does not fit the screen data. Please edit it before sending.")))
         << builder.Error().toStdString();
@@ -416,14 +427,8 @@ TEST(ScreenDataBuilderMessageTest, FailuresCarryTheLanguagesText)
 // configured language's text, naming the screen, program or area.
 TEST(ScreenDataBuilderMessageTest, UnbuildableScreensFailInTheConfiguredLanguage)
 {
-    QTemporaryDir dir;
-    LedConfig config { dir.filePath("LedConfig.ini") };
-    LanguageDocument texts;
-    ASSERT_TRUE(texts.Load(QStringLiteral(KAVET_DATA_DIR "/Language/Chinese.xml")));
-    ConfigEnvironment env { config, texts };
-    AcceptingMessageSink sink;
-    ItemFactory::Global().Register(
-        kKindPicture, [](const ModelEnvironment&) { return std::make_unique<FakeItem>(); });
+    ShippedLanguage chinese("Chinese.xml");
+    LedConfig& config = chinese.config;
     const struct {
         const char* name;
         int programs, areas, items;
@@ -437,7 +442,7 @@ TEST(ScreenDataBuilderMessageTest, UnbuildableScreensFailInTheConfiguredLanguage
         { "no border", 1, 1, 1, false, true, "无法生成节目 \"%1\" 的边框。" },
     };
     for (const auto& c : cases) {
-        ProjectTree tree { env, sink };
+        ProjectTree tree { chinese.env, chinese.sink };
         const NodeId screen = tree.AddDefaultScreen();
         tree.ScreenOf(screen)->Name = QStringLiteral("S");
         tree.ScreenOf(screen)->Width = 64;
@@ -463,7 +468,6 @@ TEST(ScreenDataBuilderMessageTest, UnbuildableScreensFailInTheConfiguredLanguage
         EXPECT_FALSE(builder.Build(out, screen)) << c.name;
         EXPECT_EQ(builder.Error(), FillArgs(QString::fromUtf8(c.expected), { program, area })) << c.name;
     }
-    ItemFactory::Global().Unregister(kKindPicture);
 }
 
 TEST_F(ScreenDataBuilderTest, InspectorReadsWhatTheBuilderWrote)
@@ -474,7 +478,7 @@ TEST_F(ScreenDataBuilderTest, InspectorReadsWhatTheBuilderWrote)
     ASSERT_TRUE(ok);
     const QByteArray file(reinterpret_cast<const char*>(st.data()), static_cast<qsizetype>(st.size()));
     ScreenDataInspector inspector;
-    ASSERT_TRUE(inspector.Inspect(file)) << inspector.Error().toStdString();
+    ASSERT_TRUE(inspector.Inspect(file)) << BuiltInMessageText(inspector.Error()).toStdString();
     EXPECT_TRUE(inspector.Consistent());
     const QString text = inspector.Lines().join('\n');
     EXPECT_TRUE(text.contains("area 1: type 1, 32 x 16, X 48, Y 8, 1 item(s)")) << text.toStdString();

@@ -1,6 +1,7 @@
 #include "TempDir.h"
 #include "config/LedConfig.h"
 #include "model/AppPaths.h"
+#include "model/MessageKeys.h"
 #include "model/StyleText.h"
 #include "model/TextCodec.h"
 
@@ -172,14 +173,18 @@ TEST(IniWriteTest, RefusesTextThatWouldBreakTheFileAndLeavesItUnchanged)
     const QByteArray original = TextCodec::ToAnsi(QStringLiteral("[A]\r\n名称=一\r\n"));
     const QString path = dir.Write("a.ini", original);
     LedConfig config(path);
-    QString error;
+    // Each refusal says why in a message of the language file.
+    Message error;
     EXPECT_FALSE(config.WriteIniString("A", "k", QStringLiteral("1\r\n[Evil]"), &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(error.key, keys::kIniValueWithLineBreak);
     EXPECT_FALSE(config.WriteIniString("A", "k=v", QStringLiteral("1"), &error));
+    EXPECT_EQ(error.key, keys::kIniNameUnusable);
     EXPECT_FALSE(config.WriteIniString("A]", "k", QStringLiteral("1"), &error));
+    EXPECT_EQ(error.args, QStringList { "A]" });
     // The 8-bit file cannot hold this character: the write fails rather
     // than storing a damaged value.
     EXPECT_FALSE(config.WriteIniString("A", "k", QStringLiteral("ﬀ🙂"), &error));
+    EXPECT_EQ(error.key, keys::kIniCodePageTooSmall);
     EXPECT_EQ(TempDir::Read(path), original);
     EXPECT_EQ(QDir(dir.Path("")).entryList(QDir::Files).size(), 1) << "no temporary file stays behind";
 }

@@ -33,8 +33,8 @@ TEST(AtomicFileTest, ReplacesARegularFileWholeAndKeepsItsPermissions)
     const QString path = dir.filePath("p.kvled");
     WriteAll(path, kOld);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-    QString error;
-    ASSERT_TRUE(WriteFileAtomically(path, "new", &error)) << error.toStdString();
+    Message error;
+    ASSERT_TRUE(WriteFileAtomically(path, "new", &error)) << BuiltInMessageText(error).toStdString();
     EXPECT_EQ(ReadAll(path), "new");
     EXPECT_EQ(QFile::permissions(path),
         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
@@ -69,13 +69,14 @@ TEST_P(AtomicFileTargetTest, OnlyRegularFilesAreReplaced)
     struct stat before { };
     ASSERT_EQ(kind == "new" ? 0 : ::stat(QFile::encodeName(path).constData(), &before), 0);
 
-    QString error;
+    Message error;
     EXPECT_EQ(WriteFileAtomically(path, "bytes", &error), GetParam().accepted) << kind;
     if (GetParam().accepted) {
         EXPECT_EQ(ReadAll(path), "bytes");
         return;
     }
-    EXPECT_TRUE(error.contains("not a regular file")) << error.toStdString();
+    EXPECT_TRUE(BuiltInMessageText(error).contains("not a regular file"))
+        << BuiltInMessageText(error).toStdString();
     struct stat after { };
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << kind;
@@ -136,9 +137,10 @@ TEST(AtomicFileTest, FullFileSystemFailsAndKeepsTheOldFile)
         for (int i = 0; i < 64 && filler.write(block) == block.size(); ++i) { }
     }
     for (const QByteArray& next : { QByteArray(300, 'n'), QByteArray(200 * 1024, 'n') }) {
-        QString error;
+        Message error;
         EXPECT_FALSE(WriteFileAtomically(path, next, &error)) << next.size();
-        EXPECT_TRUE(error.contains("the disk is full")) << error.toStdString();
+        EXPECT_TRUE(BuiltInMessageText(error).contains("the disk is full"))
+            << BuiltInMessageText(error).toStdString();
         EXPECT_EQ(ReadAll(path), kOld);
         EXPECT_EQ(Entries(fs.Path()), (QStringList { "filler", "p.kvled" }));
     }
@@ -146,9 +148,9 @@ TEST(AtomicFileTest, FullFileSystemFailsAndKeepsTheOldFile)
     // flush finds the disk full.
     XmlDocument doc;
     ASSERT_TRUE(doc.SetContent(QStringLiteral("<Main>%1</Main>").arg(QString(300, u'x'))));
-    QString error;
+    Message error;
     EXPECT_FALSE(doc.Save(path, &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(error.key.isEmpty());
     EXPECT_EQ(ReadAll(path), kOld);
     EXPECT_EQ(Entries(fs.Path()), (QStringList { "filler", "p.kvled" }));
 }
@@ -164,9 +166,9 @@ TEST(AtomicFileTest, FileSizeLimitFailsAndKeepsTheOldFile)
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit { 100, 100 };
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        QString error;
+        Message error;
         const bool written = WriteFileAtomically(path, QByteArray(5000, 'n'), &error);
-        ::_exit(!written && error.startsWith("Cannot write") ? 0 : 1);
+        ::_exit(!written && BuiltInMessageText(error).startsWith("Cannot write") ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -180,7 +182,7 @@ TEST(AtomicFileTest, CopyRefusesASourceThatIsNotARegularFile)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath("copy.png");
-    QString error;
+    Message error;
     EXPECT_FALSE(CopyFileAtomically(QStringLiteral("/dev/zero"), target, &error));
     EXPECT_FALSE(QFile::exists(target));
     WriteAll(dir.filePath("a.png"), "png");

@@ -1,9 +1,9 @@
-#include "model/ProjectFile.h"
-
 #include "TestSupport.h"
 #include "model/ItemFactory.h"
 #include "model/ItemKind.h"
 #include "model/ProjectCommands.h"
+#include "model/ProjectLoader.h"
+#include "model/ProjectSaver.h"
 #include "model/ProjectTree.h"
 #include "model/ProjectValues.h"
 #include "model/StyleText.h"
@@ -250,7 +250,7 @@ TEST_F(ProjectFileTest, FailuresKeepWhatWasRead)
         ProjectTree loaded(env, sink);
         ProjectLoader loader(loaded);
         EXPECT_FALSE(loader.Load(path)) << c.name;
-        EXPECT_FALSE(loader.LastError().isEmpty()) << c.name;
+        EXPECT_FALSE(loader.Error().key.isEmpty()) << c.name;
         EXPECT_EQ(loaded.ScreenNodes().size(), c.screensLeft) << c.name;
     }
     ProjectTree none(env, sink);

@@ -1,3 +1,4 @@
+#include "../common/OneAreaScreen.h"
 #include "compiler/ScreenDataBuilder.h"
 #include "config/LedConfig.h"
 #include "model/CAreaInfo.h"
@@ -21,21 +22,10 @@ TEST(CaptionCompile, TooLongSubtitleFailsWithTheOversizeMessage)
     RegisterCaptionItem(ItemFactory::Global());
     QTemporaryDir dir;
     LedConfig config { dir.filePath("LedConfig.ini") };
-    ModelEnvironment env;
-    AcceptingMessageSink sink;
-    ProjectTree tree { env, sink };
-    const NodeId screen = tree.AddDefaultScreen();
-    tree.ScreenOf(screen)->Width = 64;
-    tree.ScreenOf(screen)->Height = 16;
-    tree.Select(screen);
-    const NodeId program = tree.AddProgram();
-    const NodeId areaNode = tree.AddArea(kKindSubtitle);
-    CAreaInfo& area = *tree.AreaOf(areaNode);
-    area.SetRect(Rect { 0, 0, 64, 16 }, 1);
-    if (area.ItemCount() == 0) {
-        tree.AddItem(areaNode, kKindSubtitle);
-    }
-    auto& item = dynamic_cast<CCaptionInfo&>(*area.Item(0));
+    kavet::testing::OneAreaScreen one(kKindSubtitle, 64, 16);
+    ProjectTree& tree = one.tree;
+    AcceptingMessageSink& sink = one.sink;
+    auto& item = dynamic_cast<CCaptionInfo&>(one.Item());
     item.content = QString(5000, QChar(0x5B57)); // 5000 x 16 pixels on one line
     item.effect = 19;
     EXPECT_EQ(item.Draw(), 0);
@@ -44,9 +34,9 @@ TEST(CaptionCompile, TooLongSubtitleFailsWithTheOversizeMessage)
     ScreenDataBuilder builder(tree, config);
     builder.SetOutputPath(dir.filePath("st.bin"));
     std::vector<uint8_t> st;
-    EXPECT_FALSE(builder.Build(st, screen));
+    EXPECT_FALSE(builder.Build(st, one.screen));
     const QString expected = QStringLiteral("\"%1\"下\"%2\"分区信息内容过长，请修改后重新发送")
-                                 .arg(tree.Text(program), tree.Text(areaNode));
+                                 .arg(tree.Text(one.program), tree.Text(one.areaNode));
     EXPECT_EQ(builder.Error(), expected);
     EXPECT_EQ(sink.count, 1);
     EXPECT_EQ(sink.last.prefix, expected);

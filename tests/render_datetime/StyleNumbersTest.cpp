@@ -35,16 +35,25 @@ struct StyleKind {
     std::function<uint8_t(int)> colorByte;
 };
 
+// Loads a style list with `load` into fresh settings and reads the colour
+// field `color` of them.
+template<typename Settings>
+std::function<Loaded(const QStringList&)> LoadInto(
+    bool (*load)(const QStringList&, Settings&, FontDescription&), int32_t Settings::*color)
+{
+    return [load, color](const QStringList& f) {
+        Settings s;
+        FontDescription font;
+        EXPECT_TRUE(load(f, s, font));
+        return Loaded { s.*color, font.height };
+    };
+}
+
 std::vector<StyleKind> Kinds()
 {
     return {
         { "date", [] { return date::StoreDateStyle({}, {}); }, 8, 1,
-            [](const QStringList& f) {
-                date::DateSettings s;
-                FontDescription font;
-                EXPECT_TRUE(date::LoadDateStyle(f, s, font));
-                return Loaded { s.dateColor, font.height };
-            },
+            LoadInto(&date::LoadDateStyle, &date::DateSettings::dateColor),
             [](int color) {
                 date::DateSettings s;
                 s.dateColor = color;
@@ -54,12 +63,7 @@ std::vector<StyleKind> Kinds()
                 return out.at(22);
             } },
         { "timing", [] { return timing::StoreTimingStyle({}, {}); }, 1, 5,
-            [](const QStringList& f) {
-                timing::TimingSettings s;
-                FontDescription font;
-                EXPECT_TRUE(timing::LoadTimingStyle(f, s, font));
-                return Loaded { s.valueColor, font.height };
-            },
+            LoadInto(&timing::LoadTimingStyle, &timing::TimingSettings::valueColor),
             [](int color) {
                 timing::TimingSettings s;
                 s.valueColor = color;

@@ -1,3 +1,4 @@
+#include "common/OneAreaScreen.h"
 #include "compiler/ScreenDataBuilder.h"
 #include "config/LedConfig.h"
 #include "model/BigEndian.h"
@@ -21,30 +22,17 @@ TEST(DialCompileTest, ScreenWithADialAreaCompiles)
     RegisterDialItem(ItemFactory::Global());
     QTemporaryDir dir;
     LedConfig config { dir.filePath("LedConfig.ini") };
-    ModelEnvironment env;
-    AcceptingMessageSink sink;
-    ProjectTree tree { env, sink };
-    const NodeId screen = tree.AddDefaultScreen();
-    tree.ScreenOf(screen)->Width = 64;
-    tree.ScreenOf(screen)->Height = 64;
-    tree.Select(screen);
-    tree.AddProgram();
-    const NodeId area = tree.AddArea(kKindDial);
-    ASSERT_NE(area, 0u);
-    CAreaInfo& dialArea = *tree.AreaOf(area);
-    dialArea.SetRect(Rect { 0, 0, 64, 64 }, 1);
-    if (dialArea.Items().empty()) {
-        tree.AddItem(area, kKindDial);
-    }
-    auto& item = static_cast<CDialInfo&>(*dialArea.Item(0));
+    kavet::testing::OneAreaScreen one(kKindDial, 64, 64);
+    ASSERT_NE(one.areaNode, 0u);
+    auto& item = static_cast<CDialInfo&>(one.Item());
     item.settings.date.show = 1;
     ASSERT_EQ(item.Draw(), 1);
 
-    ScreenDataBuilder builder(tree, config);
+    ScreenDataBuilder builder(one.tree, config);
     builder.SetOutputPath(dir.filePath("st.bin"));
     builder.SetClock([] { return QDateTime(QDate(2026, 12, 13), QTime(14, 30, 15)); });
     std::vector<uint8_t> st;
-    ASSERT_TRUE(builder.Build(st, screen)) << builder.Error().toStdString();
+    ASSERT_TRUE(builder.Build(st, one.screen)) << builder.Error().toStdString();
 
     // Find the payload through its second hand table and check that its
     // offsets were turned into file positions of the same structures.

@@ -26,30 +26,8 @@ TEST(PictureCompileTest, ScreenWithPictureAnimationAndTableCompiles)
     ModelEnvironment env;
     AcceptingMessageSink sink;
     ProjectTree tree(env, sink);
-    const NodeId screen = tree.AddDefaultScreen();
-    tree.ScreenOf(screen)->Width = 128;
-    tree.ScreenOf(screen)->Height = 32;
-    tree.Select(screen);
-    tree.AddProgram();
-    const struct {
-        int kind;
-        Rect rect;
-        const char* content;
-    } areas[] = {
-        { kKindPicture, { 0, 0, 64, 32 }, "Project/p.png" },
-        { kKindAnimation, { 64, 0, 80, 8 }, "Project/a.gif" },
-        { kKindTable, { 64, 8, 128, 32 }, "Project/missing.tab" },
-    };
-    for (const auto& a : areas) {
-        const NodeId node = tree.AddArea(a.kind);
-        tree.AreaOf(node)->SetRect(a.rect, 1);
-        CInfo* item = tree.AddItem(node, a.kind);
-        ASSERT_NE(item, nullptr);
-        item->content = QString::fromLatin1(a.content);
-        item->effect = 1;
-        ASSERT_TRUE(item->AfterLoad()) << a.content;
-        EXPECT_GT(item->Draw(), 0) << a.content;
-    }
+    const NodeId screen = AddMediaScreen(tree, "Project/missing.tab");
+    ASSERT_FALSE(HasFailure());
 
     LedConfig config(home.filePath(QStringLiteral("LedConfig.ini")));
     ScreenDataBuilder builder(tree, config);

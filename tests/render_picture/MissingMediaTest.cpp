@@ -5,7 +5,8 @@
 #include "model/MessageKeys.h"
 #include "model/MessageSink.h"
 #include "model/ProjectCommands.h"
-#include "model/ProjectFile.h"
+#include "model/ProjectLoader.h"
+#include "model/ProjectSaver.h"
 #include "model/ProjectTree.h"
 #include "render/table/TableFile.h"
 
@@ -44,29 +45,10 @@ protected:
         ASSERT_TRUE(WriteBytes(File("a.gif"), MakeGif(16, 8, 5)));
         ASSERT_TRUE(SaveTable(CTable(2, 3), File("t.tab")));
 
-        const NodeId screen = tree.AddDefaultScreen();
-        tree.ScreenOf(screen)->Width = 128;
-        tree.ScreenOf(screen)->Height = 32;
-        tree.Select(screen);
-        tree.AddProgram();
-        const struct {
-            int kind;
-            Rect rect;
-            const char* content;
-        } areas[] = {
-            { kKindPicture, { 0, 0, 64, 32 }, "Project/p.png" },
-            { kKindAnimation, { 64, 0, 80, 8 }, "Project/a.gif" },
-            { kKindTable, { 64, 8, 128, 32 }, "Project/t.tab" },
-        };
-        for (const auto& a : areas) {
-            const NodeId node = tree.AddArea(a.kind);
-            tree.AreaOf(node)->SetRect(a.rect, 1);
-            CInfo* item = tree.AddItem(node, a.kind);
-            ASSERT_NE(item, nullptr);
-            item->content = QString::fromLatin1(a.content);
-            item->effect = 1;
-            ASSERT_TRUE(item->AfterLoad());
-            ASSERT_TRUE(item->unreadableMedia.isEmpty()) << a.content;
+        AddMediaScreen(tree, "Project/t.tab");
+        ASSERT_FALSE(HasFailure());
+        for (NodeId area : tree.Children(tree.Children(tree.ScreenNodes().front()).front())) {
+            ASSERT_TRUE(tree.AreaOf(area)->Item(0)->unreadableMedia.isEmpty());
         }
         ASSERT_TRUE(ProjectSaver(tree).Save(Path("p.kvled"), false));
     }
@@ -135,9 +117,9 @@ TEST_F(MediaProject, CorruptTableIsNeverSavedOver)
     ASSERT_TRUE(ProjectLoader(loaded).Load(Path("p.kvled")));
     const NodeId table = loaded.Children(loaded.Children(loaded.ScreenNodes().front()).front()).back();
     auto& item = dynamic_cast<CTableInfo&>(*loaded.AreaOf(table)->Items().front());
-    QString error;
+    Message error;
     EXPECT_FALSE(item.SaveTableFile(CTable(), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("Project/t.tab")));
+    EXPECT_TRUE(BuiltInMessageText(error).contains(QStringLiteral("Project/t.tab")));
     EXPECT_EQ(ReadAll(File("t.tab")), QByteArray("\x02\x00", 2));
 }
 

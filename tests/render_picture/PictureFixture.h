@@ -4,7 +4,9 @@
 #include "model/CAreaInfo.h"
 #include "model/CScreenInfo.h"
 #include "model/ItemFactory.h"
+#include "model/ItemKind.h"
 #include "model/ModelEnvironment.h"
+#include "model/ProjectTree.h"
 #include "render/picture/CImageInfo.h"
 #include "render/table/CTableInfo.h"
 
@@ -123,6 +125,42 @@ inline QByteArray MakeGif(int width, int height, int frames)
     }
     gif.append('\x3B');
     return gif;
+}
+
+// Adds a 128 x 32 screen with one program to `tree`: a picture area, an
+// animation area and a table area whose items show "Project/p.png",
+// "Project/a.gif" and `tableFile`, each loaded and drawn. Returns the screen;
+// check HasFailure() after it.
+inline NodeId AddMediaScreen(ProjectTree& tree, const char* tableFile)
+{
+    const NodeId screen = tree.AddDefaultScreen();
+    tree.ScreenOf(screen)->Width = 128;
+    tree.ScreenOf(screen)->Height = 32;
+    tree.Select(screen);
+    tree.AddProgram();
+    const struct {
+        int kind;
+        Rect rect;
+        const char* content;
+    } areas[] = {
+        { kKindPicture, { 0, 0, 64, 32 }, "Project/p.png" },
+        { kKindAnimation, { 64, 0, 80, 8 }, "Project/a.gif" },
+        { kKindTable, { 64, 8, 128, 32 }, tableFile },
+    };
+    for (const auto& a : areas) {
+        const NodeId node = tree.AddArea(a.kind);
+        tree.AreaOf(node)->SetRect(a.rect, 1);
+        CInfo* item = tree.AddItem(node, a.kind);
+        EXPECT_NE(item, nullptr) << a.content;
+        if (item == nullptr) {
+            return screen;
+        }
+        item->content = QString::fromLatin1(a.content);
+        item->effect = 1;
+        EXPECT_TRUE(item->AfterLoad()) << a.content;
+        EXPECT_GT(item->Draw(), 0) << a.content;
+    }
+    return screen;
 }
 
 } // namespace kavet::testing

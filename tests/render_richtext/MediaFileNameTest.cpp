@@ -16,9 +16,9 @@ TEST(MediaFileName, NumberedWhileTaken)
 
     QStringList names;
     for (int i = 0; i < 3; ++i) {
-        QString error;
+        Message error;
         const QString path = MediaFileName::CreateEmpty(folder, when, QStringLiteral("rtf"), &error);
-        ASSERT_FALSE(path.isEmpty()) << error.toStdString();
+        ASSERT_FALSE(path.isEmpty()) << BuiltInMessageText(error).toStdString();
         EXPECT_EQ(QFileInfo(path).size(), 0);
         names << QFileInfo(path).fileName();
     }

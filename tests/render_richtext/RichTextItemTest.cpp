@@ -317,9 +317,9 @@ TEST(RichTextItem, NewItemsGetTheirOwnFile)
     while (f.area.ItemCount() < CAreaInfo::kMaxItems) {
         f.area.CreateItem(kKindRichText);
     }
-    QString key;
-    EXPECT_EQ(RichTextItems::Create(f.area, false, when, &key), nullptr);
-    EXPECT_EQ(key, QString::fromLatin1(keys::kTooManyItems));
+    Message refusal;
+    EXPECT_EQ(RichTextItems::Create(f.area, false, when, &refusal), nullptr);
+    EXPECT_EQ(refusal.key, QString::fromLatin1(keys::kTooManyItems));
     AppPaths::SetCurrent(AppPaths(QDir::currentPath()));
 }
 
@@ -374,7 +374,7 @@ TEST(RichTextItem, CompilesIntoScreenData)
     ASSERT_TRUE(s.Build(st, error)) << error.toStdString();
     ScreenDataInspector inspector;
     const QByteArray file(reinterpret_cast<const char*>(st.data()), static_cast<qsizetype>(st.size()));
-    ASSERT_TRUE(inspector.Inspect(file)) << inspector.Error().toStdString();
+    ASSERT_TRUE(inspector.Inspect(file)) << BuiltInMessageText(inspector.Error()).toStdString();
     const QString text = inspector.Lines().join('\n');
     EXPECT_TRUE(text.contains(QStringLiteral("effect 1, speed 3, hold 3, width 64, count 3")))
         << text.toStdString();

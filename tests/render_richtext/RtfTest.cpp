@@ -323,8 +323,9 @@ TEST_F(Rtf, FilesLoadAndSave)
     QTextDocument doc;
     QTextCursor(&doc).insertText(QStringLiteral("保存"),
         Chars(QStringLiteral("宋体"), 13, false, false, false, false, QColor(255, 0, 0)));
+    Message failure;
+    ASSERT_TRUE(SaveRtfFile(path, doc, &failure)) << BuiltInMessageText(failure).toStdString();
     QString error;
-    ASSERT_TRUE(SaveRtfFile(path, doc, &error)) << error.toStdString();
     QTextDocument read;
     ASSERT_TRUE(LoadRtfFile(path, read, &error)) << error.toStdString();
     EXPECT_EQ(Describe(read), Describe(doc));

@@ -170,8 +170,9 @@ TEST(TableFile, FileRoundTripAndMissingFile)
     const QString path = dir.filePath(QStringLiteral("t.tab"));
     CTable table(2, 3);
     table.Cell(2, 3).text = QStringLiteral("末");
+    Message failure;
+    ASSERT_TRUE(SaveTable(table, path, &failure)) << BuiltInMessageText(failure).toStdString();
     QString error;
-    ASSERT_TRUE(SaveTable(table, path, &error)) << error.toStdString();
     CTable loaded;
     ASSERT_TRUE(LoadTable(path, loaded, &error));
     EXPECT_EQ(loaded.Cell(2, 3).text, QStringLiteral("末"));

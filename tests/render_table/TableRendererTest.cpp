@@ -58,7 +58,7 @@ TEST_F(TableImage, NewTableHasOnlyItsGridLines)
     }
 }
 
-TEST(TableLayout, VerticalPlacement)
+TEST(TableRenderer, VerticalPlacement)
 {
     struct Case {
         uint32_t format;
@@ -78,7 +78,7 @@ TEST(TableLayout, VerticalPlacement)
     for (const Case& c : cases) {
         uint32_t format = c.format;
         const QRect placed
-            = TableLayout::PlaceVertically(QRect(QPoint(10, 100), QPoint(69, 128)), format, c.textHeight);
+            = TableRenderer::PlaceVertically(QRect(QPoint(10, 100), QPoint(69, 128)), format, c.textHeight);
         EXPECT_EQ(placed.top(), c.top) << std::hex << c.format;
         EXPECT_EQ(placed.bottom() + 1, c.bottom) << std::hex << c.format;
         EXPECT_EQ(format, c.formatAfter) << std::hex << c.format;
@@ -93,9 +93,9 @@ TEST_F(TableImage, CentredTextSitsInThePlacedBand)
     table.Cell(1, 1).format = 0x2014;
     table.Cell(1, 1).textColor = 0x00FF00;
     const QImage image = RenderTable(table);
-    const QFont font = TableLayout::FontOf(*table.Cell(1, 1).font);
+    const QFont font = TableRenderer::FontOf(*table.Cell(1, 1).font);
     const int h
-        = TableLayout::TextHeight(QStringLiteral("W"), font, 80 - 2 * TableLayout::CellMargin(), true);
+        = TableRenderer::TextHeight(QStringLiteral("W"), font, 80 - 2 * TableRenderer::CellMargin(), true);
     ASSERT_LT(h, 29);
     const int top = (29 - h) / 2;
     int green = 0;
@@ -105,7 +105,7 @@ TEST_F(TableImage, CentredTextSitsInThePlacedBand)
                 ++green;
                 EXPECT_GE(y, top) << x << "," << y;
                 EXPECT_LT(y, top + h) << x << "," << y;
-                EXPECT_GE(x, 1 + TableLayout::CellMargin());
+                EXPECT_GE(x, 1 + TableRenderer::CellMargin());
             }
         }
     }
@@ -143,8 +143,8 @@ TEST_F(TableImage, LinesThatDoNotFitAreNotDrawn)
     table.rowHeights[1] = 20;
     table.Cell(1, 1).text = QStringLiteral("one\ntwo\nthree");
     const QImage image = RenderTable(table);
-    const QFont font = TableLayout::FontOf(*table.Cell(1, 1).font);
-    const int lineHeight = TableLayout::TextHeight(QStringLiteral("x"), font, 60, true);
+    const QFont font = TableRenderer::FontOf(*table.Cell(1, 1).font);
+    const int lineHeight = TableRenderer::TextHeight(QStringLiteral("x"), font, 60, true);
     ASSERT_GT(lineHeight * 2, 19);
     EXPECT_EQ(LitIn(image, 2, lineHeight, 79, 18), 0) << "only whole lines are drawn";
     EXPECT_GT(LitIn(image, 2, 1, 79, lineHeight - 1), 0);

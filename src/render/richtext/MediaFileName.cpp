@@ -1,7 +1,10 @@
 #include "render/richtext/MediaFileName.h"
 
+#include "model/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 
 namespace kavet::MediaFileName {
 
@@ -36,32 +39,34 @@ QString NextFree(const QString& folder, const QDateTime& when, const QString& ex
     return {};
 }
 
-QString CreateEmpty(const QString& folder, const QDateTime& when, const QString& extension, QString* error)
+QString CreateEmpty(const QString& folder, const QDateTime& when, const QString& extension, Message* failure)
 {
-    if (!QDir().mkpath(folder)) {
-        if (error) {
-            *error = QStringLiteral("cannot create folder %1").arg(folder);
+    const auto fail = [failure](Message reason) {
+        if (failure) {
+            *failure = std::move(reason);
         }
-        return {};
-    }
+        return QString();
+    };
     const QString stem = Stem(when);
+    errno = 0;
+    if (!QDir().mkpath(folder)) {
+        // The first name says where, the system's reason why; something
+        // that exists but is no folder stands in the way of the folder.
+        const int code = errno != 0 && errno != EEXIST ? errno : ENOTDIR;
+        return fail(WriteFailure(Candidate(folder, stem, 0, extension), code));
+    }
     for (int n = 0; n <= kMaxNumber; ++n) {
         const QString path = Candidate(folder, stem, n, extension);
         QFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             return path;
         }
+        const int code = errno;
         if (!file.exists()) {
-            if (error) {
-                *error = QStringLiteral("cannot create %1: %2").arg(path, file.errorString());
-            }
-            return {};
+            return fail(WriteFailure(path, code));
         }
     }
-    if (error) {
-        *error = QStringLiteral("no free file name in %1").arg(folder);
-    }
-    return {};
+    return fail(WriteFailure(Candidate(folder, stem, kMaxNumber, extension), EEXIST));
 }
 
 } // namespace kavet::MediaFileName

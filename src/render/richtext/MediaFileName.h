@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/MessageSink.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -19,9 +21,10 @@ QString Stem(const QDateTime& when);
 QString NextFree(const QString& folder, const QDateTime& when, const QString& extension);
 
 // Creates `folder` when missing and then the first free file, empty, so that
-// two callers never get the same name. Empty path with `error` on failure.
+// two callers never get the same name. Empty path with `failure` set when
+// the folder or the file cannot be made.
 QString CreateEmpty(
-    const QString& folder, const QDateTime& when, const QString& extension, QString* error = nullptr);
+    const QString& folder, const QDateTime& when, const QString& extension, Message* failure = nullptr);
 
 } // namespace MediaFileName
 

@@ -14,20 +14,20 @@ namespace kavet::RichTextItems {
 
 namespace {
 
-CRichTextInfo* Refuse(QString* messageKey, const char* key)
+CRichTextInfo* Refuse(Message* failure, const char* key)
 {
-    if (messageKey) {
-        *messageKey = QString::fromLatin1(key);
+    if (failure) {
+        *failure = MessageOf(key);
     }
     return nullptr;
 }
 
 } // namespace
 
-CRichTextInfo* Create(CAreaInfo& area, bool singleLine, const QDateTime& when, QString* messageKey)
+CRichTextInfo* Create(CAreaInfo& area, bool singleLine, const QDateTime& when, Message* failure)
 {
     if (area.ItemCount() >= CAreaInfo::kMaxItems) {
-        return Refuse(messageKey, keys::kTooManyItems);
+        return Refuse(failure, keys::kTooManyItems);
     }
     const char* failed = singleLine ? kAddSingleLineFailed : kAddMultiLineFailed;
     CInfo* made = area.CreateItem(kKindRichText);
@@ -36,13 +36,13 @@ CRichTextInfo* Create(CAreaInfo& area, bool singleLine, const QDateTime& when, Q
         if (made != nullptr) {
             area.RemoveItem(made);
         }
-        return Refuse(messageKey, failed);
+        return Refuse(failure, failed);
     }
-    const QString path
-        = MediaFileName::CreateEmpty(AppPaths::Current().ProjectFolder(), when, QStringLiteral("rtf"));
+    const QString path = MediaFileName::CreateEmpty(
+        AppPaths::Current().ProjectFolder(), when, QStringLiteral("rtf"), failure);
     if (path.isEmpty()) {
         area.RemoveItem(item);
-        return Refuse(messageKey, failed);
+        return nullptr;
     }
     item->SetLineMode(
         QString::fromLatin1(singleLine ? CRichTextInfo::kSingleLine : CRichTextInfo::kMultiLine));

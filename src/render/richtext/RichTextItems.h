@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/MessageSink.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -21,9 +23,10 @@ inline constexpr const char* kDeleteFileFailed = "FailedToDeleteFile";
 // A new item at the end of `area`: multi-line ("M", aligned to the top) or
 // single-line ("S", centred), whose content is a new empty file named after
 // `when` in the program's "Project" folder, stored as ".\Project\<name>".
-// Null with the message key in `messageKey` when the area is full or the
-// item or its file cannot be made (the area is then unchanged).
-CRichTextInfo* Create(CAreaInfo& area, bool singleLine, const QDateTime& when, QString* messageKey = nullptr);
+// Null with the message in `failure` when the area is full or the item or
+// its file cannot be made (the area is then unchanged); a file that cannot
+// be made names the file and the system's reason.
+CRichTextInfo* Create(CAreaInfo& area, bool singleLine, const QDateTime& when, Message* failure = nullptr);
 
 // Deletes the item's document. Only files inside the "Project" folder are
 // deleted; false when such a file exists and cannot be removed.

@@ -203,9 +203,9 @@ bool RichTextLayout::Load(const QString& path, QString* error)
     return LoadRtfFile(path, doc_, error);
 }
 
-bool RichTextLayout::Save(const QString& path, QString* error) const
+bool RichTextLayout::Save(const QString& path, Message* failure) const
 {
-    return SaveRtfFile(path, doc_, error);
+    return SaveRtfFile(path, doc_, failure);
 }
 
 int RichTextLayout::TextLength() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Geometry.h"
+#include "model/MessageSink.h"
 #include "render/richtext/RichTextUnits.h"
 
 #include <QString>
@@ -39,7 +40,7 @@ public:
     // unchanged) with a reason when the file cannot be read.
     bool Load(const QString& path, QString* error = nullptr);
     // Writes the document as an RTF file, replacing it.
-    bool Save(const QString& path, QString* error = nullptr) const;
+    bool Save(const QString& path, Message* failure = nullptr) const;
 
     // The number of characters of the document.
     int TextLength() const;

@@ -45,9 +45,9 @@ bool LoadRtfFile(const QString& path, QTextDocument& doc, QString* error)
     return true;
 }
 
-bool SaveRtfFile(const QString& path, const QTextDocument& doc, QString* error)
+bool SaveRtfFile(const QString& path, const QTextDocument& doc, Message* failure)
 {
-    return WriteFileAtomically(path, WriteRtf(doc), error);
+    return WriteFileAtomically(path, WriteRtf(doc), failure);
 }
 
 } // namespace kavet

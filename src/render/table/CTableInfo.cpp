@@ -3,6 +3,7 @@
 #include "model/AppPaths.h"
 #include "model/ItemFactory.h"
 #include "model/ItemKind.h"
+#include "model/MessageKeys.h"
 #include "render/table/TableFile.h"
 #include "render/table/TableRenderer.h"
 
@@ -44,15 +45,16 @@ bool CTableInfo::LoadTableFile(const QString& path, CTable& table, QString* erro
     return true;
 }
 
-bool CTableInfo::SaveTableFile(const CTable& table, QString* error) const
+bool CTableInfo::SaveTableFile(const CTable& table, Message* failure) const
 {
     if (!unreadableMedia.isEmpty()) {
-        if (error) {
-            *error = QStringLiteral("%1 could not be read; it is kept as it is").arg(unreadableMedia);
+        if (failure) {
+            *failure = MessageOf(keys::kMediaFileUnreadable);
+            failure->prefix = unreadableMedia;
         }
         return false;
     }
-    return SaveTable(table, AppPaths::Current().Resolve(content), error);
+    return SaveTable(table, AppPaths::Current().Resolve(content), failure);
 }
 
 int CTableInfo::RenderTable(const CTable& table)

@@ -35,7 +35,7 @@ public:
     // Writes `table` to the item's file; refused while the item's file could
     // not be read at load, so an unreadable file is never replaced by what
     // the editor made of it.
-    bool SaveTableFile(const CTable& table, QString* error = nullptr) const;
+    bool SaveTableFile(const CTable& table, Message* failure = nullptr) const;
 };
 
 // Registers tables (kind 5) with `factory`.

@@ -248,9 +248,9 @@ QByteArray SaveTable(const CTable& table)
     return std::move(w.Bytes());
 }
 
-bool SaveTable(const CTable& table, const QString& path, QString* error)
+bool SaveTable(const CTable& table, const QString& path, Message* failure)
 {
-    return WriteFileAtomically(path, SaveTable(table), error);
+    return WriteFileAtomically(path, SaveTable(table), failure);
 }
 
 bool LoadTable(QByteArrayView bytes, CTable& table, QString* error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/MessageSink.h"
 #include "render/table/CTable.h"
 
 #include <QByteArray>
@@ -17,7 +18,7 @@ namespace kavet {
 // The bytes of `table` as a ".tab" file.
 QByteArray SaveTable(const CTable& table);
 // Writes the file atomically. False with a reason in `error` on failure.
-bool SaveTable(const CTable& table, const QString& path, QString* error = nullptr);
+bool SaveTable(const CTable& table, const QString& path, Message* failure = nullptr);
 
 // Reads a ".tab" file from memory into `table`. On failure `table` is left
 // unchanged and `error` says where the file went wrong.

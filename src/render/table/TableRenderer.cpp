@@ -41,7 +41,7 @@ Laid LayOut(const QString& text, const QFont& font, int width, bool wordWrap)
 
 } // namespace
 
-namespace TableLayout {
+namespace TableRenderer {
 
 QFont FontOf(const GridCellFont& font)
 {
@@ -90,7 +90,7 @@ QRect PlaceVertically(const QRect& rect, uint32_t& format, int textHeight)
     return placed;
 }
 
-} // namespace TableLayout
+} // namespace TableRenderer
 
 namespace {
 
@@ -135,7 +135,7 @@ void DrawCellText(QPainter& p, const QRect& rect, const QString& text, const QFo
 {
     const int width = rect.width();
     const Laid laid = LayOut(text, font, width, format & CellFormat::kWordBreak);
-    const QRect placed = TableLayout::PlaceVertically(rect, format, laid.height);
+    const QRect placed = TableRenderer::PlaceVertically(rect, format, laid.height);
     p.save();
     p.setClipRect(placed);
     p.setFont(font);
@@ -197,8 +197,8 @@ QImage RenderTable(const CTable& table)
         p.fillRect(QRect(F, y, TW - F, 1), gridColor);
     }
 
-    const QFont defaultFont = TableLayout::DefaultCellFont();
-    const int margin = TableLayout::CellMargin();
+    const QFont defaultFont = TableRenderer::DefaultCellFont();
+    const int margin = TableRenderer::CellMargin();
     for (int r = 1; r < table.RowCount(); ++r) {
         for (int c = 1; c < table.ColumnCount(); ++c) {
             const CGridCell& cell = table.Cell(r, c);
@@ -229,7 +229,7 @@ QImage RenderTable(const CTable& table)
                 continue;
             }
             p.setPen(RgbColor(static_cast<uint32_t>(cell.textColor)));
-            const QFont font = cell.font ? TableLayout::FontOf(*cell.font) : defaultFont;
+            const QFont font = cell.font ? TableRenderer::FontOf(*cell.font) : defaultFont;
             const QRect textRect(QPoint(x0 + margin, y0), QPoint(x1 - margin - 1, y1 - 1));
             DrawCellText(
                 p, textRect, cell.text, font, cell.format | CellFormat::kEditControl | CellFormat::kNoPrefix);

@@ -18,7 +18,7 @@ namespace kavet {
 QImage RenderTable(const CTable& table);
 
 // The pieces of the drawing, for the editor's measurements and the tests.
-namespace TableLayout {
+namespace TableRenderer {
 
 // The default cell font: the new-cell font.
 QFont DefaultCellFont();
@@ -37,6 +37,6 @@ int TextHeight(const QString& text, const QFont& font, int width, bool wordWrap)
 // that was applied.
 QRect PlaceVertically(const QRect& rect, uint32_t& format, int textHeight);
 
-} // namespace TableLayout
+} // namespace TableRenderer
 
 } // namespace kavet
