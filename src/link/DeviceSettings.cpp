@@ -230,7 +230,7 @@ QString CalibrationText(const CalibrationSetting& setting)
         break;
     }
     return QStringLiteral("2*%1|%2:%3")
-        .arg(setting.earlier ? u'-' : u'+')
+        .arg(setting.earlier ? QStringLiteral("-") : QStringLiteral("+"))
         .arg(std::clamp(setting.hours, 0, kMaxAdjustField))
         .arg(std::clamp(setting.minutes, 0, kMaxAdjustField));
 }

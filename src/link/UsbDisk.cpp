@@ -78,9 +78,11 @@ public:
         if (::lstat(target_.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
             return OpenFailure(path_, EISDIR);
         }
+        // A disk that takes no new file (write-protected, full) fails the
+        // save like a write that does not go through.
         fd_ = ::mkostemp(temp_.data(), O_CLOEXEC | O_SYNC);
         if (fd_ < 0) {
-            return OpenFailure(path_, errno);
+            return SaveFailure(path_, errno);
         }
         staged_ = true;
         const uint8_t* p = bytes.data();

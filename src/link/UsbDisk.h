@@ -85,9 +85,10 @@ Bytes PadToSectors(ByteView data, size_t sectorSize);
 // back. So a failure leaves every existing file of the folder as it was.
 // A file of that name that is a symbolic link is replaced, never followed:
 // nothing outside the folder is written. Failures carry the message
-// "OpenFileFailedPleaseTryAgain" (the folder or a file cannot be created)
-// or "SaveError" (a write, flush, close or rename failed: a full disk, a
-// pulled stick).
+// "OpenFileFailedPleaseTryAgain" (the folder is missing, or a file's name is
+// taken by a folder) or "SaveError" (a file cannot be created, or a write,
+// flush, close or rename failed: a write-protected or full disk, a pulled
+// stick).
 LinkOutcome WriteUsbFiles(
     const QString& folder, ByteView conRom, std::optional<ByteView> screenData, const DiskSystem& disks);
 
