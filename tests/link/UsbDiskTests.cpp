@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
+#include <sched.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -176,57 +179,93 @@ TEST_F(UsbExportTest, AMissingFolderCannotBeOpened)
     ExpectScreenUnchanged();
 }
 
-// A read-only disk: nothing can be created. Root writes anyway, so the case
-// runs only where the folder's permissions hold.
+namespace {
+
+// The exit code of a child process that could not set up its case.
+constexpr int kChildCannotSetUp = 77;
+
+// Runs `body` in a child process and returns its exit code.
+int InChild(const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(body());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+// Makes `folder` read-only for this process: its permissions where they
+// bind the user, else (root) a read-only mount of it in a mount namespace
+// of its own. False when neither can be had.
+bool MakeReadOnly(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (::geteuid() != 0) {
+        return ::chmod(path.constData(), 0555) == 0;
+    }
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+        && ::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0
+        && ::mount(nullptr, path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+// The export in a child process must fail with "SaveError" and leave the
+// screen's settings as they were; the folder is checked by the caller.
+int ExpectSaveErrorInChild(
+    CScreenInfo& screen, const DeviceSettings& settings, const QString& folder, const DiskSystem& disks)
+{
+    const QString before = screen.Brightness;
+    const LinkOutcome outcome
+        = ExportScreenToUsb(screen, settings, std::nullopt, ScreenData(64 * 1024), folder, disks);
+    if (outcome) {
+        return 11;
+    }
+    if (!outcome.message || outcome.message->key != QStringLiteral("SaveError")) {
+        return 12;
+    }
+    return screen.Brightness == before ? 0 : 13;
+}
+
+constexpr const char* kChildCodes = "77 no setup, 11 succeeded, 12 other message, 13 settings changed";
+
+} // namespace
+
+// A write-protected disk: nothing can be created on it.
 TEST_F(UsbExportTest, AReadOnlyDiskReportsSaveError)
 {
-    ASSERT_EQ(::chmod(QFile::encodeName(disk_.path()).constData(), 0555), 0);
-    const bool rootWritesAnyway = ::access(QFile::encodeName(disk_.path()).constData(), W_OK) == 0;
-    const LinkOutcome outcome
-        = rootWritesAnyway ? LinkOutcome::Success() : ExportScreenToUsb(screen_, settings_, std::nullopt, ScreenData(10), disk_.path(), disks_);
+    const int code = InChild([&] {
+        if (!MakeReadOnly(disk_.path())) {
+            return kChildCannotSetUp;
+        }
+        return ExpectSaveErrorInChild(screen_, settings_, disk_.path(), disks_);
+    });
     ::chmod(QFile::encodeName(disk_.path()).constData(), 0755);
-    if (rootWritesAnyway) {
-        GTEST_SKIP() << "the folder's permissions do not bind this user";
+    if (code == kChildCannotSetUp) {
+        GTEST_SKIP() << "no read-only folder can be made here";
     }
-    ASSERT_FALSE(outcome);
-    ASSERT_TRUE(outcome.message);
-    EXPECT_EQ(outcome.message->key, "SaveError");
+    EXPECT_EQ(code, 0) << kChildCodes;
     ExpectOldFilesOnly();
     ExpectScreenUnchanged();
 }
 
-// A disk that fills up while LedRom is written: a child process exports
-// with a file size limit below the screen data, as a full stick would
-// refuse it. The export fails with "SaveError", and neither the screen's
-// settings nor a file of the disk changed.
+// A disk that fills up while LedRom is written: the child exports with a
+// file size limit below the screen data, as a full stick would refuse it.
 TEST_F(UsbExportTest, AFullDiskReportsSaveErrorAndChangesNothing)
 {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const int code = InChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit { 16 * 1024, 16 * 1024 };
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            ::_exit(10);
+            return kChildCannotSetUp;
         }
-        const LinkOutcome outcome
-            = ExportScreenToUsb(screen_, settings_, std::nullopt, ScreenData(64 * 1024), disk_.path(), disks_);
-        if (outcome) {
-            ::_exit(11);
-        }
-        if (!outcome.message || outcome.message->key != QStringLiteral("SaveError")) {
-            ::_exit(12);
-        }
-        if (screen_.Brightness != CScreenInfo(env_).Brightness) {
-            ::_exit(13);
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no limit, 11 succeeded, 12 other message, 13 settings changed";
+        return ExpectSaveErrorInChild(screen_, settings_, disk_.path(), disks_);
+    });
+    EXPECT_EQ(code, 0) << kChildCodes;
     ExpectOldFilesOnly();
+    ExpectScreenUnchanged();
 }
 
 // The system's disks from a sysfs tree made for the test: the device number
