@@ -32,8 +32,8 @@ LinkOutcome OpenFailure(const QString& path, int code)
 
 LinkOutcome SaveFailure(const QString& path, int code)
 {
-    return LinkOutcome::Failure(
-        LinkError::Io, "cannot write " + path.toStdString() + ": " + SystemError(code), MessageOf(kSaveError));
+    return LinkOutcome::Failure(LinkError::Io,
+        "cannot write " + path.toStdString() + ": " + SystemError(code), MessageOf(kSaveError));
 }
 
 // A small sysfs attribute as trimmed text; empty when it cannot be read.
@@ -54,7 +54,8 @@ public:
     StagedFile(const QString& folder, const QString& name)
         : path_(QDir(folder).filePath(name))
         , target_(QFile::encodeName(path_))
-        , temp_(QFile::encodeName(QDir(folder).filePath(QStringLiteral(".") + name + QStringLiteral(".XXXXXX"))))
+        , temp_(QFile::encodeName(
+              QDir(folder).filePath(QStringLiteral(".") + name + QStringLiteral(".XXXXXX"))))
     {
     }
     StagedFile(const StagedFile&) = delete;
@@ -85,6 +86,11 @@ public:
             return SaveFailure(path_, errno);
         }
         staged_ = true;
+        // A temporary file is made readable by its owner only; the disk's
+        // files are for anyone to read.
+        if (::fchmod(fd_, 0644) != 0) {
+            return SaveFailure(path_, errno);
+        }
         const uint8_t* p = bytes.data();
         size_t left = bytes.size();
         while (left > 0) {
@@ -182,7 +188,10 @@ bool IsBelievableSectorSize(size_t size)
 
 } // namespace
 
-SystemDisks::SystemDisks(QString sysfs) : sysfs_(std::move(sysfs)) { }
+SystemDisks::SystemDisks(QString sysfs)
+    : sysfs_(std::move(sysfs))
+{
+}
 
 QString SystemDisks::DiskFolder(const QString& folder) const
 {
@@ -190,7 +199,8 @@ QString SystemDisks::DiskFolder(const QString& folder) const
     if (::stat(QFile::encodeName(folder).constData(), &st) != 0) {
         return {};
     }
-    const QString link = QStringLiteral("%1/dev/block/%2:%3").arg(sysfs_).arg(major(st.st_dev)).arg(minor(st.st_dev));
+    const QString link
+        = QStringLiteral("%1/dev/block/%2:%3").arg(sysfs_).arg(major(st.st_dev)).arg(minor(st.st_dev));
     const QFileInfo device(link);
     if (!device.exists()) {
         return {};
@@ -218,7 +228,8 @@ size_t SystemDisks::SectorSize(const QString& folder) const
         return kDefaultSectorSize;
     }
     bool ok = false;
-    const qulonglong size = ReadAttribute(disk + QStringLiteral("/queue/logical_block_size")).toULongLong(&ok);
+    const qulonglong size
+        = ReadAttribute(disk + QStringLiteral("/queue/logical_block_size")).toULongLong(&ok);
     return ok && IsBelievableSectorSize(size_t(size)) ? size_t(size) : kDefaultSectorSize;
 }
 

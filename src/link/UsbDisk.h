@@ -60,7 +60,10 @@ private:
 // for again.
 class UsbDiskChoice {
 public:
-    explicit UsbDiskChoice(const DiskSystem& disks) : disks_(disks) { }
+    explicit UsbDiskChoice(const DiskSystem& disks)
+        : disks_(disks)
+    {
+    }
 
     // The remembered folder when it is still on a removable drive;
     // otherwise `ask` is called (empty: the user cancelled, and so is the

@@ -190,8 +190,10 @@ TEST(DeviceSettingsDialogs, BrightnessRules)
     const auto timed = BrightnessCommand(Brightness(BrightnessMode::Timed, 16, { { 7, 5, 1 } }));
     ASSERT_TRUE(timed);
     EXPECT_EQ(timed->frame, BuildTimedBrightnessFrame(std::vector<BrightnessEntry> { { 7, 5, 1 } }).value());
-    EXPECT_EQ(BrightnessCommand(Brightness(BrightnessMode::CancelTimed))->frame, BuildCancelTimedBrightnessFrame());
-    EXPECT_EQ(BrightnessCommand(Brightness(BrightnessMode::Manual, 1))->frame, BuildManualBrightnessFrame(1).value());
+    EXPECT_EQ(
+        BrightnessCommand(Brightness(BrightnessMode::CancelTimed))->frame, BuildCancelTimedBrightnessFrame());
+    EXPECT_EQ(BrightnessCommand(Brightness(BrightnessMode::Manual, 1))->frame,
+        BuildManualBrightnessFrame(1).value());
 
     EXPECT_TRUE(ControlsFor(BrightnessMode::Manual).levelList);
     EXPECT_FALSE(ControlsFor(BrightnessMode::Manual).entryList);
@@ -252,10 +254,12 @@ TEST(ConRom, GoldenRecords)
     } cases[] = {
         { "defaults", {}, {} },
         // Fixed time: second, minute, hour, day, month, weekday (Sunday 7), year.
-        { "fixed time", { Calibration(CalibrationMode::FixedTime), {}, {}, 7 }, { { 0, "01 09 07 0E 0F 03 07 1A" } } },
+        { "fixed time", { Calibration(CalibrationMode::FixedTime), {}, {}, 7 },
+            { { 0, "01 09 07 0E 0F 03 07 1A" } } },
         { "adjust -3:20", { Calibration(CalibrationMode::Adjust, true, 3, 20), {}, {}, 7 },
             { { 1, "01" }, { 14, "03 14" } } },
-        { "adjust +255:0", { Calibration(CalibrationMode::Adjust, false, 255, 0), {}, {}, 7 }, { { 14, "FF 00" } } },
+        { "adjust +255:0", { Calibration(CalibrationMode::Adjust, false, 255, 0), {}, {}, 7 },
+            { { 14, "FF 00" } } },
         { "switch one period", { {}, { false, { true, 8, 0, 18, 30 }, {} }, {}, 7 },
             { { 17, "08 00 12 1E FF FF FF FF 08" } } },
         { "switch second period only", { {}, { false, {}, { true, 8, 0, 18, 30 } }, {}, 7 },
@@ -269,7 +273,8 @@ TEST(ConRom, GoldenRecords)
             { { 66, "07 05 EF" } } },
         { "timed four entries",
             { {}, {},
-                Brightness(BrightnessMode::Timed, 16, { { 6, 0, 16 }, { 12, 30, 8 }, { 18, 45, 4 }, { 23, 59, 1 } }),
+                Brightness(
+                    BrightnessMode::Timed, 16, { { 6, 0, 16 }, { 12, 30, 8 }, { 18, 45, 4 }, { 23, 59, 1 } }),
                 7 },
             { { 66, "06 00 00 0C 1E 7F 12 2D BF 17 3B EF FF FF" } } },
         { "cancel timed", { {}, {}, Brightness(BrightnessMode::CancelTimed), 7 }, {} },

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <functional>
-#include <sched.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -114,7 +114,8 @@ TEST(UsbDisk, LedRomIsPaddedToWholeSectors)
         const Bytes padded = PadToSectors(data, c.sector);
         ASSERT_EQ(padded.size(), c.padded);
         EXPECT_TRUE(std::equal(data.begin(), data.end(), padded.begin()));
-        EXPECT_TRUE(std::all_of(padded.begin() + std::ptrdiff_t(c.data), padded.end(), [](uint8_t b) { return b == 0; }));
+        EXPECT_TRUE(std::all_of(
+            padded.begin() + std::ptrdiff_t(c.data), padded.end(), [](uint8_t b) { return b == 0; }));
     }
 }
 
@@ -122,7 +123,8 @@ TEST_F(UsbExportTest, WritesBothFilesAndStoresTheSettings)
 {
     disks_.sectorSize = 4096;
     const Bytes data = ScreenData(4097);
-    const LinkOutcome outcome = ExportScreenToUsb(screen_, settings_, std::nullopt, data, disk_.path(), disks_);
+    const LinkOutcome outcome
+        = ExportScreenToUsb(screen_, settings_, std::nullopt, data, disk_.path(), disks_);
     ASSERT_TRUE(outcome) << outcome.reason;
     EXPECT_EQ(ReadAll(LedRom()), ToBytes(PadToSectors(data, 4096)));
     EXPECT_EQ(ReadAll(LedRom()).size(), 8192);
@@ -145,7 +147,8 @@ TEST_F(UsbExportTest, SettingsAloneWriteOnlyConRom)
 TEST_F(UsbExportTest, TimedBrightnessWithoutEntriesWritesNothing)
 {
     settings_.brightness = { BrightnessMode::Timed, 16, {} };
-    const LinkOutcome outcome = ExportScreenToUsb(screen_, settings_, std::nullopt, ScreenData(10), disk_.path(), disks_);
+    const LinkOutcome outcome
+        = ExportScreenToUsb(screen_, settings_, std::nullopt, ScreenData(10), disk_.path(), disks_);
     EXPECT_FALSE(outcome);
     ASSERT_TRUE(outcome.message);
     EXPECT_EQ(outcome.message->key, "YouHaveChosenTimingBrighterPleaseAddTheTimeAndTheBrightness");
@@ -170,8 +173,8 @@ TEST_F(UsbExportTest, LinksAreReplacedNotFollowed)
 
 TEST_F(UsbExportTest, AMissingFolderCannotBeOpened)
 {
-    const LinkOutcome outcome = ExportScreenToUsb(
-        screen_, settings_, std::nullopt, ScreenData(10), disk_.filePath("gone"), disks_);
+    const LinkOutcome outcome
+        = ExportScreenToUsb(screen_, settings_, std::nullopt, ScreenData(10), disk_.filePath("gone"), disks_);
     ASSERT_FALSE(outcome);
     ASSERT_TRUE(outcome.message);
     EXPECT_EQ(outcome.message->key, "OpenFileFailedPleaseTryAgain");
