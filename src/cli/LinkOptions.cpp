@@ -212,6 +212,11 @@ std::vector<OptionHelp> LinkOptionHelp(const CliTexts& texts)
         { QStringLiteral("--frequency MHZ"), texts.Text("OptionFrequency") } };
 }
 
+bool ChoosesUsbDisk(const CScreenInfo& screen, const LinkOptions& options)
+{
+    return options.link == kUsb || (options.link.isEmpty() && screen.Mode == kModeUsbDisk);
+}
+
 std::optional<QString> ChooseLink(const CScreenInfo& screen, const LinkOptions& options,
     const SystemFiles& files, const CliTexts& texts, ChosenLink& chosen)
 {
@@ -223,23 +228,22 @@ std::optional<QString> ChooseLink(const CScreenInfo& screen, const LinkOptions& 
             return texts.Text("BadTimeoutScale").arg(options.timeoutScale);
         }
     }
+    if (ChoosesUsbDisk(screen, options)) {
+        return UsbLink(options, texts, chosen);
+    }
     QString kind = options.link;
     if (kind.isEmpty()) {
         if (screen.Mode == 0 || screen.Mode == 1) {
             kind = kSerial;
         } else if (screen.Mode == CScreenInfo::kModeNetwork && screen.FirstParameter() == 0) {
             kind = kLan;
-        } else if (screen.Mode == kModeUsbDisk) {
-            kind = kUsb;
         } else {
             const CliNames names(files, texts);
             return texts.Text("UnsupportedMode").arg(screen.Name, ModeDescription(screen, names));
         }
     }
-    if (kind == kUsb) {
-        return UsbLink(options, texts, chosen);
-    }
-    if (const auto given = UsbOptionGiven(options); given && (kind == kSerial || kind == kLan)) {
+    // The other links take none of the USB disk's options.
+    if (const auto given = UsbOptionGiven(options)) {
         return texts.Text("OptionNotForLink").arg(*given, kind);
     }
     if (kind == kSerial) {

@@ -42,6 +42,10 @@ struct ChosenLink {
     QString usbFolder = {}; // the USB disk's folder, absolute; empty for the other links
 };
 
+// True when the operation goes to a USB disk: --link usb, or a screen in
+// communication mode 4 without --link.
+bool ChoosesUsbDisk(const CScreenInfo& screen, const LinkOptions& options);
+
 // The link for `screen`: the one its communication mode names (0 and 1
 // serial with para1 the port and para2 the baud rate, 2 with para1 0 the
 // LAN, 4 the USB disk), or the one --link names, with the options applied and every wait

@@ -135,12 +135,12 @@ int DeviceCommandCommand::Run(const QStringList& arguments, CliContext& context)
         return *failed;
     }
     const CScreenInfo& screen = *session.tree.ScreenOf(node);
+    if (ChoosesUsbDisk(screen, options)) {
+        return context.Fail(context.texts.Text("UsbCommandsAreSettings"));
+    }
     ChosenLink chosen;
     if (auto refused = ChooseLink(screen, options, context.files, context.texts, chosen)) {
         return context.Fail(*refused);
-    }
-    if (!chosen.usbFolder.isEmpty()) {
-        return context.Fail(context.texts.Text("UsbCommandsAreSettings"));
     }
     // Built again now that the link is ready, so the clock sent is current.
     const link::DeviceCommand command = *ParseDeviceCommandArgs(args.mid(1), std::time(nullptr)).command;
