@@ -163,11 +163,6 @@ std::optional<std::vector<BrightnessEntry>> ReadEntries(const QString& value)
     return entries;
 }
 
-Message Prompt(const char* key)
-{
-    return MessageOf(key);
-}
-
 // The payload of a frame: what follows the header, less the terminator.
 ByteView PayloadOf(const Bytes& frame)
 {
@@ -277,7 +272,7 @@ QString SwitchText(const SwitchSetting& setting)
 std::optional<Message> CheckSwitch(const SwitchSetting& setting)
 {
     if (!setting.cancel && !setting.first.enabled && !setting.second.enabled) {
-        return Prompt("PleaseSetTimeFirst");
+        return MessageOf("PleaseSetTimeFirst");
     }
     return std::nullopt;
 }
@@ -396,7 +391,7 @@ BrightnessControls ControlsFor(BrightnessMode mode)
 std::optional<Message> AddBrightnessEntry(BrightnessSetting& setting, const BrightnessEntry& entry)
 {
     if (setting.entries.size() >= kMaxBrightnessEntries) {
-        return Prompt("TheAmountOfItemsAreNotAllowedToExceedFour");
+        return MessageOf("TheAmountOfItemsAreNotAllowedToExceedFour");
     }
     setting.entries.push_back(entry);
     return std::nullopt;
@@ -405,7 +400,7 @@ std::optional<Message> AddBrightnessEntry(BrightnessSetting& setting, const Brig
 std::optional<Message> RemoveBrightnessEntry(BrightnessSetting& setting, std::optional<size_t> selected)
 {
     if (!selected || *selected >= setting.entries.size()) {
-        return Prompt("PleaseSelectTheItemToDeletFirest");
+        return MessageOf("PleaseSelectTheItemToDeletFirest");
     }
     setting.entries.erase(setting.entries.begin() + std::ptrdiff_t(*selected));
     return std::nullopt;
@@ -414,7 +409,7 @@ std::optional<Message> RemoveBrightnessEntry(BrightnessSetting& setting, std::op
 std::optional<Message> CheckBrightness(const BrightnessSetting& setting)
 {
     if (setting.mode == BrightnessMode::Timed && setting.entries.empty()) {
-        return Prompt("YouHaveChosenTimingBrighterPleaseAddTheTimeAndTheBrightness");
+        return MessageOf("YouHaveChosenTimingBrighterPleaseAddTheTimeAndTheBrightness");
     }
     return std::nullopt;
 }
@@ -457,7 +452,7 @@ int ReadDotFrequency(int stored)
 std::optional<Message> CheckHeartbeat(int seconds)
 {
     if (seconds < kMinHeartbeat || seconds > kMaxHeartbeat) {
-        return Prompt("HeartBeatNumError");
+        return MessageOf("HeartBeatNumError");
     }
     return std::nullopt;
 }
