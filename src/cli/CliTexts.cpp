@@ -24,9 +24,10 @@ const TextList& OwnTexts()
         { "BadBaudRate", "--baud %1: a whole number of bits per second from 1 to %2" },
         { "BadBrightnessEntry", "'%1' is not a timed brightness entry HH:MM=LEVEL" },
         { "BadBrightnessLevel", "brightness level '%1': a whole number from 1 to 16" },
+        { "BadCalibration", "--calibrate %1: now, off, or +H:M / -H:M (hours and minutes from 0 to 255)" },
         { "BadDevice", "--device %1: \"COM n\" with n from 1 to 255, or a device path such as /dev/ttyUSB0" },
         { "BadDotFrequency", "dot frequency '%1': a whole number of MHz from 1 to 8" },
-        { "BadLinkName", "--link %1: the links are serial and lan" },
+        { "BadLinkName", "--link %1: the links are serial, lan and usb" },
         { "BadLocalPort", "--local-port %1: a port number from 0 to 65535 (0: any free port)" },
         { "BadSourceDateEpoch", "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970" },
         { "BadSwitchPeriod", "'%1' is not a switch period HH:MM-HH:MM (on time, off time)" },
@@ -83,8 +84,15 @@ const TextList& OwnTexts()
         { "NotRegularFile", "%1 is not a regular file" },
         { "NotRegularOutput", "%1 is not a regular file; use -o - for standard output" },
         { "OptionBaud", "the baud rate (default: the screen's)" },
+        { "OptionBrightness",
+            "USB disk: brightness LEVEL (1 to 16), timed HH:MM=LEVEL,... (up to four), cancel (cancel timed) "
+            "or off (not set) (default: the screen's)" },
+        { "OptionCalibrate",
+            "USB disk: set the controller's clock to now, move it by +H:M or -H:M, or off (default: the "
+            "screen's)" },
         { "OptionDevice", "the serial device, a path or COMn (default: the screen's COM port)" },
         { "OptionForce", "overwrite an existing file" },
+        { "OptionFrequency", "USB disk: the scan dot frequency in MHz, 1 to 8 (default: the screen's)" },
         { "OptionJson", "print the result as JSON" },
         { "OptionJsonArray", "print the records as a JSON array" },
         { "OptionLink", "the link to use (default: the screen's communication mode)" },
@@ -95,9 +103,14 @@ const TextList& OwnTexts()
         { "OptionPrograms", "programs of the reference project, 1 to %1 (default: %2)" },
         { "OptionReference", "write the large reference project instead of the demo sign" },
         { "OptionScreen", "the screen to compile (default: the first screen)" },
+        { "OptionSwitch",
+            "USB disk: timed power switch, one or two periods HH:MM-HH:MM (on, off) or cancel (default: the "
+            "screen's)" },
         { "OptionTimeoutScale", "multiply every wait by F (default: 1)" },
         { "OptionTo", "the controller's address instead of the broadcast (default port: 8004)" },
         { "OptionTransferScreen", "the screen (default: the first screen)" },
+        { "OptionUsbDir",
+            "the folder of the USB disk that receives LedRom and ConRom (the project file is not changed)" },
         { "PlayFixedLength", "plays %1 s (fixed length)" },
         { "PlayInTurn", "plays in turn" },
         { "PlayTimed", "plays by schedule" },
@@ -130,6 +143,12 @@ const TextList& OwnTexts()
             "screen \"%1\" is in communication mode %2, which kavetled-cli cannot reach; --link serial or "
             "--link lan chooses a link" },
         { "Usage", "usage: kavetled-cli %1" },
+        { "UsbCommandsAreSettings",
+            "a USB disk takes device settings with the screen: send --link usb with --calibrate, "
+            "--brightness, --switch or --frequency" },
+        { "UsbDirMissing", "--link usb needs --usb-dir DIR, the folder of the USB disk" },
+        { "UsbDirNotAFolder", "--usb-dir %1: no such folder" },
+        { "UsbExportFailed", "writing to the USB disk failed" },
         { "WroteSample", "wrote \"%1\" to %2, media in %3" },
     };
     return texts;

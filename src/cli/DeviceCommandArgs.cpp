@@ -56,69 +56,37 @@ std::optional<int> ParseSmallNumber(const QString& text, int low, int high)
     return value >= low && value <= high ? std::optional<int>(value) : std::nullopt;
 }
 
+DeviceCommandArgs Refuse(const ArgsRefusal& refusal)
+{
+    return Refuse(refusal.key, refusal.arg);
+}
+
 DeviceCommandArgs ParseBrightness(const QString& value)
 {
-    const auto level = ParseSmallNumber(value, link::kMinBrightnessLevel, link::kMaxBrightnessLevel);
-    if (!level) {
-        return Refuse("BadBrightnessLevel", value);
-    }
-    return Accept(link::ManualBrightnessCommand(*level));
+    ArgsRefusal refusal;
+    const auto level = ParseBrightnessLevelArg(value, refusal);
+    return level ? Accept(link::ManualBrightnessCommand(*level)) : Refuse(refusal);
 }
 
 DeviceCommandArgs ParseTimedBrightness(const QString& value)
 {
-    const QStringList entries = value.split(u',');
-    if (entries.size() > qsizetype(link::kMaxBrightnessEntries)) {
-        return Refuse("TooManyBrightnessEntries", QString::number(entries.size()));
-    }
-    std::vector<link::BrightnessEntry> parsed;
-    for (const QString& entry : entries) {
-        const QStringList parts = entry.split(u'=');
-        if (parts.size() != 2) {
-            return Refuse("BadBrightnessEntry", entry);
-        }
-        const auto time = ParseTimeOfDay(parts[0]);
-        if (!time) {
-            return Refuse("BadTimeOfDay", parts[0]);
-        }
-        const auto level = ParseSmallNumber(parts[1], link::kMinBrightnessLevel, link::kMaxBrightnessLevel);
-        if (!level) {
-            return Refuse("BadBrightnessLevel", parts[1]);
-        }
-        parsed.push_back({ time->hour, time->minute, *level });
-    }
-    return Accept(link::TimedBrightnessCommand(parsed));
+    ArgsRefusal refusal;
+    const auto entries = ParseBrightnessEntriesArg(value, refusal);
+    return entries ? Accept(link::TimedBrightnessCommand(*entries)) : Refuse(refusal);
 }
 
 DeviceCommandArgs ParseSwitch(const QString& value)
 {
-    const QStringList periods = value.split(u',');
-    if (periods.size() > 2) {
-        return Refuse("TooManySwitchPeriods", QString::number(periods.size()));
-    }
-    link::SwitchPeriod parsed[2];
-    for (qsizetype i = 0; i < periods.size(); ++i) {
-        const QStringList times = periods[i].split(u'-');
-        if (times.size() != 2) {
-            return Refuse("BadSwitchPeriod", periods[i]);
-        }
-        const auto on = ParseTimeOfDay(times[0]);
-        const auto off = ParseTimeOfDay(times[1]);
-        if (!on || !off) {
-            return Refuse("BadTimeOfDay", on ? times[1] : times[0]);
-        }
-        parsed[i] = { true, on->hour, on->minute, off->hour, off->minute };
-    }
-    return Accept(link::TimedSwitchCommand(parsed[0], parsed[1]));
+    ArgsRefusal refusal;
+    const auto periods = ParseSwitchPeriodsArg(value, refusal);
+    return periods ? Accept(link::TimedSwitchCommand(periods->first, periods->second)) : Refuse(refusal);
 }
 
 DeviceCommandArgs ParseFrequency(const QString& value)
 {
-    const auto megahertz = ParseSmallNumber(value, link::kMinDotFrequency, link::kMaxDotFrequency);
-    if (!megahertz) {
-        return Refuse("BadDotFrequency", value);
-    }
-    return Accept(link::DotFrequencyCommand(*megahertz));
+    ArgsRefusal refusal;
+    const auto megahertz = ParseDotFrequencyArg(value, refusal);
+    return megahertz ? Accept(link::DotFrequencyCommand(*megahertz)) : Refuse(refusal);
 }
 
 struct CommandForm {
@@ -177,6 +145,79 @@ DeviceCommandArgs ParseDeviceCommandArgs(const QStringList& words, std::time_t n
         return form.parse(form.value ? words[1] : QString(), now);
     }
     return Refuse("UnknownDeviceCommand", words.front());
+}
+
+std::optional<int> ParseBrightnessLevelArg(const QString& value, ArgsRefusal& refusal)
+{
+    const auto level = ParseSmallNumber(value, link::kMinBrightnessLevel, link::kMaxBrightnessLevel);
+    if (!level) {
+        refusal = { "BadBrightnessLevel", value };
+    }
+    return level;
+}
+
+std::optional<std::vector<link::BrightnessEntry>> ParseBrightnessEntriesArg(
+    const QString& value, ArgsRefusal& refusal)
+{
+    const QStringList entries = value.split(u',');
+    if (entries.size() > qsizetype(link::kMaxBrightnessEntries)) {
+        refusal = { "TooManyBrightnessEntries", QString::number(entries.size()) };
+        return std::nullopt;
+    }
+    std::vector<link::BrightnessEntry> parsed;
+    for (const QString& entry : entries) {
+        const QStringList parts = entry.split(u'=');
+        if (parts.size() != 2) {
+            refusal = { "BadBrightnessEntry", entry };
+            return std::nullopt;
+        }
+        const auto time = ParseTimeOfDay(parts[0]);
+        if (!time) {
+            refusal = { "BadTimeOfDay", parts[0] };
+            return std::nullopt;
+        }
+        const auto level = ParseBrightnessLevelArg(parts[1], refusal);
+        if (!level) {
+            return std::nullopt;
+        }
+        parsed.push_back({ time->hour, time->minute, *level });
+    }
+    return parsed;
+}
+
+std::optional<std::pair<link::SwitchPeriod, link::SwitchPeriod>> ParseSwitchPeriodsArg(
+    const QString& value, ArgsRefusal& refusal)
+{
+    const QStringList periods = value.split(u',');
+    if (periods.size() > 2) {
+        refusal = { "TooManySwitchPeriods", QString::number(periods.size()) };
+        return std::nullopt;
+    }
+    link::SwitchPeriod parsed[2];
+    for (qsizetype i = 0; i < periods.size(); ++i) {
+        const QStringList times = periods[i].split(u'-');
+        if (times.size() != 2) {
+            refusal = { "BadSwitchPeriod", periods[i] };
+            return std::nullopt;
+        }
+        const auto on = ParseTimeOfDay(times[0]);
+        const auto off = ParseTimeOfDay(times[1]);
+        if (!on || !off) {
+            refusal = { "BadTimeOfDay", on ? times[1] : times[0] };
+            return std::nullopt;
+        }
+        parsed[i] = { true, on->hour, on->minute, off->hour, off->minute };
+    }
+    return std::pair { parsed[0], parsed[1] };
+}
+
+std::optional<int> ParseDotFrequencyArg(const QString& value, ArgsRefusal& refusal)
+{
+    const auto megahertz = ParseSmallNumber(value, link::kMinDotFrequency, link::kMaxDotFrequency);
+    if (!megahertz) {
+        refusal = { "BadDotFrequency", value };
+    }
+    return megahertz;
 }
 
 } // namespace kavet::cli

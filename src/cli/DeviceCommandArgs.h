@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <ctime>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace kavet::cli {
 
@@ -27,5 +29,23 @@ DeviceCommandArgs ParseDeviceCommandArgs(const QStringList& words, std::time_t n
 
 // The words' usage: "time | on | off | ...".
 QString DeviceCommandUsage();
+
+// The values of the words' forms, for settings that are kept rather than
+// sent (the USB disk's). Each gives nothing and fills `refusal` (a key of
+// the command line's texts with its argument) when the text is not its form.
+struct ArgsRefusal {
+    const char* key = nullptr;
+    QString arg;
+};
+// LEVEL, 1..16.
+std::optional<int> ParseBrightnessLevelArg(const QString& value, ArgsRefusal& refusal);
+// HH:MM=LEVEL,... with one to four entries.
+std::optional<std::vector<link::BrightnessEntry>> ParseBrightnessEntriesArg(
+    const QString& value, ArgsRefusal& refusal);
+// HH:MM-HH:MM[,HH:MM-HH:MM]: the first and second period.
+std::optional<std::pair<link::SwitchPeriod, link::SwitchPeriod>> ParseSwitchPeriodsArg(
+    const QString& value, ArgsRefusal& refusal);
+// MHZ, 1..8.
+std::optional<int> ParseDotFrequencyArg(const QString& value, ArgsRefusal& refusal);
 
 } // namespace kavet::cli

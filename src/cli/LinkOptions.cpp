@@ -6,6 +6,7 @@
 #include "link/TransferHeader.h"
 #include "model/CScreenInfo.h"
 
+#include <QFileInfo>
 #include <arpa/inet.h>
 #include <cmath>
 
@@ -19,8 +20,17 @@ const QString kBaud = QStringLiteral("--baud");
 const QString kTo = QStringLiteral("--to");
 const QString kLocalPort = QStringLiteral("--local-port");
 const QString kTimeoutScale = QStringLiteral("--timeout-scale");
+const QString kUsbDir = QStringLiteral("--usb-dir");
+const QString kCalibrate = QStringLiteral("--calibrate");
+const QString kBrightness = QStringLiteral("--brightness");
+const QString kSwitch = QStringLiteral("--switch");
+const QString kFrequency = QStringLiteral("--frequency");
 const QString kSerial = QStringLiteral("serial");
 const QString kLan = QStringLiteral("lan");
+const QString kUsb = QStringLiteral("usb");
+
+// The communication mode of a screen on a USB disk.
+constexpr int kModeUsbDisk = 4;
 
 // The highest rate a serial line is asked for; the link refuses rates its
 // terminal driver cannot set.
@@ -57,6 +67,46 @@ QString ModeDescription(const CScreenInfo& screen, const CliNames& names)
         text += QStringLiteral(", para1 %1").arg(screen.FirstParameter());
     }
     return text;
+}
+
+// The first of `options` that is given, as "--name"; nothing when none.
+std::optional<QString> GivenOption(std::initializer_list<std::pair<const QString*, QString>> options)
+{
+    for (const auto& [given, name] : options) {
+        if (!given->isEmpty()) {
+            return name;
+        }
+    }
+    return std::nullopt;
+}
+
+// The USB disk's options, which the other links do not take.
+std::optional<QString> UsbOptionGiven(const LinkOptions& options)
+{
+    return GivenOption({ { &options.usbDir, kUsbDir }, { &options.calibrate, kCalibrate },
+        { &options.brightness, kBrightness }, { &options.timedSwitch, kSwitch },
+        { &options.frequency, kFrequency } });
+}
+
+std::optional<QString> UsbLink(const LinkOptions& options, const CliTexts& texts, ChosenLink& chosen)
+{
+    if (const auto given
+        = GivenOption({ { &options.device, kDevice }, { &options.baud, kBaud }, { &options.to, kTo },
+            { &options.localPort, kLocalPort }, { &options.timeoutScale, kTimeoutScale } })) {
+        return texts.Text("OptionNotForLink").arg(*given, kUsb);
+    }
+    if (options.usbDir.isEmpty()) {
+        return texts.Text("UsbDirMissing");
+    }
+    const QFileInfo folder(options.usbDir);
+    if (!folder.isDir()) {
+        return texts.Text("UsbDirNotAFolder").arg(options.usbDir);
+    }
+    chosen = {};
+    chosen.name = kUsb;
+    chosen.usbFolder = folder.absoluteFilePath();
+    chosen.target = chosen.usbFolder;
+    return std::nullopt;
 }
 
 std::optional<QString> SerialLink(const CScreenInfo& screen, const LinkOptions& options,
@@ -144,17 +194,30 @@ bool TakeLinkOptions(QStringList& args, LinkOptions& options)
     return TakeOption(args, kLink, options.link) && TakeOption(args, kDevice, options.device)
         && TakeOption(args, kBaud, options.baud) && TakeOption(args, kTo, options.to)
         && TakeOption(args, kLocalPort, options.localPort)
-        && TakeOption(args, kTimeoutScale, options.timeoutScale);
+        && TakeOption(args, kTimeoutScale, options.timeoutScale) && TakeOption(args, kUsbDir, options.usbDir)
+        && TakeOption(args, kCalibrate, options.calibrate)
+        && TakeOption(args, kBrightness, options.brightness) && TakeOption(args, kSwitch, options.timedSwitch)
+        && TakeOption(args, kFrequency, options.frequency);
 }
 
 std::vector<OptionHelp> LinkOptionHelp(const CliTexts& texts)
 {
-    return { { QStringLiteral("--link serial|lan"), texts.Text("OptionLink") },
+    return { { QStringLiteral("--link serial|lan|usb"), texts.Text("OptionLink") },
         { QStringLiteral("--device PATH|COMn"), texts.Text("OptionDevice") },
         { QStringLiteral("--baud N"), texts.Text("OptionBaud") },
         { QStringLiteral("--to HOST:PORT"), texts.Text("OptionTo") },
         { QStringLiteral("--local-port N"), texts.Text("OptionLocalPort") },
-        { QStringLiteral("--timeout-scale F"), texts.Text("OptionTimeoutScale") } };
+        { QStringLiteral("--timeout-scale F"), texts.Text("OptionTimeoutScale") },
+        { QStringLiteral("--usb-dir DIR"), texts.Text("OptionUsbDir") },
+        { QStringLiteral("--calibrate now|+H:M|-H:M|off"), texts.Text("OptionCalibrate") },
+        { QStringLiteral("--brightness LEVEL|HH:MM=LEVEL,...|cancel|off"), texts.Text("OptionBrightness") },
+        { QStringLiteral("--switch HH:MM-HH:MM[,HH:MM-HH:MM]|cancel"), texts.Text("OptionSwitch") },
+        { QStringLiteral("--frequency MHZ"), texts.Text("OptionFrequency") } };
+}
+
+bool ChoosesUsbDisk(const CScreenInfo& screen, const LinkOptions& options)
+{
+    return options.link == kUsb || (options.link.isEmpty() && screen.Mode == kModeUsbDisk);
 }
 
 std::optional<QString> ChooseLink(const CScreenInfo& screen, const LinkOptions& options,
@@ -168,6 +231,9 @@ std::optional<QString> ChooseLink(const CScreenInfo& screen, const LinkOptions& 
             return texts.Text("BadTimeoutScale").arg(options.timeoutScale);
         }
     }
+    if (ChoosesUsbDisk(screen, options)) {
+        return UsbLink(options, texts, chosen);
+    }
     QString kind = options.link;
     if (kind.isEmpty()) {
         if (screen.Mode == 0 || screen.Mode == 1) {
@@ -178,6 +244,10 @@ std::optional<QString> ChooseLink(const CScreenInfo& screen, const LinkOptions& 
             const CliNames names(files, texts);
             return texts.Text("UnsupportedMode").arg(screen.Name, ModeDescription(screen, names));
         }
+    }
+    // The other links take none of the USB disk's options.
+    if (const auto given = UsbOptionGiven(options)) {
+        return texts.Text("OptionNotForLink").arg(*given, kind);
     }
     if (kind == kSerial) {
         return SerialLink(screen, options, files.config, texts, scale, chosen);

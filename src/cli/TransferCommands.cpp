@@ -6,6 +6,7 @@
 #include "cli/LinkOptions.h"
 #include "cli/ProgressBar.h"
 #include "cli/ScreenCompile.h"
+#include "cli/UsbSend.h"
 #include "config/LanguageKeys.h"
 #include "link/Upload.h"
 #include "model/AppPaths.h"
@@ -22,6 +23,8 @@ const QString kScreen = QStringLiteral("--screen");
 const QString kLinkUsage
     = QStringLiteral("[--link serial|lan] [--device PATH|COMn] [--baud N] [--to HOST:PORT] "
                      "[--local-port N] [--timeout-scale F]");
+const QString kUsbUsage = QStringLiteral("[--link usb --usb-dir DIR [--calibrate now|+H:M|-H:M|off] "
+                                         "[--brightness ...] [--switch ...] [--frequency MHZ]]");
 
 // A text of the status bar's section, which reports the result of a send.
 QString StatusBarText(const CliContext& context, const QString& key, const char* english)
@@ -59,7 +62,7 @@ QString ResultText(delivery::DeliveryResult result, const CliTexts& texts)
 
 QString SendCommand::Usage() const
 {
-    return QStringLiteral("send PROJECT.kvled [--screen NAME] %1 [--json]").arg(kLinkUsage);
+    return QStringLiteral("send PROJECT.kvled [--screen NAME] %1 %2 [--json]").arg(kLinkUsage, kUsbUsage);
 }
 
 std::vector<OptionHelp> SendCommand::Options(const CliTexts& texts) const
@@ -85,6 +88,9 @@ int SendCommand::Run(const QStringList& arguments, CliContext& context)
     ChosenLink chosen;
     if (auto refused = ChooseLink(screen, options, context.files, context.texts, chosen)) {
         return context.Fail(*refused);
+    }
+    if (!chosen.usbFolder.isEmpty()) {
+        return SendToUsbDisk(screen, chosen, options, compiled.bytes, json, context);
     }
     DeliveryReport report(QStringLiteral("send"), screen.Name, chosen, compiled.bytes);
     ProgressBar bar(context.err, context.terminal, context.texts);
@@ -129,6 +135,9 @@ int DeviceCommandCommand::Run(const QStringList& arguments, CliContext& context)
         return *failed;
     }
     const CScreenInfo& screen = *session.tree.ScreenOf(node);
+    if (ChoosesUsbDisk(screen, options)) {
+        return context.Fail(context.texts.Text("UsbCommandsAreSettings"));
+    }
     ChosenLink chosen;
     if (auto refused = ChooseLink(screen, options, context.files, context.texts, chosen)) {
         return context.Fail(*refused);

@@ -11,8 +11,10 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace kavet::clitest;
 using kavet::peers::ControllerSimulator;
@@ -32,10 +34,18 @@ struct CliRun {
 };
 
 // Runs kavetled-cli with `args` as a child process, so that the simulator of
-// this process answers it.
-CliRun Cli(const QStringList& args)
+// this process answers it. `fileSizeLimit`, when not 0, is the largest file
+// the child may write, as a full disk would refuse more.
+CliRun Cli(const QStringList& args, rlim_t fileSizeLimit = 0)
 {
     QProcess process;
+    if (fileSizeLimit != 0) {
+        process.setChildProcessModifier([fileSizeLimit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit { fileSizeLimit, fileSizeLimit };
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("SOURCE_DATE_EPOCH", kSourceDate);
     environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -323,6 +333,9 @@ TEST_F(TransferTest, RefusalsNameTheirReasonAndSendNothing)
 {
     auto controller = ControllerSimulator::Lan();
     const QString lan = Project(2, 0);
+    const QString usb = Project(4, 1);
+    const QString disk = home_.filePath("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
     const QStringList to = LanOptions(*controller);
     struct Refusal {
         QStringList args;
@@ -336,7 +349,23 @@ TEST_F(TransferTest, RefusalsNameTheirReasonAndSendNothing)
         { { "send", lan, "--timeout-scale", "0" }, "--timeout-scale 0: a number above 0" },
         { { "send", lan, "--timeout-scale", "fast" }, "--timeout-scale fast: a number above 0" },
         { { "send", lan, "--timeout-scale", "nan" }, "--timeout-scale nan: a number above 0" },
-        { { "send", lan, "--link", "usb" }, "--link usb: the links are serial and lan" },
+        { { "send", lan, "--link", "wifi" }, "--link wifi: the links are serial, lan and usb" },
+        { { "send", lan, "--usb-dir", disk }, "--usb-dir does not apply to the lan link" },
+        { { "send", lan, "--frequency", "3" }, "--frequency does not apply to the lan link" },
+        { { "send", usb }, "--link usb needs --usb-dir DIR" },
+        { { "send", usb, "--usb-dir", home_.filePath("nowhere") },
+            "--usb-dir " + home_.filePath("nowhere") + ": no such folder" },
+        { { "send", usb, "--usb-dir", disk, "--to", "127.0.0.1" }, "--to does not apply to the usb link" },
+        { { "send", usb, "--usb-dir", disk, "--calibrate", "+1" }, "--calibrate +1: now, off, or +H:M" },
+        { { "send", usb, "--usb-dir", disk, "--calibrate", "+256:0" },
+            "--calibrate +256:0: now, off, or +H:M" },
+        { { "send", usb, "--usb-dir", disk, "--brightness", "17" }, "brightness level '17'" },
+        { { "send", usb, "--usb-dir", disk, "--brightness", "7:05=1,8:00=2,9:00=3,10:00=4,11:00=5" },
+            "brightness-timed takes one to four" },
+        { { "send", usb, "--usb-dir", disk, "--switch", "08:00" }, "'08:00' is not a switch period" },
+        { { "send", usb, "--usb-dir", disk, "--frequency", "9" }, "dot frequency '9'" },
+        { { "command", usb, "on" }, "a USB disk takes device settings with the screen" },
+        { { "command", lan, "--link", "usb", "time" }, "a USB disk takes device settings with the screen" },
         { { "send", lan, "--to", "300.1.1.1:8004" }, "--to 300.1.1.1:8004: an IPv4 address" },
         { { "send", lan, "--to", "127.0.0.1:0" }, "--to 127.0.0.1:0: an IPv4 address" },
         { { "send", lan, "--baud", "9600" }, "--baud does not apply to the lan link" },
@@ -346,7 +375,6 @@ TEST_F(TransferTest, RefusalsNameTheirReasonAndSendNothing)
         { { "send", lan, "--screen", "nope" }, "no screen named \"nope\"" },
         { QStringList { "send", EmptyProject() } + to, "screen \"演示屏\" cannot be sent as it is" },
         { { "command", lan, "--screen", "nope", "on" }, "no screen named \"nope\"" },
-        { { "send", Project(4, 1) }, "screen \"演示屏\" is in communication mode 4 (" },
         { { "command", Project(2, 1), "on" },
             "screen \"演示屏\" is in communication mode 2 (Network), para1 1, which" },
         { { "send", Project(3, 1) }, "screen \"演示屏\" is in communication mode 3 (" },
@@ -361,6 +389,66 @@ TEST_F(TransferTest, RefusalsNameTheirReasonAndSendNothing)
     }
     EXPECT_TRUE(controller->Record().frames.empty());
     EXPECT_TRUE(History(home_.path()).isEmpty());
+    EXPECT_TRUE(QDir(disk).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// A screen on a USB disk: send writes the compiled screen, padded to whole
+// sectors, and the settings record with the options' settings.
+TEST_F(TransferTest, SendWritesTheUsbDiskAndLogsIt)
+{
+    const QString usb = Project(4, 1);
+    const QByteArray expected = Compiled(usb);
+    const QString disk = home_.filePath("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const CliRun r = Cli({ "--home", home_.path(), "send", usb, "--usb-dir", disk, "--calibrate", "-3:20",
+        "--brightness", "7:05=1", "--switch", "08:00-18:30", "--frequency", "3" });
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, PromptText("SaveTheProgramCompleted"))) << r.out;
+
+    const QByteArray ledRom = ReadAll(disk + "/LedRom");
+    ASSERT_GE(ledRom.size(), expected.size());
+    EXPECT_EQ(ledRom.size() % 512, 0);
+    EXPECT_LT(ledRom.size() - expected.size(), 65536);
+    EXPECT_EQ(ledRom.left(expected.size()), expected);
+    EXPECT_EQ(ledRom.mid(expected.size()), QByteArray(ledRom.size() - expected.size(), '\0'));
+
+    const QByteArray conRom = ReadAll(disk + "/ConRom");
+    ASSERT_EQ(conRom.size(), 81);
+    EXPECT_EQ(conRom.mid(0, 2).toHex(' '), "00 01"); // adjust, earlier
+    EXPECT_EQ(conRom.mid(14, 3).toHex(' '), "03 14 01");
+    EXPECT_EQ(conRom.mid(17, 9).toHex(' '), "08 00 12 1e ff ff ff ff 08");
+    EXPECT_EQ(conRom.mid(64, 5).toHex(' '), "01 01 07 05 ef");
+    EXPECT_EQ(conRom.at(80), 4);
+
+    const QJsonArray history = History(home_.path());
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0]["operation"], "send");
+    EXPECT_EQ(history[0]["link"], "usb");
+    EXPECT_EQ(history[0]["target"], QFileInfo(disk).absoluteFilePath());
+    EXPECT_EQ(history[0]["bytes"], expected.size());
+    EXPECT_EQ(history[0]["result"], "sent");
+}
+
+// A disk that is full halfway through LedRom: "Save error", a failure in
+// the log, and the files of the earlier export stay as they were.
+TEST_F(TransferTest, AFullUsbDiskReportsSaveErrorAndKeepsTheOldFiles)
+{
+    const QString usb = Project(4, 1);
+    const QString disk = home_.filePath("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    WriteAll(disk + "/LedRom", "old screen");
+    WriteAll(disk + "/ConRom", "old settings");
+    const CliRun r = Cli({ "--home", home_.path(), "send", usb, "--usb-dir", disk }, 24 * 1024);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(Contains(r.err, PromptText("SaveError"))) << r.err;
+    EXPECT_FALSE(Contains(r.out, PromptText("SaveTheProgramCompleted"))) << r.out;
+    EXPECT_EQ(ReadAll(disk + "/LedRom"), "old screen");
+    EXPECT_EQ(ReadAll(disk + "/ConRom"), "old settings");
+    EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({ "ConRom", "LedRom" }));
+    const QJsonArray history = History(home_.path());
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0]["result"], "failed");
 }
 
 TEST_F(TransferTest, AnUnusableLogWarnsButTheSendStands)
