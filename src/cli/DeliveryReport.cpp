@@ -29,6 +29,9 @@ const char* FailureKey(link::LinkError error)
         return "LinkErrorCancelled";
     case link::LinkError::None:
     case link::LinkError::Io:
+    case link::LinkError::WrongPassword: // these three always carry their message
+    case link::LinkError::FactoryPassword:
+    case link::LinkError::LoginRefused:
         break;
     }
     return "LinkErrorIo";
