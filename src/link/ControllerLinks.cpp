@@ -6,42 +6,32 @@
 #include "link/TcpLink.h"
 #include "link/UdpTransport.h"
 
-#include <cstdio>
-
 namespace kavet::link {
-
-namespace {
-
-std::string HexBytes(ByteView bytes)
-{
-    std::string text;
-    for (const uint8_t byte : bytes) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%s%02X", text.empty() ? "" : " ", byte);
-        text += hex;
-    }
-    return text.empty() ? "nothing" : text;
-}
-
-} // namespace
 
 LinkOutcome ExpectReply(ByteView reply, uint8_t expected, const char* what)
 {
     if (reply.size() == 1 && reply[0] == expected) {
         return LinkOutcome::Success();
     }
-    char hex[4];
-    std::snprintf(hex, sizeof hex, "%02X", expected);
-    return LinkOutcome::Failure(LinkError::WrongReply,
-        std::string("the controller answered ") + HexBytes(reply) + " where " + hex + " (" + what
-            + ") was expected");
+    const uint8_t wanted[] = { expected };
+    const std::string received = HexBytes(reply);
+    return LinkFailure(LinkError::WrongReply,
+        "the controller answered " + received + " where " + HexBytes(wanted) + " (" + what + ") was expected",
+        keys::kWrongAnswer, { QString::fromStdString(received), QString::fromStdString(HexBytes(wanted)) });
 }
 
 LinkOutcome AwaitReply(Transport& transport, uint8_t expected, Millis wait, const char* what)
 {
     Bytes reply;
-    if (auto read = transport.Read(1, wait, reply); !read) {
-        read.reason = std::string(what) + ": " + read.reason;
+    auto read = transport.Read(1, wait, reply);
+    if (read.error == LinkError::WrongReply) {
+        // A reply of another length: name what came and what was expected.
+        read = ExpectReply(reply, expected, what);
+    }
+    if (!read) {
+        if (read.error != LinkError::Cancelled) {
+            read.reason = std::string(what) + ": " + read.reason;
+        }
         return read;
     }
     return ExpectReply(reply, expected, what);

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "model/MessageSink.h"
+
 #include <optional>
 #include <string>
 #include <utility>
 
 namespace kavet::link {
 
-// A value or the readable reason why there is none. Builders and parsers of
-// the controller link return it instead of throwing.
+// A value or the readable reason why there is none, with the message a
+// person reads when the failure reaches one (a setting that is refused).
+// Builders and parsers of the controller link return it instead of throwing.
 template<typename T> class Result {
 public:
     static Result Ok(T value)
@@ -16,10 +19,11 @@ public:
         r.value_ = std::move(value);
         return r;
     }
-    static Result Fail(std::string reason)
+    static Result Fail(std::string reason, std::optional<Message> message = {})
     {
         Result r;
         r.error_ = std::move(reason);
+        r.message_ = std::move(message);
         return r;
     }
 
@@ -35,11 +39,14 @@ public:
 
     // Empty when ok().
     const std::string& error() const { return error_; }
+    // The message of the failure, when it has one.
+    const std::optional<Message>& message() const { return message_; }
 
 private:
     Result() = default;
     std::optional<T> value_;
     std::string error_;
+    std::optional<Message> message_;
 };
 
 } // namespace kavet::link
