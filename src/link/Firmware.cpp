@@ -1,6 +1,8 @@
 #include "link/Firmware.h"
 
 #include "config/LedConfig.h"
+#include "link/TcpLink.h"
+#include "model/MessageKeys.h"
 
 #include <QFile>
 #include <limits>
@@ -23,7 +25,7 @@ LinkOutcome ReadFirmwareFile(const QString& path, qint64 sizeCap, Bytes& data)
     if (!file.open(QIODevice::ReadOnly)) {
         return LinkOutcome::Failure(LinkError::Setting,
             "cannot open the firmware file " + path.toStdString() + ": " + file.errorString().toStdString(),
-            MessageOf("FailedToReadFile", { path, file.errorString() }));
+            MessageOf(kavet::keys::kCannotReadFile, { path, file.errorString() }));
     }
     const qint64 size = file.size();
     constexpr qint64 kLengthLimit = qint64 { std::numeric_limits<uint32_t>::max() };
@@ -32,7 +34,7 @@ LinkOutcome ReadFirmwareFile(const QString& path, qint64 sizeCap, Bytes& data)
         return LinkOutcome::Failure(LinkError::Setting,
             "the firmware file " + path.toStdString() + " has " + std::to_string(size) + " bytes, more than "
                 + std::to_string(cap),
-            MessageOf("FirmwareFileTooLarge", { path, QString::number(size), QString::number(cap) }));
+            MessageOf(keys::kFirmwareTooLarge, { path, QString::number(size), QString::number(cap) }));
     }
     data.resize(static_cast<size_t>(size));
     const qint64 read = size == 0 ? 0 : file.read(reinterpret_cast<char*>(data.data()), size);
@@ -40,7 +42,7 @@ LinkOutcome ReadFirmwareFile(const QString& path, qint64 sizeCap, Bytes& data)
         data.clear();
         return LinkOutcome::Failure(LinkError::Setting,
             "cannot read the firmware file " + path.toStdString() + ": " + file.errorString().toStdString(),
-            MessageOf("FailedToReadFile", { path, file.errorString() }));
+            MessageOf(kavet::keys::kCannotReadFile, { path, file.errorString() }));
     }
     return LinkOutcome::Success();
 }

@@ -12,11 +12,6 @@ namespace {
 // A person who keeps typing wrong passwords is asked at most this often.
 constexpr int kMaxPasswordQuestions = 5;
 
-LinkOutcome Cancelled()
-{
-    return LinkOutcome::Failure(LinkError::Cancelled, "the operation was cancelled");
-}
-
 // Connects and logs in, asking for the password again while the controller
 // refuses it.
 LinkOutcome ConnectAsking(TcpLinkSettings& settings, PasswordPrompter& prompter, const Cancellation& cancel,
@@ -31,7 +26,7 @@ LinkOutcome ConnectAsking(TcpLinkSettings& settings, PasswordPrompter& prompter,
         if (question == kMaxPasswordQuestions) {
             return connected;
         }
-        const auto answer = prompter.AskPassword(MessageOf("ControllerPasswordWrong"));
+        const auto answer = prompter.AskPassword(MessageOf(keys::kWrongPassword));
         if (!answer || answer->isEmpty()) {
             return connected;
         }
@@ -77,23 +72,22 @@ LinkOutcome ReadStoredData(Transport& transport, const TcpTimings& timings, Byte
 {
     Bytes address;
     if (auto read = ReadMemory(transport, StoredAddressRequest(), timings, address); !read) {
-        return WithMessage(read, "ReadBackNoData", "stored data address");
+        return WithMessage(read, keys::kReadBackNoData, "stored data address");
     }
     const auto headerRequest = StoredHeaderRequest(address);
     Bytes header;
     auto read = headerRequest ? ReadMemory(transport, *headerRequest, timings, header)
                               : LinkOutcome::Failure(LinkError::WrongReply, headerRequest.error());
     if (!read) {
-        return WithMessage(read, "ReadBackNoData", "stored data header");
+        return WithMessage(read, keys::kReadBackNoData, "stored data header");
     }
     const auto length = StoredLength(header);
     if (!length) {
-        return LinkOutcome::Failure(
-            LinkError::WrongReply, length.error(), MessageOf("ReadBackLengthTooLarge"));
+        return LinkOutcome::Failure(LinkError::WrongReply, length.error(), MessageOf(keys::kReadBackLength));
     }
     const auto plan = PlanMemoryReads(headerRequest->address, *length);
     if (!plan) {
-        return LinkOutcome::Failure(LinkError::WrongReply, plan.error(), MessageOf("ReadBackLengthTooLarge"));
+        return LinkOutcome::Failure(LinkError::WrongReply, plan.error(), MessageOf(keys::kReadBackLength));
     }
     Bytes result;
     result.reserve(*length);
@@ -102,7 +96,7 @@ LinkOutcome ReadStoredData(Transport& transport, const TcpTimings& timings, Byte
         const std::string step = "chunk " + std::to_string(i + 1) + " of " + std::to_string(plan->size());
         if (auto got = ReadMemory(transport, (*plan)[i], timings, chunk); !got) {
             const bool malformed = got.error == LinkError::WrongReply;
-            return WithMessage(got, malformed ? "ReadBackReplyError" : "ReadBackConnectionFailed", step);
+            return WithMessage(got, malformed ? keys::kReadBackReply : keys::kReadBackConnection, step);
         }
         Append(result, chunk);
     }
@@ -121,7 +115,7 @@ LinkOutcome ReadBack(
         return found;
     }
     if (!PauseUnlessCancelled(t.readBackSettle, cancel)) {
-        return Cancelled();
+        return CancelledFailure();
     }
     std::unique_ptr<TcpTransport> transport;
     if (auto connected = ConnectAsking(settings, prompter, cancel, transport); !connected) {
@@ -138,7 +132,7 @@ LinkOutcome ReadBack(
     }
     transport->Close();
     if (cancel.IsCancelled()) {
-        return Cancelled();
+        return CancelledFailure();
     }
     return outcome;
 }

@@ -87,7 +87,7 @@ bool EchoAnswered(int fd, const std::string& host, Millis wait)
 
 LinkOutcome LoginRefused(const std::string& reason)
 {
-    return LinkOutcome::Failure(LinkError::LoginRefused, reason, MessageOf("LoginCommandError"));
+    return LinkFailure(LinkError::LoginRefused, reason, keys::kLoginRefused);
 }
 
 } // namespace
@@ -136,12 +136,12 @@ LinkOutcome WaitForController(const TcpLinkSettings& settings, const Cancellatio
         }
     }
     if (cancel.IsCancelled()) {
-        return LinkOutcome::Failure(LinkError::Cancelled, "the operation was cancelled");
+        return CancelledFailure();
     }
     return LinkOutcome::Failure(LinkError::NotFound,
         "no controller answers at " + settings.endpoint.host + " (" + std::to_string(t.probeAttempts)
             + " probes)",
-        MessageOf("FailedToConnectControlleIP"));
+        MessageOf(keys::kControllerNotReachable));
 }
 
 LinkOutcome ConnectController(
@@ -175,12 +175,12 @@ LinkOutcome ConnectController(
     case LoginOutcome::Accepted:
         // The controller authorises the next connection from this PC.
         if (!PauseUnlessCancelled(t.reconnectPause, cancel)) {
-            return LinkOutcome::Failure(LinkError::Cancelled, "the operation was cancelled");
+            return CancelledFailure();
         }
         return TcpTransport::Connect(settings.endpoint, t.connect, cancel, transport);
     case LoginOutcome::WrongPassword:
         return LinkOutcome::Failure(LinkError::WrongPassword, "the controller refused the login password",
-            MessageOf("ControllerPasswordWrong"));
+            MessageOf(keys::kWrongPassword));
     case LoginOutcome::CommandError:
         return LoginRefused("the controller answered the login with a command error (A0)");
     case LoginOutcome::Failed:
@@ -213,7 +213,7 @@ public:
             Close();
             return LinkOutcome::Failure(LinkError::FactoryPassword,
                 "the controller still has its factory password; change it before sending",
-                MessageOf("FactoryPasswordMustBeChanged"));
+                MessageOf(keys::kFactoryPassword));
         }
         return LinkOutcome::Success();
     }

@@ -11,6 +11,22 @@ namespace kavet::link {
 
 class ControllerLink;
 
+// Language keys (section "Prompt") of the failures of the TCP link and of
+// read-back.
+namespace keys {
+inline constexpr const char* kControllerNotReachable = "FailedToConnectControlleIP";
+inline constexpr const char* kControllerNotConnected = "FailedToConnectToTheController"; // %1 address, %2 why
+inline constexpr const char* kLoginRefused = "LoginCommandError";
+inline constexpr const char* kWrongPassword = "ControllerPasswordWrong";
+inline constexpr const char* kFactoryPassword = "FactoryPasswordMustBeChanged";
+inline constexpr const char* kFirmwareTooLarge = "FirmwareFileTooLarge"; // %1 file, %2 size, %3 cap
+inline constexpr const char* kReadBackNoData = "ReadBackNoData";
+inline constexpr const char* kReadBackLength = "ReadBackLengthTooLarge";
+inline constexpr const char* kReadBackConnection = "ReadBackConnectionFailed";
+inline constexpr const char* kReadBackReply = "ReadBackReplyError";
+inline constexpr const char* kReadBackUndecodable = "ReadBackDecodeFailed";
+} // namespace keys
+
 // The TCP link to a controller behind its own access point. No connection
 // outlives the operation that made it; every step is bounded by the link's
 // timings and ends promptly on cancellation.

@@ -1,11 +1,27 @@
 #include "link/TcpTransport.h"
 
+#include "link/TcpLink.h"
+
 #include <asio/connect.hpp>
 #include <asio/ip/address_v4.hpp>
 #include <asio/read.hpp>
 #include <asio/write.hpp>
 
 namespace kavet::link {
+
+namespace {
+
+QString SystemText(const std::error_code& error)
+{
+    return QString::fromStdString(error.message());
+}
+
+QString Count(size_t count)
+{
+    return QString::number(count);
+}
+
+} // namespace
 
 TcpTransport::TcpTransport(const Cancellation& cancel)
     : AsioTransport(cancel)
@@ -23,20 +39,32 @@ std::string TcpTransport::Peer() const
     return endpoint_.host + ":" + std::to_string(endpoint_.port);
 }
 
+QString TcpTransport::PeerName() const
+{
+    return QString::fromStdString(Peer());
+}
+
+LinkOutcome TcpTransport::Closed() const
+{
+    return LinkFailure(LinkError::Closed, "the connection to " + Peer() + " is closed",
+        keys::kConnectionClosed, { PeerName() });
+}
+
 LinkOutcome TcpTransport::Connect(const TcpEndpoint& endpoint, Millis wait, const Cancellation& cancel,
     std::unique_ptr<TcpTransport>& transport)
 {
     std::error_code error;
     const auto address = asio::ip::make_address_v4(endpoint.host, error);
     if (error) {
-        return LinkOutcome::Failure(LinkError::Setting, "not an IPv4 address: \"" + endpoint.host + "\"");
+        return LinkFailure(LinkError::Setting, "not an IPv4 address: \"" + endpoint.host + "\"",
+            keys::kNotAnIpv4Address, { QString::fromStdString(endpoint.host) });
     }
     std::unique_ptr<TcpTransport> made(new TcpTransport(cancel));
     made->endpoint_ = endpoint;
     auto& socket = made->socket_;
     if (socket.open(asio::ip::tcp::v4(), error); error) {
-        return LinkOutcome::Failure(LinkError::Open, "cannot create a TCP socket: " + error.message(),
-            MessageOf("FailedToCreateSocket"));
+        return LinkFailure(
+            LinkError::Open, "cannot create a TCP socket: " + error.message(), keys::kSocketNotCreated);
     }
     std::error_code result;
     const auto end = made->RunBounded(
@@ -56,11 +84,12 @@ LinkOutcome TcpTransport::Connect(const TcpEndpoint& endpoint, Millis wait, cons
         return made->CancelledOutcome();
     }
     if (end == WaitEnd::TimedOut) {
-        return LinkOutcome::Failure(LinkError::Open, "connecting to " + made->Peer() + " timed out");
+        return LinkFailure(LinkError::Open, "connecting to " + made->Peer() + " timed out",
+            keys::kControllerNotConnected, { made->PeerName(), SystemText(asio::error::timed_out) });
     }
     if (result) {
-        return LinkOutcome::Failure(
-            LinkError::Open, "cannot connect to " + made->Peer() + ": " + result.message());
+        return LinkFailure(LinkError::Open, "cannot connect to " + made->Peer() + ": " + result.message(),
+            keys::kControllerNotConnected, { made->PeerName(), SystemText(result) });
     }
     socket.set_option(asio::ip::tcp::no_delay(true), error);
     transport = std::move(made);
@@ -79,7 +108,7 @@ void TcpTransport::Close()
 LinkOutcome TcpTransport::Write(ByteView bytes, Millis wait)
 {
     if (!socket_.is_open()) {
-        return LinkOutcome::Failure(LinkError::Closed, "the connection to " + Peer() + " is closed");
+        return Closed();
     }
     std::error_code result;
     size_t written = 0;
@@ -98,16 +127,24 @@ LinkOutcome TcpTransport::Write(ByteView bytes, Millis wait)
         return CancelledOutcome();
     }
     if (end == WaitEnd::TimedOut) {
-        return LinkOutcome::Failure(LinkError::Timeout,
+        return LinkFailure(LinkError::Timeout,
             "sending to " + Peer() + " did not complete in time (" + std::to_string(written) + " of "
-                + std::to_string(bytes.size()) + " bytes)");
+                + std::to_string(bytes.size()) + " bytes)",
+            keys::kNotWrittenInTime, { PeerName() });
     }
     if (result == asio::error::broken_pipe || result == asio::error::connection_reset) {
-        return LinkOutcome::Failure(
-            LinkError::Closed, "the controller at " + Peer() + " closed the connection");
+        return LinkFailure(LinkError::Closed, "the controller at " + Peer() + " closed the connection",
+            keys::kConnectionClosed, { PeerName() });
     }
-    if (result || written != bytes.size()) {
-        return LinkOutcome::Failure(LinkError::Io, "sending to " + Peer() + " failed: " + result.message());
+    if (result) {
+        return LinkFailure(LinkError::Io, "sending to " + Peer() + " failed: " + result.message(),
+            keys::kWriteFailed, { PeerName(), SystemText(result) });
+    }
+    if (written != bytes.size()) {
+        return LinkFailure(LinkError::Io,
+            "only " + std::to_string(written) + " of " + std::to_string(bytes.size()) + " bytes went to "
+                + Peer(),
+            keys::kNotSentWhole, { Count(written), Count(bytes.size()), PeerName() });
     }
     return LinkOutcome::Success();
 }
@@ -115,7 +152,7 @@ LinkOutcome TcpTransport::Write(ByteView bytes, Millis wait)
 LinkOutcome TcpTransport::Drain(Millis wait)
 {
     if (!socket_.is_open()) {
-        return LinkOutcome::Failure(LinkError::Closed, "the connection to " + Peer() + " is closed");
+        return Closed();
     }
     std::error_code result;
     const auto end = RunBounded(
@@ -131,12 +168,12 @@ LinkOutcome TcpTransport::Drain(Millis wait)
         return CancelledOutcome();
     }
     if (end == WaitEnd::TimedOut) {
-        return LinkOutcome::Failure(
-            LinkError::Timeout, "the controller at " + Peer() + " stopped taking data");
+        return LinkFailure(LinkError::Timeout, "the controller at " + Peer() + " stopped taking data",
+            keys::kNotWrittenInTime, { PeerName() });
     }
     if (result) {
-        return LinkOutcome::Failure(
-            LinkError::Io, "waiting to send to " + Peer() + " failed: " + result.message());
+        return LinkFailure(LinkError::Io, "waiting to send to " + Peer() + " failed: " + result.message(),
+            keys::kWriteFailed, { PeerName(), SystemText(result) });
     }
     return LinkOutcome::Success();
 }
@@ -146,7 +183,7 @@ LinkOutcome TcpTransport::Read(size_t count, Millis wait, Bytes& reply)
     reply.assign(count, 0);
     if (!socket_.is_open()) {
         reply.clear();
-        return LinkOutcome::Failure(LinkError::Closed, "the connection to " + Peer() + " is closed");
+        return Closed();
     }
     std::error_code result;
     size_t received = 0;
@@ -165,19 +202,17 @@ LinkOutcome TcpTransport::Read(size_t count, Millis wait, Bytes& reply)
     if (end == WaitEnd::Cancelled) {
         return CancelledOutcome();
     }
+    const std::string got = " (" + std::to_string(received) + " of " + std::to_string(count) + " bytes)";
     if (end == WaitEnd::TimedOut) {
-        return LinkOutcome::Failure(LinkError::Timeout,
-            "no reply from the controller in time (" + std::to_string(received) + " of "
-                + std::to_string(count) + " bytes)");
+        return LinkFailure(LinkError::Timeout, "no reply from the controller in time" + got, keys::kNoAnswer);
     }
     if (result == asio::error::eof || result == asio::error::connection_reset) {
-        return LinkOutcome::Failure(LinkError::Closed,
-            "the controller at " + Peer() + " closed the connection (" + std::to_string(received) + " of "
-                + std::to_string(count) + " bytes)");
+        return LinkFailure(LinkError::Closed, "the controller at " + Peer() + " closed the connection" + got,
+            keys::kConnectionClosed, { PeerName() });
     }
     if (result) {
-        return LinkOutcome::Failure(
-            LinkError::Io, "receiving from " + Peer() + " failed: " + result.message());
+        return LinkFailure(LinkError::Io, "receiving from " + Peer() + " failed: " + result.message(),
+            keys::kReadFailed, { PeerName(), SystemText(result) });
     }
     return LinkOutcome::Success();
 }

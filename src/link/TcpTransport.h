@@ -29,6 +29,8 @@ public:
 private:
     explicit TcpTransport(const Cancellation& cancel);
     std::string Peer() const;
+    QString PeerName() const;
+    LinkOutcome Closed() const;
 
     asio::ip::tcp::socket socket_;
     TcpEndpoint endpoint_;

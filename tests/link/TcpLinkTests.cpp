@@ -66,8 +66,8 @@ std::vector<LoginCase> LoginCases()
         { "A3", Login(0xA3), false, LinkError::WrongPassword, "ControllerPasswordWrong" },
         { "UnknownResult", Login(0xA7), false, LinkError::LoginRefused, "LoginCommandError" },
         { "WrongByte6", Login(0xA1, 0x50), false, LinkError::LoginRefused, "LoginCommandError" },
-        { "ShortReply", Login(0xA1, 0x51, 5), false, LinkError::Timeout, "" },
-        { "Silence", SilentLogin(), false, LinkError::Timeout, "" },
+        { "ShortReply", Login(0xA1, 0x51, 5), false, LinkError::Timeout, keys::kNoAnswer },
+        { "Silence", SilentLogin(), false, LinkError::Timeout, keys::kNoAnswer },
     };
 }
 
