@@ -288,9 +288,14 @@ std::vector<WalkedKey> RunPass(LanguageWalk& walk, const WalkPass& pass)
 const QStringList& PromptKeys()
 {
     static const QStringList keys = {
+        QStringLiteral("ControllerPasswordWrong"),
+        QStringLiteral("FactoryPasswordMustBeChanged"),
+        QStringLiteral("FailedToConnectToTheController"),
         QStringLiteral("FailedToCreateFolder"),
         QStringLiteral("FailedToReadFile"),
         QStringLiteral("FailedToWriteFile"),
+        QStringLiteral("FirmwareFileTooLarge"),
+        QStringLiteral("LoginCommandError"),
         QStringLiteral("NoProjectArchiveSectionWasFound"),
         QStringLiteral("NotEnoughFreeSpaceForTheMediaFiles"),
         QStringLiteral("Prompt"),
@@ -374,6 +379,11 @@ const QStringList& PromptKeys()
         QStringLiteral("PleaseSelectTheScreenIermsToDeleteFirst"),
         QStringLiteral("PleaseSelectTheWiFi"),
         QStringLiteral("PleaseSetTimeFirst"),
+        QStringLiteral("ReadBackConnectionFailed"),
+        QStringLiteral("ReadBackDecodeFailed"),
+        QStringLiteral("ReadBackLengthTooLarge"),
+        QStringLiteral("ReadBackNoData"),
+        QStringLiteral("ReadBackReplyError"),
         QStringLiteral("SaveTheProgramCompleted"),
         QStringLiteral("ScreenWideLengthColorHasChangedWillClearTheProgramDoYouWantToContinue"),
         QStringLiteral("SetFrequencySuccessfully"),
