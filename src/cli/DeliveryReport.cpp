@@ -70,6 +70,12 @@ DeliveryReport::DeliveryReport(
     timer_.start();
 }
 
+void DeliveryReport::SetData(std::span<const uint8_t> data)
+{
+    record_.bytes = qint64(data.size());
+    record_.sha256 = delivery::Sha256Hex(data);
+}
+
 int DeliveryReport::Finish(const link::LinkOutcome& outcome, bool awaitsAnswer, const QString& successText,
     const QString& failureTitle, bool json, CliContext& context)
 {

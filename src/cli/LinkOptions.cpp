@@ -21,6 +21,9 @@ const QString kLocalPort = QStringLiteral("--local-port");
 const QString kTimeoutScale = QStringLiteral("--timeout-scale");
 const QString kSerial = QStringLiteral("serial");
 const QString kLan = QStringLiteral("lan");
+const QString kTcp = QStringLiteral("tcp");
+const QString kPassword = QStringLiteral("--password");
+constexpr int kModeWiFi = 5;
 
 // The highest rate a serial line is asked for; the link refuses rates its
 // terminal driver cannot set.
@@ -53,10 +56,40 @@ QString ModeDescription(const CScreenInfo& screen, const CliNames& names)
     return text;
 }
 
+// --timeout-scale: a finite number above 0, 1 when absent.
+std::optional<double> TimeoutScale(const LinkOptions& options)
+{
+    if (options.timeoutScale.isEmpty()) {
+        return 1.0;
+    }
+    bool ok = false;
+    const double scale = options.timeoutScale.toDouble(&ok);
+    if (!ok || !std::isfinite(scale) || scale <= 0) {
+        return std::nullopt;
+    }
+    return scale;
+}
+
+// "HOST" or "HOST:PORT" with an IPv4 host; `port` keeps its value without
+// ":PORT".
+bool ParseHostPort(const QString& text, std::string& host, uint16_t& port)
+{
+    const qsizetype colon = text.lastIndexOf(u':');
+    const QString address = colon < 0 ? text : text.left(colon);
+    const auto number = colon < 0 ? std::optional<qint64>(port) : ParseNumber(text.mid(colon + 1), 1, 65535);
+    if (!IsIpv4Address(address) || !number) {
+        return false;
+    }
+    host = address.toStdString();
+    port = uint16_t(*number);
+    return true;
+}
+
 std::optional<QString> SerialLink(const CScreenInfo& screen, const LinkOptions& options,
     const LedConfig& config, const CliTexts& texts, double scale, ChosenLink& chosen)
 {
-    for (const auto& [given, name] : { std::pair { options.to, kTo }, { options.localPort, kLocalPort } }) {
+    for (const auto& [given, name] : { std::pair { options.to, kTo }, { options.localPort, kLocalPort },
+             { options.password, kPassword } }) {
         if (!given.isEmpty()) {
             return texts.Text("OptionNotForLink").arg(name, kSerial);
         }
@@ -97,22 +130,16 @@ std::optional<QString> SerialLink(const CScreenInfo& screen, const LinkOptions& 
 std::optional<QString> LanLink(const LinkOptions& options, const LedConfig& config, const CliTexts& texts,
     double scale, ChosenLink& chosen)
 {
-    for (const auto& [given, name] : { std::pair { options.device, kDevice }, { options.baud, kBaud } }) {
+    for (const auto& [given, name] :
+        { std::pair { options.device, kDevice }, { options.baud, kBaud }, { options.password, kPassword } }) {
         if (!given.isEmpty()) {
             return texts.Text("OptionNotForLink").arg(name, kLan);
         }
     }
     link::LanLinkSettings settings;
-    if (!options.to.isEmpty()) {
-        const qsizetype colon = options.to.lastIndexOf(u':');
-        const QString host = colon < 0 ? options.to : options.to.left(colon);
-        const auto port = colon < 0 ? std::optional<qint64>(settings.endpoint.controllerPort)
-                                    : ParseNumber(options.to.mid(colon + 1), 1, 65535);
-        if (!IsIpv4Address(host) || !port) {
-            return texts.Text("BadTarget").arg(options.to);
-        }
-        settings.endpoint.target = host.toStdString();
-        settings.endpoint.controllerPort = uint16_t(*port);
+    if (!options.to.isEmpty()
+        && !ParseHostPort(options.to, settings.endpoint.target, settings.endpoint.controllerPort)) {
+        return texts.Text("BadTarget").arg(options.to);
     }
     if (!options.localPort.isEmpty()) {
         const auto port = ParseNumber(options.localPort, 0, 65535);
@@ -134,36 +161,73 @@ std::optional<QString> LanLink(const LinkOptions& options, const LedConfig& conf
     return std::nullopt;
 }
 
+std::optional<QString> TcpLink(const LinkOptions& options, uint8_t flags, const LedConfig& config,
+    const CliTexts& texts, double scale, ChosenLink& chosen)
+{
+    for (const auto& [given, name] : { std::pair { options.device, kDevice }, { options.baud, kBaud },
+             { options.localPort, kLocalPort } }) {
+        if (!given.isEmpty()) {
+            return texts.Text("OptionNotForLink").arg(name, kTcp);
+        }
+    }
+    link::TcpLinkSettings settings;
+    if (!options.to.isEmpty() && !ParseHostPort(options.to, settings.endpoint.host, settings.endpoint.port)) {
+        return texts.Text("BadTarget").arg(options.to);
+    }
+    const auto packetSize = link::ReadPacketSize(config, link::LinkKind::Tcp);
+    if (!packetSize) {
+        return QString::fromStdString(packetSize.error());
+    }
+    settings.packetSize = *packetSize;
+    settings.password = options.password;
+    settings.factoryPassword = link::ReadFactoryPassword(config);
+    settings.flags = flags;
+    settings.timings = link::TcpTimings {}.Scaled(scale);
+    chosen = { settings, kTcp,
+        QStringLiteral("%1:%2")
+            .arg(QString::fromStdString(settings.endpoint.host))
+            .arg(settings.endpoint.port) };
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<QString> ChooseTcpLink(const LinkOptions& options, uint8_t flags, const SystemFiles& files,
+    const CliTexts& texts, ChosenLink& chosen)
+{
+    const auto scale = TimeoutScale(options);
+    if (!scale) {
+        return texts.Text("BadTimeoutScale").arg(options.timeoutScale);
+    }
+    return TcpLink(options, flags, files.config, texts, *scale, chosen);
+}
 
 bool TakeLinkOptions(QStringList& args, LinkOptions& options)
 {
     return TakeOption(args, kLink, options.link) && TakeOption(args, kDevice, options.device)
         && TakeOption(args, kBaud, options.baud) && TakeOption(args, kTo, options.to)
         && TakeOption(args, kLocalPort, options.localPort)
-        && TakeOption(args, kTimeoutScale, options.timeoutScale);
+        && TakeOption(args, kTimeoutScale, options.timeoutScale)
+        && TakeOption(args, kPassword, options.password);
 }
 
 std::vector<OptionHelp> LinkOptionHelp(const CliTexts& texts)
 {
-    return { { QStringLiteral("--link serial|lan"), texts.Text("OptionLink") },
+    return { { QStringLiteral("--link serial|lan|tcp"), texts.Text("OptionLink") },
         { QStringLiteral("--device PATH|COMn"), texts.Text("OptionDevice") },
         { QStringLiteral("--baud N"), texts.Text("OptionBaud") },
         { QStringLiteral("--to HOST:PORT"), texts.Text("OptionTo") },
         { QStringLiteral("--local-port N"), texts.Text("OptionLocalPort") },
-        { QStringLiteral("--timeout-scale F"), texts.Text("OptionTimeoutScale") } };
+        { QStringLiteral("--timeout-scale F"), texts.Text("OptionTimeoutScale") },
+        { QStringLiteral("--password PW"), texts.Text("OptionPassword") } };
 }
 
 std::optional<QString> ChooseLink(const CScreenInfo& screen, const LinkOptions& options,
     const SystemFiles& files, const CliTexts& texts, ChosenLink& chosen)
 {
-    double scale = 1.0;
-    if (!options.timeoutScale.isEmpty()) {
-        bool ok = false;
-        scale = options.timeoutScale.toDouble(&ok);
-        if (!ok || !std::isfinite(scale) || scale <= 0) {
-            return texts.Text("BadTimeoutScale").arg(options.timeoutScale);
-        }
+    const auto scale = TimeoutScale(options);
+    if (!scale) {
+        return texts.Text("BadTimeoutScale").arg(options.timeoutScale);
     }
     QString kind = options.link;
     if (kind.isEmpty()) {
@@ -171,16 +235,21 @@ std::optional<QString> ChooseLink(const CScreenInfo& screen, const LinkOptions& 
             kind = kSerial;
         } else if (screen.Mode == CScreenInfo::kModeNetwork && screen.FirstParameter() == 0) {
             kind = kLan;
+        } else if (screen.Mode == kModeWiFi) {
+            kind = kTcp;
         } else {
             const CliNames names(files, texts);
             return texts.Text("UnsupportedMode").arg(screen.Name, ModeDescription(screen, names));
         }
     }
     if (kind == kSerial) {
-        return SerialLink(screen, options, files.config, texts, scale, chosen);
+        return SerialLink(screen, options, files.config, texts, *scale, chosen);
     }
     if (kind == kLan) {
-        return LanLink(options, files.config, texts, scale, chosen);
+        return LanLink(options, files.config, texts, *scale, chosen);
+    }
+    if (kind == kTcp) {
+        return TcpLink(options, link::TransferFlags(screen), files.config, texts, *scale, chosen);
     }
     return texts.Text("BadLinkName").arg(options.link);
 }

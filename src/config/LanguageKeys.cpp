@@ -461,6 +461,7 @@ const QStringList& CommandLineKeys()
 {
     static const QStringList keys = {
         QStringLiteral("AreaLine"),
+        QStringLiteral("AskPassword"),
         QStringLiteral("BackgroundKind"),
         QStringLiteral("BadBaudRate"),
         QStringLiteral("BadBrightnessEntry"),
@@ -521,6 +522,7 @@ const QStringList& CommandLineKeys()
         QStringLiteral("NotRegularFile"),
         QStringLiteral("NotRegularOutput"),
         QStringLiteral("OptionBaud"),
+        QStringLiteral("OptionControllerAddress"),
         QStringLiteral("OptionDevice"),
         QStringLiteral("OptionForce"),
         QStringLiteral("OptionJson"),
@@ -530,6 +532,7 @@ const QStringList& CommandLineKeys()
         QStringLiteral("OptionNotForLink"),
         QStringLiteral("OptionOutputData"),
         QStringLiteral("OptionOutputProject"),
+        QStringLiteral("OptionPassword"),
         QStringLiteral("OptionPrograms"),
         QStringLiteral("OptionReference"),
         QStringLiteral("OptionScreen"),
@@ -558,6 +561,7 @@ const QStringList& CommandLineKeys()
         QStringLiteral("SummaryScreens"),
         QStringLiteral("SummarySend"),
         QStringLiteral("SummaryTree"),
+        QStringLiteral("SummaryUpgrade"),
         QStringLiteral("TooManyBrightnessEntries"),
         QStringLiteral("TooManySwitchPeriods"),
         QStringLiteral("UnknownCommand"),
