@@ -295,7 +295,7 @@ TEST_F(TransferTest, RefusalsNameTheirReasonAndSendNothing)
         { { "send", lan, "--timeout-scale", "0" }, "--timeout-scale 0: a number above 0" },
         { { "send", lan, "--timeout-scale", "fast" }, "--timeout-scale fast: a number above 0" },
         { { "send", lan, "--timeout-scale", "nan" }, "--timeout-scale nan: a number above 0" },
-        { { "send", lan, "--link", "usb" }, "--link usb: the links are serial and lan" },
+        { { "send", lan, "--link", "usb" }, "--link usb: the links are serial, lan and tcp" },
         { { "send", lan, "--to", "300.1.1.1:8004" }, "--to 300.1.1.1:8004: an IPv4 address" },
         { { "send", lan, "--to", "127.0.0.1:0" }, "--to 127.0.0.1:0: an IPv4 address" },
         { { "send", lan, "--baud", "9600" }, "--baud does not apply to the lan link" },
@@ -334,4 +334,109 @@ TEST_F(TransferTest, AnUnusableLogWarnsButTheSendStands)
     const CliRun history = Cli({ "--home", home_.path(), "history" });
     EXPECT_EQ(history.code, 1);
     EXPECT_TRUE(Contains(history.err, "the delivery log cannot be read: ")) << history.err;
+}
+
+namespace {
+
+QStringList TcpOptions(const ControllerSimulator& simulator, const QString& address = QStringLiteral("--to"))
+{
+    return { address, QStringLiteral("127.0.0.1:%1").arg(simulator.Port()), "--timeout-scale", "0.05" };
+}
+
+} // namespace
+
+TEST_F(TransferTest, SendOverTcpWithPasswordAndReadBackGiveTheSameTree)
+{
+    // A WiFi screen takes the TCP link by itself.
+    const QString project = Project(5, 0);
+    const QByteArray expected = Compiled(project);
+    SimulatorFaults faults;
+    faults.password = "s3cret1";
+    auto controller = ControllerSimulator::Tcp(faults);
+
+    CliRun r = Cli(QStringList { "--home", home_.path(), "send", project, "--password", "s3cret1" }
+        + TcpOptions(*controller));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ToBytes(controller->LastTransfer()), expected);
+    const auto frames = controller->Record().frames;
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0][6], 0x81); // login
+    EXPECT_EQ(frames[1].size(), 17u); // the long header: F0, the length, the short header
+    EXPECT_EQ(frames[1][0], 0xF0);
+
+    const QString back = home_.filePath("back.kvled");
+    r = Cli(QStringList { "--home", home_.path(), "readback", "--password", "s3cret1", "-o", back }
+        + TcpOptions(*controller, "--from"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "read back \"演示屏\" into ")) << r.out;
+    const CliRun sent = Cli({ "--home", home_.path(), "tree", project });
+    const CliRun read = Cli({ "--home", home_.path(), "tree", back });
+    ASSERT_EQ(read.code, 0) << read.err;
+    EXPECT_EQ(read.out, sent.out);
+
+    const QJsonArray history = History(home_.path());
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_EQ(history[0]["operation"], "send");
+    EXPECT_EQ(history[1]["operation"], "readback");
+    for (const QJsonValue record : history) {
+        EXPECT_EQ(record["link"], "tcp");
+        EXPECT_EQ(record["result"], "confirmed");
+    }
+    EXPECT_FALSE(Contains(ReadAll(home_.filePath("DeliveryLog.sqlite")).toStdString(), "s3cret1"));
+}
+
+TEST_F(TransferTest, AReadBackThatStopsHalfwayLeavesTheTargetUntouched)
+{
+    SimulatorFaults faults;
+    faults.memoryReadsAnswered = 3; // the address, the header, one chunk
+    auto controller = ControllerSimulator::Tcp(faults);
+    QByteArray section(30000, 'x');
+    section[0] = 0x00;
+    section[1] = 0x01;
+    section[2] = 0x00;
+    section[3] = 0x00;
+    section[4] = char(30000 >> 8);
+    section[5] = char(30000 & 0xFF);
+    controller->StoreSection(kl::Bytes(section.begin(), section.end()));
+    const QString target = home_.filePath("target.kvled");
+    WriteAll(target, "kept as it was");
+
+    const CliRun r = Cli(
+        QStringList { "--home", home_.path(), "readback", "-o", target } + TcpOptions(*controller, "--from"));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(Contains(r.err, PromptText("ReadBackConnectionFailed"))) << r.err;
+    EXPECT_EQ(ReadAll(target), "kept as it was");
+    const QJsonArray history = History(home_.path());
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0]["result"], "failed");
+}
+
+TEST_F(TransferTest, FactoryPasswordAndOversizedFirmwareAreRefusedBeforeAnyData)
+{
+    auto controller = ControllerSimulator::Tcp();
+    CliRun r = Cli(QStringList { "--home", home_.path(), "send", Project(5, 0), "--password", "40517293" }
+        + TcpOptions(*controller));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(Contains(r.err, PromptText("FactoryPasswordMustBeChanged"))) << r.err;
+    EXPECT_TRUE(controller->Record().transfers.empty());
+
+    const QString firmware = home_.filePath("firmware.bin");
+    WriteAll(firmware, QByteArray(3000, '\x5A'));
+    controller->ClearRecord();
+    controller->SetDataLength(3000);
+    r = Cli(QStringList { "--home", home_.path(), "upgrade", firmware } + TcpOptions(*controller));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ToBytes(controller->LastTransfer()), QByteArray(3000, '\x5A'));
+    EXPECT_EQ(controller->Record().frames,
+        (std::vector<kl::Bytes> { { 0xAA, 0x55, 0xAA, 0x55, 0, 0, 0x70, 0x00 } }));
+
+    QByteArray ini = ReadAll(home_.filePath("LedConfig.ini"));
+    ini.replace("TcpBuffer=1024", "TcpBuffer=1024\r\nFirmwareSizeCap=2999");
+    WriteAll(home_.filePath("LedConfig.ini"), ini);
+    controller->ClearRecord();
+    r = Cli(QStringList { "--home", home_.path(), "upgrade", firmware } + TcpOptions(*controller));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(Contains(r.err, PromptText("FirmwareFileTooLarge").arg(firmware).arg(3000).arg(2999)))
+        << r.err;
+    EXPECT_TRUE(controller->Record().frames.empty());
 }
