@@ -67,8 +67,9 @@ LinkOutcome WithMessage(LinkOutcome outcome, const char* key, const std::string&
     return outcome;
 }
 
-// The memory reads over an authorised connection.
-LinkOutcome ReadStoredData(Transport& transport, const TcpTimings& timings, Bytes& data)
+} // namespace
+
+LinkOutcome ReadStoredScreenData(Transport& transport, const TcpTimings& timings, Bytes& data)
 {
     Bytes address;
     if (auto read = ReadMemory(transport, StoredAddressRequest(), timings, address); !read) {
@@ -104,8 +105,6 @@ LinkOutcome ReadStoredData(Transport& transport, const TcpTimings& timings, Byte
     return LinkOutcome::Success();
 }
 
-} // namespace
-
 LinkOutcome ReadBack(
     const TcpLinkSettings& given, PasswordPrompter& prompter, Bytes& data, const Cancellation& cancel)
 {
@@ -122,7 +121,7 @@ LinkOutcome ReadBack(
         return connected;
     }
     Bytes stored;
-    LinkOutcome outcome = ReadStoredData(*transport, t, stored);
+    LinkOutcome outcome = ReadStoredScreenData(*transport, t, stored);
     if (outcome) {
         // The display is switched on again after the reads.
         if (PauseUnlessCancelled(t.powerOnPause, cancel)) {

@@ -5,6 +5,7 @@
 #include "link/LinkOutcome.h"
 #include "link/LinkSettings.h"
 #include "link/Sinks.h"
+#include "link/Transport.h"
 
 namespace kavet::link {
 
@@ -22,5 +23,11 @@ namespace kavet::link {
 // connection closes. `data` holds the stored bytes only on success.
 LinkOutcome ReadBack(const TcpLinkSettings& settings, PasswordPrompter& prompter, Bytes& data,
     const Cancellation& cancel = {});
+
+// The memory reads of ReadBack over a connection that is already
+// authorised: whatever the controller answers, the result is either the
+// stored bytes (at most 8 MiB, exactly the length the stored header gives)
+// or a failure with its message, and `data` is set only on success.
+LinkOutcome ReadStoredScreenData(Transport& transport, const TcpTimings& timings, Bytes& data);
 
 } // namespace kavet::link
