@@ -159,7 +159,7 @@ LinkOutcome ConnectController(
     }
     const auto frame = BuildLoginFrame(settings.password);
     if (!frame) {
-        return LinkOutcome::Failure(LinkError::Setting, frame.error());
+        return LinkOutcome::Failure(LinkError::Setting, frame.error(), frame.message());
     }
     Bytes reply;
     auto exchanged = connection->Write(*frame, t.headerWrite);
