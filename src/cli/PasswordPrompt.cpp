@@ -57,10 +57,11 @@ std::optional<QString> TerminalPasswordPrompter::AskPassword(const Message& ques
     if (::isatty(STDIN_FILENO) == 0) {
         return std::nullopt;
     }
-    err_ << texts_.Text(question) << "\n" << texts_.Text("AskPassword").arg(target_) << " " << std::flush;
     std::string answer;
     {
+        // Echo goes off before the question, so nothing typed in answer shows.
         const EchoOff quiet;
+        err_ << texts_.Text(question) << "\n" << texts_.Text("AskPassword").arg(target_) << " " << std::flush;
         std::getline(std::cin, answer);
     }
     err_ << "\n";

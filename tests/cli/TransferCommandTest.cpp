@@ -11,8 +11,14 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace kavet::clitest;
 using kavet::peers::ControllerSimulator;
@@ -439,4 +445,79 @@ TEST_F(TransferTest, FactoryPasswordAndOversizedFirmwareAreRefusedBeforeAnyData)
     EXPECT_TRUE(Contains(r.err, PromptText("FirmwareFileTooLarge").arg(firmware).arg(3000).arg(2999)))
         << r.err;
     EXPECT_TRUE(controller->Record().frames.empty());
+}
+
+namespace {
+
+// Reads what the terminal shows until `until` appeared (empty: until the
+// other side closes) or `waitMs` passed.
+bool ReadTerminal(int master, std::string& shown, const std::string& until, int waitMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    char buffer[512];
+    while (until.empty() || shown.find(until) == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd watched { master, POLLIN, 0 };
+        if (left.count() <= 0 || ::poll(&watched, 1, int(left.count())) <= 0) {
+            return false;
+        }
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0) {
+            return until.empty();
+        }
+        shown.append(buffer, size_t(n));
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(TransferTest, ARefusedPasswordIsAskedOnTheTerminalWithoutEcho)
+{
+    SimulatorFaults faults;
+    faults.password = "right7";
+    auto controller = ControllerSimulator::Tcp(faults);
+    // Everything the child needs is made before it is forked.
+    const std::vector<std::string> args { KAVETLED_CLI, "--home", home_.path().toStdString(), "command",
+        Project(5, 0).toStdString(), "--password", "wrong", "--to",
+        "127.0.0.1:" + std::to_string(controller->Port()), "--timeout-scale", "0.05", "on" };
+    std::vector<char*> argv;
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    int master = -1;
+    const pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    std::string shown;
+    const bool asked = ReadTerminal(master, shown, "password for the controller at", kProcessWaitMs);
+    EXPECT_TRUE(asked) << shown;
+    if (asked) {
+        const std::string answer = "right7\n";
+        EXPECT_EQ(::write(master, answer.data(), answer.size()), ssize_t(answer.size()));
+    }
+    ReadTerminal(master, shown, std::string(), kProcessWaitMs);
+    ::close(master);
+    int status = 0;
+    // The terminal closed with the child's end; give it a moment to exit.
+    for (int i = 0; i < 500 && ::waitpid(child, &status, WNOHANG) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (i == 499) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+    EXPECT_TRUE(Contains(shown, PromptText("ControllerPasswordWrong"))) << shown;
+    EXPECT_TRUE(Contains(shown, PromptText("TurnOnSuccessfully"))) << shown;
+    EXPECT_EQ(shown.find("right7"), std::string::npos) << shown;
+    const auto frames = controller->Record().frames;
+    ASSERT_EQ(frames.size(), 3u); // the refused login, the accepted one, the command
+    EXPECT_EQ(frames[2][6], 0x08);
 }
