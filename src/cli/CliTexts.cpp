@@ -16,6 +16,7 @@ const std::vector<std::pair<const char*, const char*>>& CliTexts::BuiltIn()
         { "BadBaudRate", "--baud %1: a whole number of bits per second from 1 to %2" },
         { "BadBrightnessEntry", "'%1' is not a timed brightness entry HH:MM=LEVEL" },
         { "BadBrightnessLevel", "brightness level '%1': a whole number from 1 to 16" },
+        { "BadDevice", "--device %1: \"COM n\" with n from 1 to 255, or a device path such as /dev/ttyUSB0" },
         { "BadDotFrequency", "dot frequency '%1': a whole number of MHz from 1 to 8" },
         { "BadLinkName", "--link %1: the links are serial, lan and tcp" },
         { "BadLocalPort", "--local-port %1: a port number from 0 to 65535 (0: any free port)" },

@@ -41,7 +41,10 @@ const char* FailureKey(link::LinkError error)
 
 QString FailureText(const link::LinkOutcome& outcome, const CliTexts& texts)
 {
-    QString text = outcome.message ? texts.Text(*outcome.message) : texts.Text(FailureKey(outcome.error));
+    if (outcome.message) {
+        return texts.Text(*outcome.message);
+    }
+    QString text = texts.Text(FailureKey(outcome.error));
     if (!outcome.reason.empty()) {
         text += QStringLiteral(" (%1)").arg(QString::fromStdString(outcome.reason));
     }
@@ -84,7 +87,11 @@ int DeliveryReport::Finish(const link::LinkOutcome& outcome, bool awaitsAnswer, 
     record_.result = !outcome.ok ? DeliveryResult::Failed
         : awaitsAnswer           ? DeliveryResult::Confirmed
                                  : DeliveryResult::Sent;
-    record_.message = outcome.ok ? successText : FailureText(outcome, context.texts);
+    // The log keeps the link's English reason of a failure, whatever the
+    // language of the terminal.
+    record_.message = outcome.ok ? successText
+        : outcome.reason.empty() ? FailureText(outcome, context.texts)
+                                 : QString::fromStdString(outcome.reason);
     delivery::DeliveryLog log(delivery::DeliveryLog::DefaultPath(AppPaths::Current()));
     if (!log.Append(record_)) {
         context.err << "kavetled-cli: " << context.texts.Text("LogNotWritten").arg(log.Error()) << "\n";
@@ -101,7 +108,7 @@ int DeliveryReport::Finish(const link::LinkOutcome& outcome, bool awaitsAnswer, 
         context.out << successText << "\n";
         return 0;
     }
-    return context.Fail(QStringLiteral("%1: %2").arg(failureTitle, record_.message));
+    return context.Fail(QStringLiteral("%1: %2").arg(failureTitle, FailureText(outcome, context.texts)));
 }
 
 } // namespace kavet::cli

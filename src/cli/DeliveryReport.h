@@ -22,8 +22,9 @@ public:
     // when the operation awaits the controller's answer, else sent), appends it
     // to the delivery log (a log that cannot be written is a warning on the
     // error stream, never a failure of the transfer) and prints the result:
-    // the success text, or `failureTitle` and the reason, or with `json`
-    // the record as one JSON object. Returns the exit code.
+    // the success text, or `failureTitle` and the reason in the configured
+    // language, or with `json` the record as one JSON object. The record of
+    // a failure holds the link's English reason. Returns the exit code.
     int Finish(const link::LinkOutcome& outcome, bool awaitsAnswer, const QString& successText,
         const QString& failureTitle, bool json, CliContext& context);
 
@@ -37,8 +38,8 @@ private:
     QElapsedTimer timer_;
 };
 
-// The reason of a failed transfer in the configured language: what the link
-// asks a person to read, else the kind of failure with the link's details.
+// The reason of a failed transfer in the configured language: the link's
+// message, else the kind of failure with the link's English details.
 QString FailureText(const link::LinkOutcome& outcome, const CliTexts& texts);
 
 // A record as JSON, as `history --json` and `--json` of a transfer print it.

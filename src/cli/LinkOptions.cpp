@@ -46,6 +46,12 @@ bool IsIpv4Address(const QString& text)
     return inet_pton(AF_INET, text.toLatin1().constData(), &address) == 1;
 }
 
+// A packet size setting the link refuses, in the configured language.
+QString PacketSizeRefusal(const link::Result<int>& refused, const CliTexts& texts)
+{
+    return refused.message() ? texts.Text(*refused.message()) : QString::fromStdString(refused.error());
+}
+
 // The screen's mode for messages: "2 (network), para1 1".
 QString ModeDescription(const CScreenInfo& screen, const CliNames& names)
 {
@@ -108,21 +114,18 @@ std::optional<QString> SerialLink(const CScreenInfo& screen, const LinkOptions& 
     } else {
         const auto endpoint = link::ParseSerialEndpoint(options.device, baud);
         if (!endpoint) {
-            return QStringLiteral("--device %1: %2")
-                .arg(options.device, QString::fromStdString(endpoint.error()));
+            return texts.Text("BadDevice").arg(options.device);
         }
         settings.endpoint = *endpoint;
     }
     const auto packetSize = link::ReadPacketSize(config, link::LinkKind::Serial);
     if (!packetSize) {
-        return QString::fromStdString(packetSize.error());
+        return PacketSizeRefusal(packetSize, texts);
     }
     settings.packetSize = *packetSize;
     settings.flags = link::TransferFlags(screen);
     settings.timings = link::SerialTimings {}.Scaled(scale);
-    const QString port = settings.endpoint.device.isEmpty()
-        ? QStringLiteral("COM%1").arg(settings.endpoint.portNumber)
-        : settings.endpoint.device;
+    const QString port = link::SerialPortName(settings.endpoint);
     chosen = { settings, kSerial, QStringLiteral("%1 %2").arg(port).arg(baud) };
     return std::nullopt;
 }
@@ -150,7 +153,7 @@ std::optional<QString> LanLink(const LinkOptions& options, const LedConfig& conf
     }
     const auto packetSize = link::ReadPacketSize(config, link::LinkKind::Lan);
     if (!packetSize) {
-        return QString::fromStdString(packetSize.error());
+        return PacketSizeRefusal(packetSize, texts);
     }
     settings.packetSize = *packetSize;
     settings.timings = link::LanTimings {}.Scaled(scale);

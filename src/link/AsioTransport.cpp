@@ -24,7 +24,7 @@ AsioTransport::~AsioTransport()
 
 LinkOutcome AsioTransport::CancelledOutcome() const
 {
-    return LinkOutcome::Failure(LinkError::Cancelled, "the operation was cancelled");
+    return CancelledFailure();
 }
 
 AsioTransport::WaitEnd AsioTransport::RunBounded(Millis wait,

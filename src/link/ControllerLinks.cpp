@@ -61,9 +61,10 @@ public:
     {
         const auto device = ResolveSerialDevice(settings_.endpoint);
         if (!device) {
-            return LinkOutcome::Failure(LinkError::Setting, device.error());
+            return LinkOutcome::Failure(LinkError::Setting, device.error(), device.message());
         }
-        if (auto opened = SerialTransport::Open(*device, settings_.endpoint.baudRate, cancel, transport_);
+        if (auto opened = SerialTransport::Open(
+                *device, settings_.endpoint.baudRate, cancel, transport_, SerialPortName(settings_.endpoint));
             !opened) {
             return opened;
         }
@@ -77,9 +78,9 @@ public:
             if (probe.error == LinkError::Cancelled) {
                 return probe;
             }
-            return LinkOutcome::Failure(LinkError::NotFound,
+            return LinkFailure(LinkError::NotFound,
                 "no controller answers on " + device->toStdString() + " (" + probe.reason + ")",
-                MessageOf("CanNotFindController"));
+                keys::kControllerNotFound);
         }
         progress.SetPosition(2);
         return LinkOutcome::Success();

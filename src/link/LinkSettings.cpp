@@ -2,6 +2,7 @@
 
 #include "config/LedConfig.h"
 #include "config/SerialPorts.h"
+#include "link/LinkOutcome.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -44,6 +45,11 @@ Result<SerialEndpoint> ParseSerialEndpoint(const QString& text, int baudRate)
     return Result<SerialEndpoint>::Ok(endpoint);
 }
 
+QString SerialPortName(const SerialEndpoint& endpoint)
+{
+    return endpoint.device.isEmpty() ? QStringLiteral("COM%1").arg(endpoint.portNumber) : endpoint.device;
+}
+
 Result<QString> ResolveSerialDevice(const SerialEndpoint& endpoint, const QString& deviceDir)
 {
     if (!endpoint.device.isEmpty()) {
@@ -55,7 +61,8 @@ Result<QString> ResolveSerialDevice(const SerialEndpoint& endpoint, const QStrin
         }
     }
     return Result<QString>::Fail(
-        "no serial port COM" + std::to_string(endpoint.portNumber) + " on this machine");
+        "no serial port COM" + std::to_string(endpoint.portNumber) + " on this machine",
+        MessageOf(keys::kSerialPortNotOpened, { SerialPortName(endpoint) }));
 }
 
 SerialTimings SerialTimings::Scaled(double factor) const
@@ -133,17 +140,40 @@ std::string SettingName(LinkKind kind)
     return std::string("packet size [") + key.section + "] " + key.key;
 }
 
+// "[Wan] PacketSize": the setting as messages name it.
+QString SettingLabel(LinkKind kind)
+{
+    const auto key = PacketSizeKeyOf(kind);
+    return QStringLiteral("[%1] %2").arg(QLatin1String(key.section), QLatin1String(key.key));
+}
+
+Result<int> NotPositive(LinkKind kind, const QString& value, const std::string& reason)
+{
+    return Result<int>::Fail(
+        SettingName(kind) + reason, MessageOf(keys::kPacketSizeNotPositive, { SettingLabel(kind), value }));
+}
+
+Result<int> TooLarge(LinkKind kind, const QString& value, long long largest, const std::string& reason)
+{
+    return Result<int>::Fail(SettingName(kind) + reason,
+        MessageOf(keys::kPacketSizeTooLarge, { SettingLabel(kind), value, QString::number(largest) }));
+}
+
+// Larger packet sizes are refused as they stand in the file.
+constexpr long long kLargestPacketSetting = kMaxDatagramPayload * 1024LL;
+
 } // namespace
 
 Result<int> CheckPacketSize(int packetSize, LinkKind kind)
 {
+    const QString value = QString::number(packetSize);
     if (packetSize <= 0) {
-        return Result<int>::Fail(
-            SettingName(kind) + " must be a positive number, not " + std::to_string(packetSize));
+        return NotPositive(kind, value, " must be a positive number, not " + std::to_string(packetSize));
     }
     if (kind == LinkKind::Lan && packetSize > kMaxDatagramPayload) {
-        return Result<int>::Fail(SettingName(kind) + " of " + std::to_string(packetSize)
-            + " does not fit in one datagram (at most " + std::to_string(kMaxDatagramPayload) + ")");
+        return TooLarge(kind, value, kMaxDatagramPayload,
+            " of " + std::to_string(packetSize) + " does not fit in one datagram (at most "
+                + std::to_string(kMaxDatagramPayload) + ")");
     }
     return Result<int>::Ok(packetSize);
 }
@@ -160,10 +190,11 @@ Result<int> ReadPacketSize(const LedConfig& config, LinkKind kind)
     bool isNumber = false;
     const qlonglong value = text.toLongLong(&isNumber);
     if (!isNumber) {
-        return Result<int>::Fail(SettingName(kind) + " is not a number: \"" + text.toStdString() + "\"");
+        return NotPositive(kind, text, " is not a number: \"" + text.toStdString() + "\"");
     }
-    if (value > kMaxDatagramPayload * 1024LL) {
-        return Result<int>::Fail(SettingName(kind) + " is too large: " + text.toStdString());
+    if (value > kLargestPacketSetting) {
+        return TooLarge(kind, text, kind == LinkKind::Lan ? kMaxDatagramPayload : kLargestPacketSetting,
+            " is too large: " + text.toStdString());
     }
     return CheckPacketSize(
         static_cast<int>(std::max<qlonglong>(value, std::numeric_limits<int>::min())), kind);

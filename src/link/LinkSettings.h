@@ -33,8 +33,12 @@ struct SerialEndpoint {
 // endpoint with `baudRate`.
 Result<SerialEndpoint> ParseSerialEndpoint(const QString& text, int baudRate);
 
+// The port as messages name it: "COM3", or the device path.
+QString SerialPortName(const SerialEndpoint& endpoint);
+
 // The device path of `endpoint`: its path, or the device of port number n
-// among the ports under `deviceDir`. Fails when the number names no port.
+// among the ports under `deviceDir`. Fails, as a port that cannot be
+// opened, when the number names no port.
 Result<QString> ResolveSerialDevice(
     const SerialEndpoint& endpoint, const QString& deviceDir = QStringLiteral("/dev"));
 
@@ -156,7 +160,8 @@ LinkKind KindOf(const LinkSettings& settings);
 inline constexpr int kMaxDatagramPayload = 65507;
 
 // The packet size setting of `kind` from the settings file ("SerialPort" /
-// "ComBuffer" 512, "Wan" / "PacketSize" 1024, "WiFi" / "TcpBuffer" 1024). Fails, naming the setting,
+// "ComBuffer" 512, "Wan" / "PacketSize" 1024, "WiFi" / "TcpBuffer" 1024).
+// Fails, naming the setting and its value in the reason and the message,
 // when the value is not a number, 0 or negative, or (LAN) larger than a
 // datagram can carry.
 Result<int> ReadPacketSize(const LedConfig& config, LinkKind kind);

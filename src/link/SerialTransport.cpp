@@ -57,6 +57,18 @@ std::string SystemError(int error)
     return std::strerror(error);
 }
 
+QString SystemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The other end of the line went away (a pseudo-terminal's controller
+// closed, a USB adapter was pulled).
+bool LineGone(const std::error_code& error)
+{
+    return error == asio::error::eof || error == std::error_code(EIO, std::system_category());
+}
+
 // Raw 8N1 without flow control at `speed`; false with errno set on failure.
 bool ConfigureLine(int fd, speed_t speed)
 {
@@ -104,18 +116,21 @@ std::optional<speed_t> BaudConstant(int baudRate)
 }
 
 LinkOutcome SerialTransport::Open(const QString& device, int baudRate, const Cancellation& cancel,
-    std::unique_ptr<SerialTransport>& transport)
+    std::unique_ptr<SerialTransport>& transport, const QString& portName)
 {
+    const QString name = portName.isEmpty() ? device : portName;
     const auto speed = BaudConstant(baudRate);
     if (!speed) {
-        return LinkOutcome::Failure(LinkError::Setting,
-            "baud rate " + std::to_string(baudRate) + " is not supported by the serial port driver");
+        return LinkFailure(LinkError::Setting,
+            "baud rate " + std::to_string(baudRate) + " is not supported by the serial port driver",
+            keys::kBaudRateNotSupported, { name, QString::number(baudRate) });
     }
     const QByteArray path = device.toLocal8Bit();
     const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        return LinkOutcome::Failure(
-            LinkError::Open, "cannot open serial port " + Name(device) + ": " + SystemError(errno));
+        return LinkFailure(LinkError::Open,
+            "cannot open serial port " + Name(device) + ": " + SystemError(errno), keys::kSerialPortNotOpened,
+            { name });
     }
     // Exclusive use: TIOCEXCL keeps other processes from opening the
     // terminal, the lock also keeps out a second operation of this process
@@ -123,23 +138,29 @@ LinkOutcome SerialTransport::Open(const QString& device, int baudRate, const Can
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
-        return LinkOutcome::Failure(LinkError::Open,
-            "serial port " + Name(device) + " is in use by another operation"
-                + (error == EWOULDBLOCK ? std::string() : ": " + SystemError(error)));
+        if (error != EWOULDBLOCK) {
+            return LinkFailure(LinkError::Open,
+                "cannot lock serial port " + Name(device) + ": " + SystemError(error),
+                keys::kSerialPortNotConfigured, { name, SystemText(error) });
+        }
+        return LinkFailure(LinkError::Open, "serial port " + Name(device) + " is in use by another operation",
+            keys::kSerialPortInUse, { name });
     }
     if (::ioctl(fd, TIOCEXCL) != 0 || !ConfigureLine(fd, *speed)) {
         const int error = errno;
         ::close(fd);
-        return LinkOutcome::Failure(
-            LinkError::Open, "cannot configure serial port " + Name(device) + ": " + SystemError(error));
+        return LinkFailure(LinkError::Open,
+            "cannot configure serial port " + Name(device) + ": " + SystemError(error),
+            keys::kSerialPortNotConfigured, { name, SystemText(error) });
     }
-    transport.reset(new SerialTransport(fd, device, cancel));
+    transport.reset(new SerialTransport(fd, device, name, cancel));
     return LinkOutcome::Success();
 }
 
-SerialTransport::SerialTransport(int fd, QString device, const Cancellation& cancel)
+SerialTransport::SerialTransport(int fd, QString device, QString portName, const Cancellation& cancel)
     : AsioTransport(cancel)
     , device_(std::move(device))
+    , portName_(std::move(portName))
     , port_(io_, fd)
 {
 }
@@ -161,7 +182,8 @@ void SerialTransport::Close()
 LinkOutcome SerialTransport::Write(ByteView bytes, Millis wait)
 {
     if (!port_.is_open()) {
-        return LinkOutcome::Failure(LinkError::Closed, "serial port " + Name(device_) + " is closed");
+        return LinkFailure(LinkError::Closed, "serial port " + Name(device_) + " is closed",
+            keys::kConnectionClosed, { portName_ });
     }
     std::error_code result;
     size_t written = 0;
@@ -180,15 +202,31 @@ LinkOutcome SerialTransport::Write(ByteView bytes, Millis wait)
         return CancelledOutcome();
     }
     if (end == WaitEnd::TimedOut) {
-        return LinkOutcome::Failure(LinkError::Timeout,
+        return LinkFailure(LinkError::Timeout,
             "writing to " + Name(device_) + " did not complete in time (" + std::to_string(written) + " of "
-                + std::to_string(bytes.size()) + " bytes)");
+                + std::to_string(bytes.size()) + " bytes)",
+            keys::kNotWrittenInTime, { portName_ });
     }
-    if (result || written != bytes.size()) {
-        return LinkOutcome::Failure(
-            LinkError::Io, "writing to " + Name(device_) + " failed: " + result.message());
+    if (LineGone(result)) {
+        return LineClosed();
+    }
+    if (result) {
+        return LinkFailure(LinkError::Io, "writing to " + Name(device_) + " failed: " + result.message(),
+            keys::kWriteFailed, { portName_, QString::fromStdString(result.message()) });
+    }
+    if (written != bytes.size()) {
+        return LinkFailure(LinkError::Io,
+            "writing to " + Name(device_) + " stopped after " + std::to_string(written) + " of "
+                + std::to_string(bytes.size()) + " bytes",
+            keys::kNotSentWhole, { QString::number(written), QString::number(bytes.size()), portName_ });
     }
     return LinkOutcome::Success();
+}
+
+LinkOutcome SerialTransport::LineClosed() const
+{
+    return LinkFailure(LinkError::Closed, "the serial line " + Name(device_) + " was closed",
+        keys::kConnectionClosed, { portName_ });
 }
 
 LinkOutcome SerialTransport::Drain(Millis wait)
@@ -204,9 +242,10 @@ LinkOutcome SerialTransport::Drain(Millis wait)
         }
         const auto left = std::chrono::duration_cast<Millis>(deadline - std::chrono::steady_clock::now());
         if (left <= Millis { 0 }) {
-            return LinkOutcome::Failure(LinkError::Timeout,
+            return LinkFailure(LinkError::Timeout,
                 "the transmit buffer of " + Name(device_) + " did not empty in time ("
-                    + std::to_string(queued) + " bytes left)");
+                    + std::to_string(queued) + " bytes left)",
+                keys::kNotWrittenInTime, { portName_ });
         }
         if (Pause(std::min(left, kStep)) == WaitEnd::Cancelled) {
             return CancelledOutcome();
@@ -218,7 +257,8 @@ LinkOutcome SerialTransport::Read(size_t count, Millis wait, Bytes& reply)
 {
     reply.assign(count, 0);
     if (!port_.is_open()) {
-        return LinkOutcome::Failure(LinkError::Closed, "serial port " + Name(device_) + " is closed");
+        return LinkFailure(LinkError::Closed, "serial port " + Name(device_) + " is closed",
+            keys::kConnectionClosed, { portName_ });
     }
     std::error_code result;
     size_t received = 0;
@@ -238,16 +278,17 @@ LinkOutcome SerialTransport::Read(size_t count, Millis wait, Bytes& reply)
         return CancelledOutcome();
     }
     if (end == WaitEnd::TimedOut) {
-        return LinkOutcome::Failure(LinkError::Timeout,
+        return LinkFailure(LinkError::Timeout,
             "no reply from the controller in time (" + std::to_string(received) + " of "
-                + std::to_string(count) + " bytes)");
+                + std::to_string(count) + " bytes)",
+            keys::kNoAnswer);
     }
-    if (result == asio::error::eof || result == std::error_code(EIO, std::system_category())) {
-        return LinkOutcome::Failure(LinkError::Closed, "the serial line " + Name(device_) + " was closed");
+    if (LineGone(result)) {
+        return LineClosed();
     }
     if (result) {
-        return LinkOutcome::Failure(
-            LinkError::Io, "reading from " + Name(device_) + " failed: " + result.message());
+        return LinkFailure(LinkError::Io, "reading from " + Name(device_) + " failed: " + result.message(),
+            keys::kReadFailed, { portName_, QString::fromStdString(result.message()) });
     }
     return LinkOutcome::Success();
 }

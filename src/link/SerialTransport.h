@@ -20,9 +20,10 @@ class SerialTransport : public AsioTransport {
 public:
     // Opens `device` at `baudRate`. A device another operation holds fails
     // here; so does a rate the driver cannot express (the port is never run
-    // at another speed).
+    // at another speed). Messages name the port `portName` ("COM3"), or
+    // the device when it is empty.
     static LinkOutcome Open(const QString& device, int baudRate, const Cancellation& cancel,
-        std::unique_ptr<SerialTransport>& transport);
+        std::unique_ptr<SerialTransport>& transport, const QString& portName = {});
     ~SerialTransport() override;
 
     LinkOutcome Write(ByteView bytes, Millis wait) override;
@@ -31,9 +32,11 @@ public:
     void Close() override;
 
 private:
-    SerialTransport(int fd, QString device, const Cancellation& cancel);
+    SerialTransport(int fd, QString device, QString portName, const Cancellation& cancel);
+    LinkOutcome LineClosed() const;
 
     QString device_;
+    QString portName_; // the port as messages name it
     asio::posix::stream_descriptor port_;
 };
 

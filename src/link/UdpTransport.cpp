@@ -6,10 +6,9 @@ namespace kavet::link {
 
 namespace {
 
-LinkOutcome Fail(LinkError error, std::string reason, const char* key = nullptr)
+QString SystemText(const std::error_code& error)
 {
-    return LinkOutcome::Failure(
-        error, std::move(reason), key ? std::optional<Message>(MessageOf(key)) : std::optional<Message>());
+    return QString::fromStdString(error.message());
 }
 
 } // namespace
@@ -32,22 +31,26 @@ LinkOutcome UdpTransport::Open(
     std::error_code error;
     const auto destination = asio::ip::make_address_v4(address, error);
     if (error) {
-        return Fail(LinkError::Setting, "not an IPv4 address: \"" + address + "\"");
+        return LinkFailure(LinkError::Setting, "not an IPv4 address: \"" + address + "\"",
+            keys::kNotAnIpv4Address, { QString::fromStdString(address) });
     }
     std::unique_ptr<UdpTransport> made(new UdpTransport(cancel));
     made->destination_ = asio::ip::udp::endpoint(destination, endpoint.controllerPort);
+    made->peerName_
+        = QStringLiteral("%1:%2").arg(QString::fromStdString(address)).arg(endpoint.controllerPort);
     auto& socket = made->socket_;
     if (socket.open(asio::ip::udp::v4(), error); error) {
-        return Fail(
-            LinkError::Open, "cannot create a UDP socket: " + error.message(), "FailedToCreateSocket");
+        return LinkFailure(
+            LinkError::Open, "cannot create a UDP socket: " + error.message(), keys::kSocketNotCreated);
     }
     if (socket.set_option(asio::socket_base::broadcast(true), error); error) {
-        return Fail(LinkError::Open, "cannot allow broadcast on the UDP socket: " + error.message(),
-            "SetSocketBroadcastTypeError");
+        return LinkFailure(LinkError::Open, "cannot allow broadcast on the UDP socket: " + error.message(),
+            keys::kBroadcastNotAllowed);
     }
     if (socket.bind(asio::ip::udp::endpoint(asio::ip::address_v4::any(), endpoint.localPort), error); error) {
-        return Fail(LinkError::Open,
-            "cannot bind local UDP port " + std::to_string(endpoint.localPort) + ": " + error.message());
+        return LinkFailure(LinkError::Open,
+            "cannot bind local UDP port " + std::to_string(endpoint.localPort) + ": " + error.message(),
+            keys::kLocalPortNotBound, { QString::number(endpoint.localPort), SystemText(error) });
     }
     transport = std::move(made);
     return LinkOutcome::Success();
@@ -71,7 +74,8 @@ void UdpTransport::Close()
 LinkOutcome UdpTransport::Write(ByteView bytes, Millis wait)
 {
     if (!socket_.is_open()) {
-        return Fail(LinkError::Closed, "the UDP socket is closed");
+        return LinkFailure(
+            LinkError::Closed, "the UDP socket is closed", keys::kConnectionClosed, { peerName_ });
     }
     std::error_code result;
     size_t sent = 0;
@@ -90,12 +94,19 @@ LinkOutcome UdpTransport::Write(ByteView bytes, Millis wait)
         return CancelledOutcome();
     }
     if (end == WaitEnd::TimedOut) {
-        return Fail(LinkError::Timeout, "the datagram could not be sent in time");
+        return LinkFailure(LinkError::Timeout, "the datagram could not be sent in time",
+            keys::kNotWrittenInTime, { peerName_ });
     }
-    if (result || sent != bytes.size()) {
-        return Fail(LinkError::Io,
-            "sending a datagram of " + std::to_string(bytes.size()) + " bytes failed"
-                + (result ? ": " + result.message() : " (" + std::to_string(sent) + " bytes sent)"));
+    if (result) {
+        return LinkFailure(LinkError::Io,
+            "sending a datagram of " + std::to_string(bytes.size()) + " bytes failed: " + result.message(),
+            keys::kWriteFailed, { peerName_, SystemText(result) });
+    }
+    if (sent != bytes.size()) {
+        return LinkFailure(LinkError::Io,
+            "sending a datagram of " + std::to_string(bytes.size()) + " bytes failed (" + std::to_string(sent)
+                + " bytes sent)",
+            keys::kNotSentWhole, { QString::number(sent), QString::number(bytes.size()), peerName_ });
     }
     return LinkOutcome::Success();
 }
@@ -109,7 +120,8 @@ LinkOutcome UdpTransport::Read(size_t count, Millis wait, Bytes& reply)
 {
     reply.clear();
     if (!socket_.is_open()) {
-        return Fail(LinkError::Closed, "the UDP socket is closed");
+        return LinkFailure(
+            LinkError::Closed, "the UDP socket is closed", keys::kConnectionClosed, { peerName_ });
     }
     // Room for more than asked, so that a longer datagram shows as such.
     buffer_.resize(std::max<size_t>(count + 1, 16));
@@ -131,19 +143,22 @@ LinkOutcome UdpTransport::Read(size_t count, Millis wait, Bytes& reply)
         return CancelledOutcome();
     }
     if (end == WaitEnd::TimedOut) {
-        return Fail(LinkError::Timeout, "no reply from the controller in time");
+        return LinkFailure(LinkError::Timeout, "no reply from the controller in time", keys::kNoAnswer);
     }
     if (result == asio::error::connection_refused) {
-        return Fail(LinkError::Closed, "the controller's port is closed");
+        return LinkFailure(
+            LinkError::Closed, "the controller's port is closed", keys::kConnectionClosed, { peerName_ });
     }
     if (result) {
-        return Fail(LinkError::Io, "receiving a reply failed: " + result.message());
+        return LinkFailure(LinkError::Io, "receiving a reply failed: " + result.message(), keys::kReadFailed,
+            { peerName_, SystemText(result) });
     }
     reply.assign(buffer_.begin(), buffer_.begin() + static_cast<ptrdiff_t>(received));
     if (received != count) {
-        return Fail(LinkError::WrongReply,
+        return LinkFailure(LinkError::WrongReply,
             "the controller answered " + std::to_string(received) + " bytes where " + std::to_string(count)
-                + " were expected");
+                + " were expected",
+            keys::kWrongAnswerLength, { QString::number(received), QString::number(count) });
     }
     return LinkOutcome::Success();
 }

@@ -2,6 +2,7 @@
 
 #include "link/AsioTransport.h"
 
+#include <QString>
 #include <asio/ip/udp.hpp>
 #include <memory>
 
@@ -30,6 +31,7 @@ private:
 
     asio::ip::udp::socket socket_;
     asio::ip::udp::endpoint destination_;
+    QString peerName_; // "address:port" of the controller, for messages
     Bytes buffer_;
 };
 

@@ -39,12 +39,8 @@ LinkOutcome RunTransfer(ControllerLink& link, const UploadRequest& request, Prog
     if (auto sent = transport.Write(header, policy.headerWrite); !sent) {
         return Step(sent, "start header");
     }
-    Bytes reply;
-    if (auto read = transport.Read(1, policy.ready, reply); !read) {
-        return Step(read, "waiting for ready");
-    }
-    if (auto ready = ExpectReply(reply, kReplyReady, "ready"); !ready) {
-        return ready;
+    if (auto ready = AwaitReply(transport, kReplyReady, policy.ready, "ready"); !ready) {
+        return NameTheWait(ready, keys::kNoReady);
     }
     progress.SetPosition(kReadyPosition);
 
@@ -58,7 +54,8 @@ LinkOutcome RunTransfer(ControllerLink& link, const UploadRequest& request, Prog
         const bool last = i + 1 == packets;
         auto sent = transport.Write(packet, policy.packetWrite);
         if (sent) {
-            sent = link.Pace(last);
+            sent = NameTheWait(link.Pace(last), keys::kNoAcknowledgement,
+                { QString::number(i + 1), QString::number(packets) });
         }
         if (!sent) {
             return Step(sent, ("packet " + std::to_string(i + 1) + " of " + std::to_string(packets)).c_str());
@@ -68,10 +65,7 @@ LinkOutcome RunTransfer(ControllerLink& link, const UploadRequest& request, Prog
             progress.SetPosition(position);
         }
     }
-    if (auto read = transport.Read(1, policy.done, reply); !read) {
-        return Step(read, "waiting for done");
-    }
-    return ExpectReply(reply, kReplyDone, "done");
+    return NameTheWait(AwaitReply(transport, kReplyDone, policy.done, "done"), keys::kNoDone);
 }
 
 std::vector<int> ProgressPlan(size_t packets)
@@ -103,10 +97,12 @@ LinkOutcome Upload(const UploadRequest& request, ProgressSink& progress, const C
     const LinkKind kind = KindOf(request.link);
     const int packetSize = std::visit([](const auto& settings) { return settings.packetSize; }, request.link);
     if (const auto checked = CheckPacketSize(packetSize, kind); !checked) {
-        return LinkOutcome::Failure(LinkError::Setting, checked.error());
+        return LinkOutcome::Failure(LinkError::Setting, checked.error(), checked.message());
     }
-    if (request.data.size() > std::numeric_limits<uint32_t>::max()) {
-        return LinkOutcome::Failure(LinkError::Setting, "the data is too large for one transfer");
+    constexpr size_t kLargestTransfer = std::numeric_limits<uint32_t>::max();
+    if (request.data.size() > kLargestTransfer) {
+        return LinkFailure(LinkError::Setting, "the data is too large for one transfer", keys::kDataTooLarge,
+            { QString::number(request.data.size()), QString::number(kLargestTransfer) });
     }
     auto link = MakeControllerLink(request.link);
     LinkOutcome outcome = link->Prepare(progress, cancel);
@@ -115,7 +111,7 @@ LinkOutcome Upload(const UploadRequest& request, ProgressSink& progress, const C
     }
     link->Close();
     if (cancel.IsCancelled() && !outcome) {
-        return LinkOutcome::Failure(LinkError::Cancelled, "the operation was cancelled");
+        return CancelledFailure();
     }
     if (outcome) {
         progress.SetPosition(ProgressSink::kMaximum);

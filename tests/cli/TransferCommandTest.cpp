@@ -212,9 +212,50 @@ TEST_F(TransferTest, ASilentControllerFailsWithinTheScaledWaitAndIsLogged)
     }
     EXPECT_EQ(history[0]["operation"], "send");
     EXPECT_EQ(history[2]["operation"], "on");
-    // Serial: no controller answered the probe.
-    EXPECT_TRUE(history[1]["message"].toString().startsWith(PromptText("CanNotFindController")))
+    // The log keeps the link's English reason. Serial: no controller
+    // answered the probe.
+    EXPECT_TRUE(history[1]["message"].toString().startsWith("no controller answers on "))
         << history[1]["message"].toString().toStdString();
+}
+
+// A failure reads in the configured language, with no English detail; the
+// delivery log keeps the English reason.
+TEST_F(TransferTest, FailuresFollowTheConfiguredLanguage)
+{
+    QByteArray ini = ReadAll(home_.filePath("LedConfig.ini"));
+    ASSERT_TRUE(ini.contains("LCID=2057"));
+    WriteAll(home_.filePath("LedConfig.ini"), QByteArray(ini).replace("LCID=2057", "LCID=2052"));
+    SimulatorFaults silent;
+    silent.silent = true;
+    auto controller = ControllerSimulator::Lan(silent);
+    const QString lan = Project(2, 0);
+    const QString serial = Project(0, 1);
+    struct Failure {
+        QStringList args;
+        QString text; // Simplified Chinese
+    };
+    const Failure failures[] = {
+        { QStringList { "send", lan } + LanOptions(*controller), "控制卡未及时准备就绪。" },
+        { { "send", serial, "--device", "ttyS0" }, "--device ttyS0：应为 \"COM n\"" },
+        { { "send", serial, "--device", "/nonexistent/ttyKavet0" },
+            "打开串口\"/nonexistent/ttyKavet0\"失败" },
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.args.join(' ').toStdString());
+        const CliRun r = Cli(QStringList { "--home", home_.path() } + failure.args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(Contains(r.err, failure.text)) << r.err;
+        EXPECT_FALSE(Contains(r.err, "(")) << "no English detail: " << r.err;
+    }
+    ini.replace("LCID=2057", "LCID=2052").replace("PacketSize=1024", "PacketSize=0");
+    WriteAll(home_.filePath("LedConfig.ini"), ini);
+    const CliRun r = Cli(QStringList { "--home", home_.path(), "send", lan } + LanOptions(*controller));
+    EXPECT_TRUE(Contains(r.err, "数据包大小 [Wan] PacketSize 必须是正数，而不是\"0\"。")) << r.err;
+
+    const QJsonArray history = History(home_.path());
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_EQ(history[0]["message"], "ready: no reply from the controller in time");
+    EXPECT_EQ(history[1]["message"].toString().left(31), "cannot open serial port /nonexi");
 }
 
 TEST_F(TransferTest, EveryDeviceCommandReachesTheController)
@@ -307,6 +348,7 @@ TEST_F(TransferTest, RefusalsNameTheirReasonAndSendNothing)
         { { "send", lan, "--baud", "9600" }, "--baud does not apply to the lan link" },
         { { "send", lan, "--local-port", "70000" }, "--local-port 70000: a port number" },
         { { "send", Project(0, 1), "--baud", "fast" }, "--baud fast: a whole number" },
+        { { "send", Project(0, 1), "--device", "COM0" }, "--device COM0: \"COM n\" with n from 1 to 255" },
         { { "send", lan, "--screen", "nope" }, "no screen named \"nope\"" },
         { QStringList { "send", EmptyProject() } + to, "screen \"演示屏\" cannot be sent as it is" },
         { { "command", lan, "--screen", "nope", "on" }, "no screen named \"nope\"" },

@@ -74,6 +74,8 @@ TEST_P(CommandOverLink, SilentControllerFailsUnlessNoAnswerIsAwaited)
     EXPECT_EQ(outcome.ok, !AwaitsAnswer(GetParam().command.kind)) << outcome.reason;
     if (!outcome.ok) {
         EXPECT_EQ(outcome.error, LinkError::Timeout);
+        ASSERT_TRUE(outcome.message.has_value());
+        EXPECT_EQ(outcome.message->key, keys::kNoAnswer);
     }
 }
 
@@ -85,6 +87,7 @@ struct AnswerCase {
     bool serial;
     SimulatorFaults faults;
     LinkError expected;
+    QStringList answered = {}; // a failure's message: received and expected bytes
 };
 
 SimulatorFaults Answer(uint8_t byte, size_t count)
@@ -106,13 +109,18 @@ TEST_P(CommandAnswer, OnlyOneByte88Succeeds)
                                            : LinkSettings { test::LanLinkTo(*simulator) };
     const auto outcome = RunDeviceCommand(link, PowerOnCommand());
     EXPECT_EQ(outcome.error, param.expected) << outcome.reason;
+    if (!outcome.ok) {
+        ASSERT_TRUE(outcome.message.has_value()) << outcome.reason;
+        EXPECT_EQ(outcome.message->key, keys::kWrongAnswer);
+        EXPECT_EQ(outcome.message->args, param.answered);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CommandAnswer,
     ::testing::Values(AnswerCase { "LanOne88", false, Answer(0x88, 1), LinkError::None },
-        AnswerCase { "LanTwo88", false, Answer(0x88, 2), LinkError::WrongReply },
-        AnswerCase { "LanWrongByte", false, Answer(0x03, 1), LinkError::WrongReply },
-        AnswerCase { "SerialWrongByte", true, Answer(0x80, 1), LinkError::WrongReply },
+        AnswerCase { "LanTwo88", false, Answer(0x88, 2), LinkError::WrongReply, { "88 88", "88" } },
+        AnswerCase { "LanWrongByte", false, Answer(0x03, 1), LinkError::WrongReply, { "03", "88" } },
+        AnswerCase { "SerialWrongByte", true, Answer(0x80, 1), LinkError::WrongReply, { "80", "88" } },
         AnswerCase { "SerialOne88", true, Answer(0x88, 1), LinkError::None }),
     [](const auto& info) { return std::string(info.param.name); });
 

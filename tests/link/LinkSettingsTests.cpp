@@ -1,4 +1,5 @@
 #include "config/LedConfig.h"
+#include "link/LinkOutcome.h"
 #include "link/LinkSettings.h"
 
 #include <QDir>
@@ -14,6 +15,8 @@ struct PacketSizeText {
     LinkKind link;
     const char* ini; // file contents
     int expected; // 0: refused
+    const char* messageKey = nullptr; // the refusal's message ...
+    const char* value = nullptr; // ... naming the setting and this value
 };
 
 class PacketSizeSetting : public ::testing::TestWithParam<PacketSizeText> { };
@@ -35,6 +38,9 @@ TEST_P(PacketSizeSetting, ReadOrRefusedNamingTheSetting)
         ASSERT_FALSE(size.ok());
         const char* key = param.link == LinkKind::Serial ? "[SerialPort] ComBuffer" : "[Wan] PacketSize";
         EXPECT_NE(size.error().find(key), std::string::npos) << size.error();
+        ASSERT_TRUE(size.message().has_value()) << size.error();
+        EXPECT_EQ(size.message()->key, param.messageKey);
+        EXPECT_EQ(size.message()->args.mid(0, 2), QStringList({ key, param.value }));
     }
 }
 
@@ -43,11 +49,16 @@ INSTANTIATE_TEST_SUITE_P(Values, PacketSizeSetting,
         PacketSizeText { "LanDefault", LinkKind::Lan, "", 1024 },
         PacketSizeText { "SerialSet", LinkKind::Serial, "[SerialPort]\nComBuffer=256\n", 256 },
         PacketSizeText { "LanLargestDatagram", LinkKind::Lan, "[Wan]\nPacketSize=65507\n", 65507 },
-        PacketSizeText { "LanZero", LinkKind::Lan, "[Wan]\nPacketSize=0\n", 0 },
-        PacketSizeText { "SerialNegative", LinkKind::Serial, "[SerialPort]\nComBuffer=-1\n", 0 },
-        PacketSizeText { "LanNotANumber", LinkKind::Lan, "[Wan]\nPacketSize=big\n", 0 },
-        PacketSizeText { "LanAboveDatagram", LinkKind::Lan, "[Wan]\nPacketSize=65508\n", 0 },
-        PacketSizeText { "SerialHuge", LinkKind::Serial, "[SerialPort]\nComBuffer=99999999999\n", 0 }),
+        PacketSizeText {
+            "LanZero", LinkKind::Lan, "[Wan]\nPacketSize=0\n", 0, keys::kPacketSizeNotPositive, "0" },
+        PacketSizeText { "SerialNegative", LinkKind::Serial, "[SerialPort]\nComBuffer=-1\n", 0,
+            keys::kPacketSizeNotPositive, "-1" },
+        PacketSizeText { "LanNotANumber", LinkKind::Lan, "[Wan]\nPacketSize=big\n", 0,
+            keys::kPacketSizeNotPositive, "big" },
+        PacketSizeText { "LanAboveDatagram", LinkKind::Lan, "[Wan]\nPacketSize=65508\n", 0,
+            keys::kPacketSizeTooLarge, "65508" },
+        PacketSizeText { "SerialHuge", LinkKind::Serial, "[SerialPort]\nComBuffer=99999999999\n", 0,
+            keys::kPacketSizeTooLarge, "99999999999" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LinkTimings, ScaleMultipliesEveryWaitAndKeepsThemPositive)

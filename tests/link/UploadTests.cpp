@@ -1,5 +1,6 @@
 #include "PeerLinks.h"
 #include "link/SerialTransport.h"
+#include "link/UdpTransport.h"
 #include "link/Upload.h"
 
 #include <gtest/gtest.h>
@@ -155,12 +156,15 @@ TEST(ProgressPlan, RaisesAfterEveryPacketOrEveryFewPackets)
     EXPECT_EQ(ProgressPlan(1000).back(), 3 + 1000 / 22);
 }
 
-// Each misbehaviour ends the upload with a failure, not a hang.
+// Each misbehaviour ends the upload with a failure, not a hang, and with a
+// message that names the wait or the answer in the configured language.
 struct FaultCase {
     const char* name;
     LinkKind link;
     SimulatorFaults faults;
     std::vector<LinkError> expected; // any of these
+    std::vector<const char*> messageKeys; // any of these
+    QStringList args = {}; // the message's arguments, when given
 };
 
 SimulatorFaults Silent()
@@ -214,22 +218,40 @@ TEST_P(UploadFault, EndsInAClearFailure)
     EXPECT_FALSE(outcome.reason.empty());
     EXPECT_NE(std::find(param.expected.begin(), param.expected.end(), outcome.error), param.expected.end())
         << LinkErrorName(outcome.error) << ": " << outcome.reason;
+    ASSERT_TRUE(outcome.message.has_value()) << outcome.reason;
+    const auto& keys = param.messageKeys;
+    EXPECT_NE(std::find(keys.begin(), keys.end(), outcome.message->key), keys.end())
+        << outcome.message->key.toStdString() << ": " << outcome.reason;
+    if (!param.args.isEmpty()) {
+        EXPECT_EQ(outcome.message->args, param.args) << outcome.reason;
+    }
 }
 
+// 3000 bytes in packets of 512: six packets.
 INSTANTIATE_TEST_SUITE_P(Faults, UploadFault,
-    ::testing::Values(FaultCase { "LanSilent", LinkKind::Lan, Silent(), { LinkError::Timeout } },
-        FaultCase { "SerialSilent", LinkKind::Serial, Silent(), { LinkError::NotFound } },
-        FaultCase { "LanReadyIs88", LinkKind::Lan, ReadyAnswer(0x88), { LinkError::WrongReply } },
-        FaultCase { "SerialReadyIs88", LinkKind::Serial, ReadyAnswer(0x88), { LinkError::WrongReply } },
-        FaultCase { "LanDoneIs03", LinkKind::Lan, DoneAnswer(0x03), { LinkError::WrongReply } },
-        FaultCase { "SerialDoneIs03", LinkKind::Serial, DoneAnswer(0x03), { LinkError::WrongReply } },
-        FaultCase { "LanDropsSecondAck", LinkKind::Lan, DropAck(1), { LinkError::Timeout } },
+    ::testing::Values(
+        FaultCase { "LanSilent", LinkKind::Lan, Silent(), { LinkError::Timeout }, { keys::kNoReady } },
+        FaultCase { "SerialSilent", LinkKind::Serial, Silent(), { LinkError::NotFound },
+            { keys::kControllerNotFound } },
+        FaultCase { "LanReadyIs88", LinkKind::Lan, ReadyAnswer(0x88), { LinkError::WrongReply },
+            { keys::kWrongAnswer }, { "88", "03" } },
+        FaultCase { "SerialReadyIs88", LinkKind::Serial, ReadyAnswer(0x88), { LinkError::WrongReply },
+            { keys::kWrongAnswer }, { "88", "03" } },
+        FaultCase { "LanDoneIs03", LinkKind::Lan, DoneAnswer(0x03), { LinkError::WrongReply },
+            { keys::kWrongAnswer }, { "03", "88" } },
+        FaultCase { "SerialDoneIs03", LinkKind::Serial, DoneAnswer(0x03), { LinkError::WrongReply },
+            { keys::kWrongAnswer }, { "03", "88" } },
+        FaultCase { "LanDropsSecondAck", LinkKind::Lan, DropAck(1), { LinkError::Timeout },
+            { keys::kNoAcknowledgement }, { "2", "6" } },
         FaultCase { "LanClosesMidTransfer", LinkKind::Lan, CloseAfter(1024),
-            { LinkError::Timeout, LinkError::Closed } },
-        FaultCase { "SerialClosesMidTransfer", LinkKind::Serial, CloseAfter(1024),
-            { LinkError::Closed, LinkError::Io } },
-        FaultCase {
-            "SerialProbeAnswerTooShort", LinkKind::Serial, ShortProbeAnswer(), { LinkError::NotFound } }),
+            { LinkError::Timeout, LinkError::Closed },
+            { keys::kNoAcknowledgement, keys::kConnectionClosed } },
+        FaultCase { "LanClosesInsteadOfDone", LinkKind::Lan, CloseAfter(3000), { LinkError::Timeout },
+            { keys::kNoDone } },
+        FaultCase { "SerialClosesMidTransfer", LinkKind::Serial, CloseAfter(1024), { LinkError::Closed },
+            { keys::kConnectionClosed } },
+        FaultCase { "SerialProbeAnswerTooShort", LinkKind::Serial, ShortProbeAnswer(),
+            { LinkError::NotFound }, { keys::kControllerNotFound } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SerialUpload, ProbeAnswerSplitOverTwoWritesIsAssembled)
@@ -263,6 +285,9 @@ TEST(SerialPort, SecondOpenOfAHeldPortFailsAtOpening)
     const auto outcome = SerialTransport::Open(device, 9600, {}, second);
     EXPECT_EQ(outcome.error, LinkError::Open);
     EXPECT_NE(outcome.reason.find("in use"), std::string::npos) << outcome.reason;
+    ASSERT_TRUE(outcome.message.has_value());
+    EXPECT_EQ(outcome.message->key, keys::kSerialPortInUse);
+    EXPECT_EQ(outcome.message->args, QStringList { device });
     EXPECT_EQ(second, nullptr);
 
     first.reset();
@@ -278,6 +303,68 @@ TEST(SerialPort, RateTheDriverCannotExpressIsRefused)
             = SerialTransport::Open(QString::fromStdString(simulator->DevicePath()), baud, {}, port);
         EXPECT_EQ(outcome.error, LinkError::Setting) << baud;
         EXPECT_NE(outcome.reason.find(std::to_string(baud)), std::string::npos) << outcome.reason;
+        ASSERT_TRUE(outcome.message.has_value());
+        EXPECT_EQ(outcome.message->key, keys::kBaudRateNotSupported);
+        EXPECT_EQ(outcome.message->args,
+            QStringList({ QString::fromStdString(simulator->DevicePath()), QString::number(baud) }));
+    }
+    EXPECT_TRUE(simulator->Record().frames.empty());
+}
+
+// A port that cannot be opened is named as the screen or the caller names
+// it: "COM n", or the device path.
+TEST(SerialPort, PortThatCannotBeOpenedIsNamed)
+{
+    const struct {
+        SerialEndpoint endpoint;
+        QString name;
+    } cases[] = {
+        { { QString(), 200, 9600 }, QStringLiteral("COM200") },
+        { { QStringLiteral("/nonexistent/ttyKavet0"), 0, 9600 }, QStringLiteral("/nonexistent/ttyKavet0") },
+    };
+    for (const auto& c : cases) {
+        SerialLinkSettings settings;
+        settings.endpoint = c.endpoint;
+        NullProgressSink progress;
+        const auto outcome = Upload({ settings, Pattern(10) }, progress);
+        EXPECT_FALSE(outcome.ok);
+        ASSERT_TRUE(outcome.message.has_value()) << outcome.reason;
+        EXPECT_EQ(outcome.message->key, keys::kSerialPortNotOpened) << outcome.reason;
+        EXPECT_EQ(outcome.message->args, QStringList { c.name });
+    }
+}
+
+// An address that is none and a local port another operation holds are
+// refused naming them.
+TEST(LanLink, SocketRefusalsNameTheAddressOrPort)
+{
+    auto simulator = ControllerSimulator::Lan();
+    std::unique_ptr<UdpTransport> holder;
+    LanEndpoint any;
+    any.broadcastAddress = "127.0.0.1";
+    any.localPort = 0;
+    ASSERT_TRUE(UdpTransport::Open(any, {}, holder).ok);
+    const QString held = QString::number(holder->LocalPort());
+
+    auto badAddress = LanLinkTo(*simulator);
+    badAddress.endpoint.target = "300.1.1.1";
+    auto heldPort = LanLinkTo(*simulator);
+    heldPort.endpoint.localPort = holder->LocalPort();
+    const struct {
+        LanLinkSettings link;
+        const char* messageKey;
+        QString firstArg;
+    } cases[] = {
+        { badAddress, keys::kNotAnIpv4Address, QStringLiteral("300.1.1.1") },
+        { heldPort, keys::kLocalPortNotBound, held },
+    };
+    for (const auto& c : cases) {
+        NullProgressSink progress;
+        const auto outcome = Upload({ c.link, Pattern(10) }, progress);
+        EXPECT_FALSE(outcome.ok);
+        ASSERT_TRUE(outcome.message.has_value()) << outcome.reason;
+        EXPECT_EQ(outcome.message->key, c.messageKey) << outcome.reason;
+        EXPECT_EQ(outcome.message->args.value(0), c.firstArg);
     }
     EXPECT_TRUE(simulator->Record().frames.empty());
 }
@@ -286,6 +373,7 @@ struct PacketSizeCase {
     const char* name;
     LinkKind link;
     int packetSize;
+    const char* messageKey;
 };
 
 class UploadPacketSize : public ::testing::TestWithParam<PacketSizeCase> { };
@@ -298,14 +386,18 @@ TEST_P(UploadPacketSize, UnusableSizeIsRefusedBeforeAnythingIsSent)
     const auto outcome = Upload({ LinkTo(param.link, *simulator, param.packetSize), Pattern(100) }, progress);
     EXPECT_EQ(outcome.error, LinkError::Setting);
     EXPECT_NE(outcome.reason.find("packet size"), std::string::npos) << outcome.reason;
+    ASSERT_TRUE(outcome.message.has_value());
+    EXPECT_EQ(outcome.message->key, param.messageKey);
+    EXPECT_EQ(outcome.message->args.value(1), QString::number(param.packetSize));
     EXPECT_TRUE(simulator->Record().frames.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, UploadPacketSize,
-    ::testing::Values(PacketSizeCase { "SerialZero", LinkKind::Serial, 0 },
-        PacketSizeCase { "SerialNegative", LinkKind::Serial, -512 },
-        PacketSizeCase { "LanZero", LinkKind::Lan, 0 },
-        PacketSizeCase { "LanAboveDatagram", LinkKind::Lan, kMaxDatagramPayload + 1 }),
+    ::testing::Values(PacketSizeCase { "SerialZero", LinkKind::Serial, 0, keys::kPacketSizeNotPositive },
+        PacketSizeCase { "SerialNegative", LinkKind::Serial, -512, keys::kPacketSizeNotPositive },
+        PacketSizeCase { "LanZero", LinkKind::Lan, 0, keys::kPacketSizeNotPositive },
+        PacketSizeCase {
+            "LanAboveDatagram", LinkKind::Lan, kMaxDatagramPayload + 1, keys::kPacketSizeTooLarge }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UploadTask, CancelEndsAWaitAtOnce)
@@ -322,6 +414,8 @@ TEST(UploadTask, CancelEndsAWaitAtOnce)
     task->Cancel();
     const auto outcome = task->Wait();
     EXPECT_EQ(outcome.error, LinkError::Cancelled);
+    ASSERT_TRUE(outcome.message.has_value());
+    EXPECT_EQ(outcome.message->key, keys::kCancelled);
     ASSERT_TRUE(reported.has_value());
     EXPECT_EQ(reported->error, LinkError::Cancelled);
 }
