@@ -8,6 +8,7 @@
 #include "cli/ScreensCommand.h"
 #include "cli/TransferCommands.h"
 #include "cli/TreeCommand.h"
+#include "cli/UpgradeCommand.h"
 #include "compiler/SystemSetup.h"
 #include "model/AppPaths.h"
 #include "model/ItemFactory.h"
@@ -112,6 +113,7 @@ std::vector<std::unique_ptr<Command>> AllCommands()
     commands.push_back(std::make_unique<SampleCommand>());
     commands.push_back(std::make_unique<SendCommand>());
     commands.push_back(std::make_unique<DeviceCommandCommand>());
+    commands.push_back(std::make_unique<UpgradeCommand>());
     commands.push_back(std::make_unique<HistoryCommand>());
     return commands;
 }

@@ -29,6 +29,9 @@ const char* FailureKey(link::LinkError error)
         return "LinkErrorCancelled";
     case link::LinkError::None:
     case link::LinkError::Io:
+    case link::LinkError::WrongPassword: // these three always carry their message
+    case link::LinkError::FactoryPassword:
+    case link::LinkError::LoginRefused:
         break;
     }
     return "LinkErrorIo";
@@ -68,6 +71,12 @@ DeliveryReport::DeliveryReport(
     record_.bytes = qint64(data.size());
     record_.sha256 = delivery::Sha256Hex(data);
     timer_.start();
+}
+
+void DeliveryReport::SetData(std::span<const uint8_t> data)
+{
+    record_.bytes = qint64(data.size());
+    record_.sha256 = delivery::Sha256Hex(data);
 }
 
 int DeliveryReport::Finish(const link::LinkOutcome& outcome, bool awaitsAnswer, const QString& successText,

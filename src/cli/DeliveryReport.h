@@ -28,6 +28,9 @@ public:
     int Finish(const link::LinkOutcome& outcome, bool awaitsAnswer, const QString& successText,
         const QString& failureTitle, bool json, CliContext& context);
 
+    // The data of a transfer that is known only at its end (read-back).
+    void SetData(std::span<const uint8_t> data);
+
     const delivery::DeliveryRecord& Record() const { return record_; }
 
 private:

@@ -31,6 +31,9 @@ const QString kUsb = QStringLiteral("usb");
 
 // The communication mode of a screen on a USB disk.
 constexpr int kModeUsbDisk = 4;
+const QString kTcp = QStringLiteral("tcp");
+const QString kPassword = QStringLiteral("--password");
+constexpr int kModeWiFi = 5;
 
 // The highest rate a serial line is asked for; the link refuses rates its
 // terminal driver cannot set.
@@ -92,7 +95,8 @@ std::optional<QString> UsbLink(const LinkOptions& options, const CliTexts& texts
 {
     if (const auto given
         = GivenOption({ { &options.device, kDevice }, { &options.baud, kBaud }, { &options.to, kTo },
-            { &options.localPort, kLocalPort }, { &options.timeoutScale, kTimeoutScale } })) {
+            { &options.localPort, kLocalPort }, { &options.timeoutScale, kTimeoutScale },
+            { &options.password, kPassword } })) {
         return texts.Text("OptionNotForLink").arg(*given, kUsb);
     }
     if (options.usbDir.isEmpty()) {
@@ -109,10 +113,40 @@ std::optional<QString> UsbLink(const LinkOptions& options, const CliTexts& texts
     return std::nullopt;
 }
 
+// --timeout-scale: a finite number above 0, 1 when absent.
+std::optional<double> TimeoutScale(const LinkOptions& options)
+{
+    if (options.timeoutScale.isEmpty()) {
+        return 1.0;
+    }
+    bool ok = false;
+    const double scale = options.timeoutScale.toDouble(&ok);
+    if (!ok || !std::isfinite(scale) || scale <= 0) {
+        return std::nullopt;
+    }
+    return scale;
+}
+
+// "HOST" or "HOST:PORT" with an IPv4 host; `port` keeps its value without
+// ":PORT".
+bool ParseHostPort(const QString& text, std::string& host, uint16_t& port)
+{
+    const qsizetype colon = text.lastIndexOf(u':');
+    const QString address = colon < 0 ? text : text.left(colon);
+    const auto number = colon < 0 ? std::optional<qint64>(port) : ParseNumber(text.mid(colon + 1), 1, 65535);
+    if (!IsIpv4Address(address) || !number) {
+        return false;
+    }
+    host = address.toStdString();
+    port = uint16_t(*number);
+    return true;
+}
+
 std::optional<QString> SerialLink(const CScreenInfo& screen, const LinkOptions& options,
     const LedConfig& config, const CliTexts& texts, double scale, ChosenLink& chosen)
 {
-    for (const auto& [given, name] : { std::pair { options.to, kTo }, { options.localPort, kLocalPort } }) {
+    for (const auto& [given, name] : { std::pair { options.to, kTo }, { options.localPort, kLocalPort },
+             { options.password, kPassword } }) {
         if (!given.isEmpty()) {
             return texts.Text("OptionNotForLink").arg(name, kSerial);
         }
@@ -150,22 +184,16 @@ std::optional<QString> SerialLink(const CScreenInfo& screen, const LinkOptions& 
 std::optional<QString> LanLink(const LinkOptions& options, const LedConfig& config, const CliTexts& texts,
     double scale, ChosenLink& chosen)
 {
-    for (const auto& [given, name] : { std::pair { options.device, kDevice }, { options.baud, kBaud } }) {
+    for (const auto& [given, name] :
+        { std::pair { options.device, kDevice }, { options.baud, kBaud }, { options.password, kPassword } }) {
         if (!given.isEmpty()) {
             return texts.Text("OptionNotForLink").arg(name, kLan);
         }
     }
     link::LanLinkSettings settings;
-    if (!options.to.isEmpty()) {
-        const qsizetype colon = options.to.lastIndexOf(u':');
-        const QString host = colon < 0 ? options.to : options.to.left(colon);
-        const auto port = colon < 0 ? std::optional<qint64>(settings.endpoint.controllerPort)
-                                    : ParseNumber(options.to.mid(colon + 1), 1, 65535);
-        if (!IsIpv4Address(host) || !port) {
-            return texts.Text("BadTarget").arg(options.to);
-        }
-        settings.endpoint.target = host.toStdString();
-        settings.endpoint.controllerPort = uint16_t(*port);
+    if (!options.to.isEmpty()
+        && !ParseHostPort(options.to, settings.endpoint.target, settings.endpoint.controllerPort)) {
+        return texts.Text("BadTarget").arg(options.to);
     }
     if (!options.localPort.isEmpty()) {
         const auto port = ParseNumber(options.localPort, 0, 65535);
@@ -187,7 +215,46 @@ std::optional<QString> LanLink(const LinkOptions& options, const LedConfig& conf
     return std::nullopt;
 }
 
+std::optional<QString> TcpLink(const LinkOptions& options, uint8_t flags, const LedConfig& config,
+    const CliTexts& texts, double scale, ChosenLink& chosen)
+{
+    for (const auto& [given, name] : { std::pair { options.device, kDevice }, { options.baud, kBaud },
+             { options.localPort, kLocalPort } }) {
+        if (!given.isEmpty()) {
+            return texts.Text("OptionNotForLink").arg(name, kTcp);
+        }
+    }
+    link::TcpLinkSettings settings;
+    if (!options.to.isEmpty() && !ParseHostPort(options.to, settings.endpoint.host, settings.endpoint.port)) {
+        return texts.Text("BadTarget").arg(options.to);
+    }
+    const auto packetSize = link::ReadPacketSize(config, link::LinkKind::Tcp);
+    if (!packetSize) {
+        return QString::fromStdString(packetSize.error());
+    }
+    settings.packetSize = *packetSize;
+    settings.password = options.password;
+    settings.factoryPassword = link::ReadFactoryPassword(config);
+    settings.flags = flags;
+    settings.timings = link::TcpTimings {}.Scaled(scale);
+    chosen = { settings, kTcp,
+        QStringLiteral("%1:%2")
+            .arg(QString::fromStdString(settings.endpoint.host))
+            .arg(settings.endpoint.port) };
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<QString> ChooseTcpLink(const LinkOptions& options, uint8_t flags, const SystemFiles& files,
+    const CliTexts& texts, ChosenLink& chosen)
+{
+    const auto scale = TimeoutScale(options);
+    if (!scale) {
+        return texts.Text("BadTimeoutScale").arg(options.timeoutScale);
+    }
+    return TcpLink(options, flags, files.config, texts, *scale, chosen);
+}
 
 bool TakeLinkOptions(QStringList& args, LinkOptions& options)
 {
@@ -197,17 +264,18 @@ bool TakeLinkOptions(QStringList& args, LinkOptions& options)
         && TakeOption(args, kTimeoutScale, options.timeoutScale) && TakeOption(args, kUsbDir, options.usbDir)
         && TakeOption(args, kCalibrate, options.calibrate)
         && TakeOption(args, kBrightness, options.brightness) && TakeOption(args, kSwitch, options.timedSwitch)
-        && TakeOption(args, kFrequency, options.frequency);
+        && TakeOption(args, kFrequency, options.frequency) && TakeOption(args, kPassword, options.password);
 }
 
 std::vector<OptionHelp> LinkOptionHelp(const CliTexts& texts)
 {
-    return { { QStringLiteral("--link serial|lan|usb"), texts.Text("OptionLink") },
+    return { { QStringLiteral("--link serial|lan|tcp|usb"), texts.Text("OptionLink") },
         { QStringLiteral("--device PATH|COMn"), texts.Text("OptionDevice") },
         { QStringLiteral("--baud N"), texts.Text("OptionBaud") },
         { QStringLiteral("--to HOST:PORT"), texts.Text("OptionTo") },
         { QStringLiteral("--local-port N"), texts.Text("OptionLocalPort") },
         { QStringLiteral("--timeout-scale F"), texts.Text("OptionTimeoutScale") },
+        { QStringLiteral("--password PW"), texts.Text("OptionPassword") },
         { QStringLiteral("--usb-dir DIR"), texts.Text("OptionUsbDir") },
         { QStringLiteral("--calibrate now|+H:M|-H:M|off"), texts.Text("OptionCalibrate") },
         { QStringLiteral("--brightness LEVEL|HH:MM=LEVEL,...|cancel|off"), texts.Text("OptionBrightness") },
@@ -223,13 +291,9 @@ bool ChoosesUsbDisk(const CScreenInfo& screen, const LinkOptions& options)
 std::optional<QString> ChooseLink(const CScreenInfo& screen, const LinkOptions& options,
     const SystemFiles& files, const CliTexts& texts, ChosenLink& chosen)
 {
-    double scale = 1.0;
-    if (!options.timeoutScale.isEmpty()) {
-        bool ok = false;
-        scale = options.timeoutScale.toDouble(&ok);
-        if (!ok || !std::isfinite(scale) || scale <= 0) {
-            return texts.Text("BadTimeoutScale").arg(options.timeoutScale);
-        }
+    const auto scale = TimeoutScale(options);
+    if (!scale) {
+        return texts.Text("BadTimeoutScale").arg(options.timeoutScale);
     }
     if (ChoosesUsbDisk(screen, options)) {
         return UsbLink(options, texts, chosen);
@@ -240,6 +304,8 @@ std::optional<QString> ChooseLink(const CScreenInfo& screen, const LinkOptions& 
             kind = kSerial;
         } else if (screen.Mode == CScreenInfo::kModeNetwork && screen.FirstParameter() == 0) {
             kind = kLan;
+        } else if (screen.Mode == kModeWiFi) {
+            kind = kTcp;
         } else {
             const CliNames names(files, texts);
             return texts.Text("UnsupportedMode").arg(screen.Name, ModeDescription(screen, names));
@@ -250,10 +316,13 @@ std::optional<QString> ChooseLink(const CScreenInfo& screen, const LinkOptions& 
         return texts.Text("OptionNotForLink").arg(*given, kind);
     }
     if (kind == kSerial) {
-        return SerialLink(screen, options, files.config, texts, scale, chosen);
+        return SerialLink(screen, options, files.config, texts, *scale, chosen);
     }
     if (kind == kLan) {
-        return LanLink(options, files.config, texts, scale, chosen);
+        return LanLink(options, files.config, texts, *scale, chosen);
+    }
+    if (kind == kTcp) {
+        return TcpLink(options, link::TransferFlags(screen), files.config, texts, *scale, chosen);
     }
     return texts.Text("BadLinkName").arg(options.link);
 }

@@ -3,6 +3,7 @@
 #include "cli/CliFiles.h"
 #include "cli/CliSession.h"
 #include "cli/CliTexts.h"
+#include "cli/UpgradeCommand.h"
 #include "compiler/ArchiveReader.h"
 #include "model/AppPaths.h"
 
@@ -16,11 +17,18 @@ const QString kOutput = QStringLiteral("-o");
 
 std::vector<OptionHelp> ReadbackCommand::Options(const CliTexts& texts) const
 {
-    return { { QStringLiteral("-o FILE|-"), texts.Text("OptionOutputProject") } };
+    std::vector<OptionHelp> options { { QStringLiteral("-o FILE|-"), texts.Text("OptionOutputProject") } };
+    for (OptionHelp& option : ControllerReadbackOptions(texts)) {
+        options.push_back(std::move(option));
+    }
+    return options;
 }
 
 int ReadbackCommand::Run(const QStringList& arguments, CliContext& context)
 {
+    if (arguments.contains(QStringLiteral("--from"))) {
+        return RunControllerReadback(arguments, context);
+    }
     QStringList args = arguments;
     QString output;
     if (!args.contains(kOutput) || !TakeOption(args, kOutput, output) || args.size() != 1) {

@@ -4,6 +4,7 @@
 #include "cli/DeliveryReport.h"
 #include "cli/DeviceCommandArgs.h"
 #include "cli/LinkOptions.h"
+#include "cli/PasswordPrompt.h"
 #include "cli/ProgressBar.h"
 #include "cli/ScreenCompile.h"
 #include "cli/UsbSend.h"
@@ -21,17 +22,10 @@ namespace {
 const QString kJson = QStringLiteral("--json");
 const QString kScreen = QStringLiteral("--screen");
 const QString kLinkUsage
-    = QStringLiteral("[--link serial|lan] [--device PATH|COMn] [--baud N] [--to HOST:PORT] "
-                     "[--local-port N] [--timeout-scale F]");
+    = QStringLiteral("[--link serial|lan|tcp] [--device PATH|COMn] [--baud N] [--to HOST:PORT] "
+                     "[--local-port N] [--password PW] [--timeout-scale F]");
 const QString kUsbUsage = QStringLiteral("[--link usb --usb-dir DIR [--calibrate now|+H:M|-H:M|off] "
                                          "[--brightness ...] [--switch ...] [--frequency MHZ]]");
-
-// A text of the status bar's section, which reports the result of a send.
-QString StatusBarText(const CliContext& context, const QString& key, const char* english)
-{
-    const auto text = context.files.texts.SectionText({ LanguageSections::kStatusBar }, key);
-    return text && !text->isEmpty() ? *text : QString::fromUtf8(english);
-}
 
 // The options shared by send and command, with the screen's.
 std::vector<OptionHelp> TransferOptionHelp(const CliTexts& texts)
@@ -59,6 +53,12 @@ QString ResultText(delivery::DeliveryResult result, const CliTexts& texts)
 }
 
 } // namespace
+
+QString StatusBarText(const CliContext& context, const QString& key, const char* english)
+{
+    const auto text = context.files.texts.SectionText({ LanguageSections::kStatusBar }, key);
+    return text && !text->isEmpty() ? *text : QString::fromUtf8(english);
+}
 
 QString SendCommand::Usage() const
 {
@@ -95,9 +95,12 @@ int SendCommand::Run(const QStringList& arguments, CliContext& context)
     DeliveryReport report(QStringLiteral("send"), screen.Name, chosen, compiled.bytes);
     ProgressBar bar(context.err, context.terminal, context.texts);
     link::NullProgressSink quiet;
+    TerminalPasswordPrompter prompter(context.err, context.texts, chosen.target);
     const link::LinkOutcome outcome
-        = link::Upload({ chosen.settings, compiled.bytes, link::TransferKind::Program },
-            json ? quiet : static_cast<link::ProgressSink&>(bar));
+        = WithAskedPassword(chosen.settings, prompter, [&](const link::LinkSettings& settings) {
+              return link::Upload({ settings, compiled.bytes, link::TransferKind::Program },
+                  json ? quiet : static_cast<link::ProgressSink&>(bar));
+          });
     bar.Finish();
     return report.Finish(outcome, true,
         StatusBarText(context, QStringLiteral("SentSuccessfully"), "Sent successfully"),
@@ -146,7 +149,9 @@ int DeviceCommandCommand::Run(const QStringList& arguments, CliContext& context)
     const link::DeviceCommand command = *ParseDeviceCommandArgs(args.mid(1), std::time(nullptr)).command;
     const QString name = QString::fromLatin1(link::CommandName(command.kind));
     DeliveryReport report(name, screen.Name, chosen, command.frame);
-    const link::LinkOutcome outcome = link::RunDeviceCommand(chosen.settings, command);
+    TerminalPasswordPrompter prompter(context.err, context.texts, chosen.target);
+    const link::LinkOutcome outcome = WithAskedPassword(chosen.settings, prompter,
+        [&](const link::LinkSettings& settings) { return link::RunDeviceCommand(settings, command); });
     return report.Finish(outcome, link::AwaitsAnswer(command.kind),
         context.texts.Text(MessageOf(link::SuccessMessageKey(command.kind))),
         context.texts.Text("CommandFailed").arg(name), json, context);

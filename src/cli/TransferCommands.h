@@ -4,6 +4,10 @@
 
 namespace kavet::cli {
 
+// A text of the status bar's section, which reports the result of a send;
+// `english` when the language file lacks it.
+QString StatusBarText(const CliContext& context, const QString& key, const char* english);
+
 // Checks, compiles and uploads a screen to its controller.
 class SendCommand : public Command {
 public:

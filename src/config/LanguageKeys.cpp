@@ -289,9 +289,14 @@ std::vector<WalkedKey> RunPass(LanguageWalk& walk, const WalkPass& pass)
 const QStringList& PromptKeys()
 {
     static const QStringList keys = {
+        QStringLiteral("ControllerPasswordWrong"),
+        QStringLiteral("FactoryPasswordMustBeChanged"),
+        QStringLiteral("FailedToConnectToTheController"),
         QStringLiteral("FailedToCreateFolder"),
         QStringLiteral("FailedToReadFile"),
         QStringLiteral("FailedToWriteFile"),
+        QStringLiteral("FirmwareFileTooLarge"),
+        QStringLiteral("LoginCommandError"),
         QStringLiteral("NoProjectArchiveSectionWasFound"),
         QStringLiteral("NotEnoughFreeSpaceForTheMediaFiles"),
         QStringLiteral("Prompt"),
@@ -380,6 +385,11 @@ const QStringList& PromptKeys()
         QStringLiteral("PleaseSelectTheScreenIermsToDeleteFirst"),
         QStringLiteral("PleaseSelectTheWiFi"),
         QStringLiteral("PleaseSetTimeFirst"),
+        QStringLiteral("ReadBackConnectionFailed"),
+        QStringLiteral("ReadBackDecodeFailed"),
+        QStringLiteral("ReadBackLengthTooLarge"),
+        QStringLiteral("ReadBackNoData"),
+        QStringLiteral("ReadBackReplyError"),
         QStringLiteral("ReadingFromTheControllerFailed"),
         QStringLiteral("SaveError"),
         QStringLiteral("SaveTheProgramCompleted"),
@@ -498,6 +508,7 @@ const QStringList& CommandLineKeys()
 {
     static const QStringList keys = {
         QStringLiteral("AreaLine"),
+        QStringLiteral("AskPassword"),
         QStringLiteral("BackgroundKind"),
         QStringLiteral("BadBaudRate"),
         QStringLiteral("BadBrightnessEntry"),
@@ -587,6 +598,7 @@ const QStringList& CommandLineKeys()
         QStringLiteral("OptionBaud"),
         QStringLiteral("OptionBrightness"),
         QStringLiteral("OptionCalibrate"),
+        QStringLiteral("OptionControllerAddress"),
         QStringLiteral("OptionDevice"),
         QStringLiteral("OptionForce"),
         QStringLiteral("OptionFrequency"),
@@ -597,6 +609,7 @@ const QStringList& CommandLineKeys()
         QStringLiteral("OptionNotForLink"),
         QStringLiteral("OptionOutputData"),
         QStringLiteral("OptionOutputProject"),
+        QStringLiteral("OptionPassword"),
         QStringLiteral("OptionPrograms"),
         QStringLiteral("OptionReference"),
         QStringLiteral("OptionScreen"),
@@ -627,6 +640,7 @@ const QStringList& CommandLineKeys()
         QStringLiteral("SummaryScreens"),
         QStringLiteral("SummarySend"),
         QStringLiteral("SummaryTree"),
+        QStringLiteral("SummaryUpgrade"),
         QStringLiteral("TooManyBrightnessEntries"),
         QStringLiteral("TooManySwitchPeriods"),
         QStringLiteral("UnknownCommand"),

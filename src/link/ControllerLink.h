@@ -24,7 +24,7 @@ struct UploadPolicy {
     Millis done { 60000 };
 };
 
-// One link kind (serial, LAN; TCP later): how it prepares, how it paces a
+// One link kind (serial, LAN, TCP): how it prepares, how it paces a
 // packet, how it carries a device command. Made for one operation; the
 // transport exists between Prepare and the end of the operation.
 class ControllerLink {
@@ -35,6 +35,9 @@ public:
     // Sets progress 2 when the link reports a found controller.
     virtual LinkOutcome Prepare(ProgressSink& progress, const Cancellation& cancel) = 0;
     virtual UploadPolicy Policy() const = 0;
+    // Last check before the start header goes out (TCP: a controller that
+    // still has its factory password gets no data).
+    virtual LinkOutcome BeforeTransfer() { return LinkOutcome::Success(); }
     // After packet `index` was written: the link's pacing (serial: the
     // transmit buffer drains; LAN: the 80 for every packet but the last).
     virtual LinkOutcome Pace(bool last) = 0;

@@ -3,6 +3,7 @@
 #include "link/DeviceCommands.h"
 #include "link/Replies.h"
 #include "link/SerialTransport.h"
+#include "link/TcpLink.h"
 #include "link/UdpTransport.h"
 
 namespace kavet::link {
@@ -188,6 +189,9 @@ std::unique_ptr<ControllerLink> MakeControllerLink(const LinkSettings& settings)
 {
     if (const auto* serial = std::get_if<SerialLinkSettings>(&settings)) {
         return std::make_unique<SerialLink>(*serial);
+    }
+    if (const auto* tcp = std::get_if<TcpLinkSettings>(&settings)) {
+        return MakeTcpLink(*tcp);
     }
     return std::make_unique<LanLink>(std::get<LanLinkSettings>(settings));
 }

@@ -55,6 +55,12 @@ const char* LinkErrorName(LinkError error)
         return "i/o";
     case LinkError::Cancelled:
         return "cancelled";
+    case LinkError::WrongPassword:
+        return "wrong password";
+    case LinkError::FactoryPassword:
+        return "factory password";
+    case LinkError::LoginRefused:
+        return "login refused";
     }
     return "unknown";
 }

@@ -57,6 +57,9 @@ enum class LinkError {
     Closed, // the peer closed the connection or the device went away
     Io, // a write or read failed or went out short
     Cancelled, // the caller cancelled the operation
+    WrongPassword, // the controller refused the login password (asked again)
+    FactoryPassword, // the controller still has its factory password: no data is sent
+    LoginRefused, // the controller answered the login with an error
 };
 
 // The result of an upload or a device command: success, or the reason of

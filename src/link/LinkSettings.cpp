@@ -90,9 +90,27 @@ LanTimings LanTimings::Scaled(double factor) const
     return t;
 }
 
+TcpTimings TcpTimings::Scaled(double factor) const
+{
+    TcpTimings t = *this;
+    for (Millis* wait :
+        { &t.probe, &t.probeInterval, &t.connect, &t.login, &t.reconnectPause, &t.headerWrite, &t.ready,
+            &t.packetWrite, &t.done, &t.commandAnswer, &t.readBackSettle, &t.memoryReply, &t.powerOnPause }) {
+        *wait = ScaleWait(*wait, factor);
+    }
+    return t;
+}
+
 LinkKind KindOf(const LinkSettings& settings)
 {
-    return std::holds_alternative<SerialLinkSettings>(settings) ? LinkKind::Serial : LinkKind::Lan;
+    switch (settings.index()) {
+    case 0:
+        return LinkKind::Serial;
+    case 1:
+        return LinkKind::Lan;
+    default:
+        return LinkKind::Tcp;
+    }
 }
 
 namespace {
@@ -105,8 +123,15 @@ struct PacketSizeKey {
 
 PacketSizeKey PacketSizeKeyOf(LinkKind kind)
 {
-    return kind == LinkKind::Serial ? PacketSizeKey { "SerialPort", "ComBuffer", 512 }
-                                    : PacketSizeKey { "Wan", "PacketSize", 1024 };
+    switch (kind) {
+    case LinkKind::Serial:
+        return { "SerialPort", "ComBuffer", 512 };
+    case LinkKind::Lan:
+        return { "Wan", "PacketSize", 1024 };
+    case LinkKind::Tcp:
+        break;
+    }
+    return { "WiFi", "TcpBuffer", 1024 };
 }
 
 std::string SettingName(LinkKind kind)
@@ -173,6 +198,12 @@ Result<int> ReadPacketSize(const LedConfig& config, LinkKind kind)
     }
     return CheckPacketSize(
         static_cast<int>(std::max<qlonglong>(value, std::numeric_limits<int>::min())), kind);
+}
+
+QString ReadFactoryPassword(const LedConfig& config)
+{
+    return config.ReadIniString(QStringLiteral("WiFi"), QStringLiteral("FactoryPassword"),
+        QString::fromLatin1(kDefaultFactoryPassword));
 }
 
 } // namespace kavet::link

@@ -102,22 +102,75 @@ struct LanLinkSettings {
     int packetSize = 1024;
 };
 
-// The link of one operation. The TCP link joins this list.
-using LinkSettings = std::variant<SerialLinkSettings, LanLinkSettings>;
+// Where the controller's own access point puts it: a fixed IPv4 address and
+// TCP port (tests use 127.0.0.1 and the simulator's port).
+struct TcpEndpoint {
+    std::string host = "192.168.47.1";
+    uint16_t port = 25622;
+};
 
-enum class LinkKind { Serial, Lan };
+// Every wait of the TCP link, its upload and its read-back.
+struct TcpTimings {
+    Millis probe { 1000 }; // one reachability probe
+    int probeAttempts = 6; // probes before the controller counts as away
+    Millis probeInterval { 1500 }; // pause between two probes
+    Millis connect { 10000 }; // the connection must be established within it
+    Millis login { 9000 }; // the 9-byte login reply
+    Millis reconnectPause { 500 }; // after an accepted login, before reconnecting
+    Millis headerWrite { 8000 }; // the start header and command frames go out within it
+    Millis ready { 60000 }; // the 03 after the start header
+    Millis packetWrite { 8000 }; // each packet is taken and the socket writable again within it
+    Millis done { 42000 }; // the 88 after the last packet
+    Millis commandAnswer { 3000 }; // the 88 answering a device command
+    Millis readBackSettle { 1000 }; // read-back: after the controller was found
+    Millis memoryReply { 9000 }; // read-back: each whole memory-read reply
+    Millis powerOnPause { 500 }; // read-back: before the closing power-on frame
+
+    TcpTimings Scaled(double factor) const;
+};
+
+// How the controller's reachability is probed: an ICMP echo over an
+// unprivileged ICMP socket, or a TCP connection to the endpoint. Automatic
+// takes the echo where the system allows such sockets, else the connection.
+enum class ReachabilityProbe { Automatic, IcmpEcho, TcpConnect };
+
+// The controller's factory login password: data is never sent to a
+// controller that still has it.
+inline constexpr const char* kDefaultFactoryPassword = "40517293";
+
+// A TCP (WiFi) screen's link: the endpoint, the login password (empty: no
+// login), the start-header flags, the packet size ("WiFi" / "TcpBuffer").
+struct TcpLinkSettings {
+    TcpEndpoint endpoint;
+    TcpTimings timings;
+    QString password;
+    QString factoryPassword = QString::fromLatin1(kDefaultFactoryPassword);
+    ReachabilityProbe probe = ReachabilityProbe::Automatic;
+    uint8_t flags = 0;
+    int packetSize = 1024;
+};
+
+// The link of one operation.
+using LinkSettings = std::variant<SerialLinkSettings, LanLinkSettings, TcpLinkSettings>;
+
+enum class LinkKind { Serial, Lan, Tcp };
 LinkKind KindOf(const LinkSettings& settings);
 
 // Largest payload of one UDP datagram over IPv4.
 inline constexpr int kMaxDatagramPayload = 65507;
 
 // The packet size setting of `kind` from the settings file ("SerialPort" /
-// "ComBuffer" 512, "Wan" / "PacketSize" 1024). Fails, naming the setting
-// and its value in the reason and the message, when the value is not a
-// number, 0 or negative, or (LAN) larger than a datagram can carry.
+// "ComBuffer" 512, "Wan" / "PacketSize" 1024, "WiFi" / "TcpBuffer" 1024).
+// Fails, naming the setting and its value in the reason and the message,
+// when the value is not a number, 0 or negative, or (LAN) larger than a
+// datagram can carry.
 Result<int> ReadPacketSize(const LedConfig& config, LinkKind kind);
 
 // Checks a packet size already read (same rules, same messages).
 Result<int> CheckPacketSize(int packetSize, LinkKind kind);
+
+// The factory password setting ("WiFi" / "FactoryPassword", default
+// kDefaultFactoryPassword).
+QString ReadFactoryPassword(const LedConfig& config);
 
 } // namespace kavet::link

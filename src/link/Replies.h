@@ -24,6 +24,9 @@ enum class LoginOutcome {
     Failed, // anything else
 };
 
+// A login reply is read as exactly this many bytes.
+inline constexpr size_t kLoginReplySize = 9;
+
 // Classifies a login reply by byte 6 (must be 51) and byte 7. A reply too
 // short to hold byte 7 is a failure.
 LoginOutcome ClassifyLoginReply(ByteView reply);

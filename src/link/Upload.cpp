@@ -27,6 +27,9 @@ LinkOutcome Step(LinkOutcome outcome, const char* step)
 
 LinkOutcome RunTransfer(ControllerLink& link, const UploadRequest& request, ProgressSink& progress)
 {
+    if (auto allowed = link.BeforeTransfer(); !allowed) {
+        return allowed;
+    }
     const UploadPolicy policy = link.Policy();
     Transport& transport = link.transport();
     const ByteView data(request.data);

@@ -14,7 +14,12 @@
 #include <csignal>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace kavet::clitest;
 using kavet::peers::ControllerSimulator;
@@ -349,7 +354,7 @@ TEST_F(TransferTest, RefusalsNameTheirReasonAndSendNothing)
         { { "send", lan, "--timeout-scale", "0" }, "--timeout-scale 0: a number above 0" },
         { { "send", lan, "--timeout-scale", "fast" }, "--timeout-scale fast: a number above 0" },
         { { "send", lan, "--timeout-scale", "nan" }, "--timeout-scale nan: a number above 0" },
-        { { "send", lan, "--link", "wifi" }, "--link wifi: the links are serial, lan and usb" },
+        { { "send", lan, "--link", "wifi" }, "--link wifi: the links are serial, lan, tcp and usb" },
         { { "send", lan, "--usb-dir", disk }, "--usb-dir does not apply to the lan link" },
         { { "send", lan, "--frequency", "3" }, "--frequency does not apply to the lan link" },
         { { "send", usb }, "--link usb needs --usb-dir DIR" },
@@ -464,4 +469,184 @@ TEST_F(TransferTest, AnUnusableLogWarnsButTheSendStands)
     const CliRun history = Cli({ "--home", home_.path(), "history" });
     EXPECT_EQ(history.code, 1);
     EXPECT_TRUE(Contains(history.err, "the delivery log cannot be read: ")) << history.err;
+}
+
+namespace {
+
+QStringList TcpOptions(const ControllerSimulator& simulator, const QString& address = QStringLiteral("--to"))
+{
+    return { address, QStringLiteral("127.0.0.1:%1").arg(simulator.Port()), "--timeout-scale", "0.05" };
+}
+
+} // namespace
+
+TEST_F(TransferTest, SendOverTcpWithPasswordAndReadBackGiveTheSameTree)
+{
+    // A WiFi screen takes the TCP link by itself.
+    const QString project = Project(5, 0);
+    const QByteArray expected = Compiled(project);
+    SimulatorFaults faults;
+    faults.password = "s3cret1";
+    auto controller = ControllerSimulator::Tcp(faults);
+
+    CliRun r = Cli(QStringList { "--home", home_.path(), "send", project, "--password", "s3cret1" }
+        + TcpOptions(*controller));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ToBytes(controller->LastTransfer()), expected);
+    const auto frames = controller->Record().frames;
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0][6], 0x81); // login
+    EXPECT_EQ(frames[1].size(), 17u); // the long header: F0, the length, the short header
+    EXPECT_EQ(frames[1][0], 0xF0);
+
+    const QString back = home_.filePath("back.kvled");
+    r = Cli(QStringList { "--home", home_.path(), "readback", "--password", "s3cret1", "-o", back }
+        + TcpOptions(*controller, "--from"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "read back \"演示屏\" into ")) << r.out;
+    const CliRun sent = Cli({ "--home", home_.path(), "tree", project });
+    const CliRun read = Cli({ "--home", home_.path(), "tree", back });
+    ASSERT_EQ(read.code, 0) << read.err;
+    EXPECT_EQ(read.out, sent.out);
+
+    const QJsonArray history = History(home_.path());
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_EQ(history[0]["operation"], "send");
+    EXPECT_EQ(history[1]["operation"], "readback");
+    for (const QJsonValue record : history) {
+        EXPECT_EQ(record["link"], "tcp");
+        EXPECT_EQ(record["result"], "confirmed");
+    }
+    EXPECT_FALSE(Contains(ReadAll(home_.filePath("DeliveryLog.sqlite")).toStdString(), "s3cret1"));
+}
+
+TEST_F(TransferTest, AReadBackThatStopsHalfwayLeavesTheTargetUntouched)
+{
+    SimulatorFaults faults;
+    faults.memoryReadsAnswered = 3; // the address, the header, one chunk
+    auto controller = ControllerSimulator::Tcp(faults);
+    QByteArray section(30000, 'x');
+    section[0] = 0x00;
+    section[1] = 0x01;
+    section[2] = 0x00;
+    section[3] = 0x00;
+    section[4] = char(30000 >> 8);
+    section[5] = char(30000 & 0xFF);
+    controller->StoreSection(kl::Bytes(section.begin(), section.end()));
+    const QString target = home_.filePath("target.kvled");
+    WriteAll(target, "kept as it was");
+
+    const CliRun r = Cli(
+        QStringList { "--home", home_.path(), "readback", "-o", target } + TcpOptions(*controller, "--from"));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(Contains(r.err, PromptText("ReadBackConnectionFailed"))) << r.err;
+    EXPECT_EQ(ReadAll(target), "kept as it was");
+    const QJsonArray history = History(home_.path());
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0]["result"], "failed");
+}
+
+TEST_F(TransferTest, FactoryPasswordAndOversizedFirmwareAreRefusedBeforeAnyData)
+{
+    auto controller = ControllerSimulator::Tcp();
+    CliRun r = Cli(QStringList { "--home", home_.path(), "send", Project(5, 0), "--password", "40517293" }
+        + TcpOptions(*controller));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(Contains(r.err, PromptText("FactoryPasswordMustBeChanged"))) << r.err;
+    EXPECT_TRUE(controller->Record().transfers.empty());
+
+    const QString firmware = home_.filePath("firmware.bin");
+    WriteAll(firmware, QByteArray(3000, '\x5A'));
+    controller->ClearRecord();
+    controller->SetDataLength(3000);
+    r = Cli(QStringList { "--home", home_.path(), "upgrade", firmware } + TcpOptions(*controller));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ToBytes(controller->LastTransfer()), QByteArray(3000, '\x5A'));
+    EXPECT_EQ(controller->Record().frames,
+        (std::vector<kl::Bytes> { { 0xAA, 0x55, 0xAA, 0x55, 0, 0, 0x70, 0x00 } }));
+
+    QByteArray ini = ReadAll(home_.filePath("LedConfig.ini"));
+    ini.replace("TcpBuffer=1024", "TcpBuffer=1024\r\nFirmwareSizeCap=2999");
+    WriteAll(home_.filePath("LedConfig.ini"), ini);
+    controller->ClearRecord();
+    r = Cli(QStringList { "--home", home_.path(), "upgrade", firmware } + TcpOptions(*controller));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(Contains(r.err, PromptText("FirmwareFileTooLarge").arg(firmware).arg(3000).arg(2999)))
+        << r.err;
+    EXPECT_TRUE(controller->Record().frames.empty());
+}
+
+namespace {
+
+// Reads what the terminal shows until `until` appeared (empty: until the
+// other side closes) or `waitMs` passed.
+bool ReadTerminal(int master, std::string& shown, const std::string& until, int waitMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    char buffer[512];
+    while (until.empty() || shown.find(until) == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd watched { master, POLLIN, 0 };
+        if (left.count() <= 0 || ::poll(&watched, 1, int(left.count())) <= 0) {
+            return false;
+        }
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0) {
+            return until.empty();
+        }
+        shown.append(buffer, size_t(n));
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(TransferTest, ARefusedPasswordIsAskedOnTheTerminalWithoutEcho)
+{
+    SimulatorFaults faults;
+    faults.password = "right7";
+    auto controller = ControllerSimulator::Tcp(faults);
+    // Everything the child needs is made before it is forked.
+    const std::vector<std::string> args { KAVETLED_CLI, "--home", home_.path().toStdString(), "command",
+        Project(5, 0).toStdString(), "--password", "wrong", "--to",
+        "127.0.0.1:" + std::to_string(controller->Port()), "--timeout-scale", "0.05", "on" };
+    std::vector<char*> argv;
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    int master = -1;
+    const pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    std::string shown;
+    const bool asked = ReadTerminal(master, shown, "password for the controller at", kProcessWaitMs);
+    EXPECT_TRUE(asked) << shown;
+    if (asked) {
+        const std::string answer = "right7\n";
+        EXPECT_EQ(::write(master, answer.data(), answer.size()), ssize_t(answer.size()));
+    }
+    ReadTerminal(master, shown, std::string(), kProcessWaitMs);
+    ::close(master);
+    int status = 0;
+    // The terminal closed with the child's end; give it a moment to exit.
+    for (int i = 0; i < 500 && ::waitpid(child, &status, WNOHANG) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (i == 499) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+    EXPECT_TRUE(Contains(shown, PromptText("ControllerPasswordWrong"))) << shown;
+    EXPECT_TRUE(Contains(shown, PromptText("TurnOnSuccessfully"))) << shown;
+    EXPECT_EQ(shown.find("right7"), std::string::npos) << shown;
+    const auto frames = controller->Record().frames;
+    ASSERT_EQ(frames.size(), 3u); // the refused login, the accepted one, the command
+    EXPECT_EQ(frames[2][6], 0x08);
 }

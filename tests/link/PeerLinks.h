@@ -32,6 +32,18 @@ inline link::SerialLinkSettings SerialLinkTo(const peers::ControllerSimulator& s
     return settings;
 }
 
+// The TCP link to the simulator: reachability by a TCP connection, so the
+// test does not depend on the system's ICMP sockets.
+inline link::TcpLinkSettings TcpLinkTo(const peers::ControllerSimulator& simulator, double scale = 0.05)
+{
+    link::TcpLinkSettings settings;
+    settings.endpoint.host = "127.0.0.1";
+    settings.endpoint.port = simulator.Port();
+    settings.probe = link::ReachabilityProbe::TcpConnect;
+    settings.timings = link::TcpTimings {}.Scaled(scale);
+    return settings;
+}
+
 // `size` bytes that differ from packet to packet.
 inline std::vector<uint8_t> Pattern(size_t size)
 {

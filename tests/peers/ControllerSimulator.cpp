@@ -23,6 +23,14 @@ constexpr uint8_t kPacketReceived = 0x80;
 constexpr uint8_t kDone = 0x88;
 constexpr uint8_t kVersionAnswer[] = { 0x01, 0x02, 0x05, 0x00 };
 constexpr size_t kBufferSize = 65536;
+constexpr uint8_t kLongHeaderStart = 0xF0;
+constexpr size_t kLongHeaderSize = 17; // F0, 8 length bytes, the short header
+constexpr uint8_t kLogin = 0x81;
+constexpr uint8_t kMemoryRead = 0xAC;
+constexpr size_t kMemoryReadFrameSize = 17;
+constexpr uint32_t kStoredAddressAt = 0x21;
+// A memory read asks for at most this much; a larger request is not answered.
+constexpr uint32_t kMaxMemoryRead = 0x10000;
 constexpr int kPollMillis = 1000;
 
 // The length of a frame by its code, as a stream receiver must know it.
@@ -50,6 +58,40 @@ bool IsTransferHeader(uint8_t code)
 bool IsBrightness(uint8_t code)
 {
     return code == 0x0A || code == 0x0C;
+}
+// Frames with a length byte at offset 7: login, set password, set name.
+bool CarriesText(uint8_t code)
+{
+    return code == kLogin || code == 0x77 || code == 0x80;
+}
+
+uint32_t BE32(const Bytes& bytes, size_t at)
+{
+    return (uint32_t { bytes[at] } << 24) | (uint32_t { bytes[at + 1] } << 16)
+        | (uint32_t { bytes[at + 2] } << 8) | uint32_t { bytes[at + 3] };
+}
+
+// The archive section inside screen data: after the end of program data
+// that the header gives at position 34, starting 00 01 with its length.
+Bytes ArchiveSectionOf(const Bytes& data)
+{
+    const auto sectionAt = [&data](size_t at) -> std::optional<Bytes> {
+        if (at + 6 > data.size() || data[at] != 0x00 || data[at + 1] != 0x01) {
+            return std::nullopt;
+        }
+        const size_t length = std::min<size_t>(BE32(data, at + 2), data.size() - at);
+        return Bytes(
+            data.begin() + static_cast<ptrdiff_t>(at), data.begin() + static_cast<ptrdiff_t>(at + length));
+    };
+    if (const auto whole = sectionAt(0)) {
+        return *whole;
+    }
+    if (data.size() >= 38) {
+        if (const auto section = sectionAt(size_t { BE32(data, 34) } + 1)) {
+            return *section;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -92,6 +134,25 @@ std::unique_ptr<ControllerSimulator> ControllerSimulator::Lan(SimulatorFaults fa
     return simulator;
 }
 
+std::unique_ptr<ControllerSimulator> ControllerSimulator::Tcp(SimulatorFaults faults)
+{
+    std::unique_ptr<ControllerSimulator> simulator(new ControllerSimulator(Kind::Tcp, faults));
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::listen(fd, 8) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        throw std::runtime_error("cannot listen on the simulator's TCP socket");
+    }
+    simulator->listener_ = fd;
+    simulator->port_ = ntohs(address.sin_port);
+    simulator->thread_ = std::thread([raw = simulator.get()] { raw->Run(); });
+    return simulator;
+}
+
 ControllerSimulator::ControllerSimulator(Kind kind, SimulatorFaults faults)
     : kind_(kind)
     , faults_(faults)
@@ -109,7 +170,7 @@ ControllerSimulator::~ControllerSimulator()
     if (thread_.joinable()) {
         thread_.join();
     }
-    for (int fd : { fd_, slave_, wake_[0], wake_[1] }) {
+    for (int fd : { fd_, slave_, listener_, wake_[0], wake_[1] }) {
         if (fd >= 0) {
             ::close(fd);
         }
@@ -138,6 +199,7 @@ void ControllerSimulator::ClearRecord()
 {
     std::lock_guard guard(lock_);
     record_ = {};
+    memoryReads_ = 0;
     inTransfer_ = false;
     pending_.clear();
 }
@@ -148,9 +210,57 @@ Bytes ControllerSimulator::LastTransfer() const
     return record_.transfers.empty() ? Bytes {} : record_.transfers.back();
 }
 
+void ControllerSimulator::StoreSection(Bytes section)
+{
+    std::lock_guard guard(lock_);
+    storedSection_ = std::move(section);
+}
+
+void ControllerSimulator::Accept()
+{
+    const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection < 0) {
+        return;
+    }
+    CloseConnection();
+    std::lock_guard guard(lock_);
+    fd_ = connection;
+    ++record_.connections;
+}
+
+void ControllerSimulator::CloseConnection()
+{
+    std::lock_guard guard(lock_);
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    pending_.clear();
+    inTransfer_ = false;
+    transferLength_.reset();
+}
+
 void ControllerSimulator::Run()
 {
     std::vector<uint8_t> buffer(kBufferSize);
+    while (kind_ == Kind::Tcp && !stop_) {
+        pollfd watched[3] = { { listener_, POLLIN, 0 }, { wake_[0], POLLIN, 0 }, { fd_, POLLIN, 0 } };
+        if (::poll(watched, fd_ >= 0 ? 3 : 2, kPollMillis) <= 0) {
+            continue;
+        }
+        if ((watched[0].revents & POLLIN) != 0) {
+            Accept();
+            continue;
+        }
+        if (fd_ >= 0 && (watched[2].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            const ssize_t n = ::recv(fd_, buffer.data(), buffer.size(), 0);
+            if (n <= 0) {
+                CloseConnection();
+            } else {
+                OnBytes(buffer.data(), static_cast<size_t>(n), false);
+            }
+        }
+    }
     while (!stop_ && !closed_) {
         pollfd watched[2] = { { fd_, POLLIN, 0 }, { wake_[0], POLLIN, 0 } };
         if (::poll(watched, 2, kPollMillis) <= 0 || (watched[0].revents & POLLIN) == 0) {
@@ -205,6 +315,21 @@ void ControllerSimulator::Take(const uint8_t* bytes, size_t size, bool datagram)
 // false when more bytes are needed; bytes after a transfer header are data.
 bool ControllerSimulator::TakeFrame(Bytes& input, bool datagram)
 {
+    if (!datagram && kind_ == Kind::Tcp && input.front() == kLongHeaderStart) {
+        if (input.size() < kLongHeaderSize) {
+            return false;
+        }
+        size_t length = 0;
+        for (size_t i = 1; i <= 8; ++i) {
+            length = length << 4 | (input[i] & 0x0F);
+        }
+        transferLength_ = length;
+        Bytes header(input.begin(), input.begin() + static_cast<ptrdiff_t>(kLongHeaderSize));
+        input.erase(input.begin(), input.begin() + static_cast<ptrdiff_t>(kLongHeaderSize - 8));
+        record_.frames.push_back(std::move(header));
+        record_.frameConnections.push_back(record_.connections);
+        return TakeHeader(input);
+    }
     const size_t marker = std::min(input.size(), sizeof kMarker);
     if (!std::equal(input.begin(), input.begin() + static_cast<ptrdiff_t>(marker), kMarker)) {
         if (datagram) {
@@ -218,7 +343,24 @@ bool ControllerSimulator::TakeFrame(Bytes& input, bool datagram)
         return false;
     }
     const uint8_t code = input[kCodeAt];
-    const size_t length = datagram ? input.size() : FrameLength(code);
+    if (!datagram && IsTransferHeader(code)) {
+        if (input.size() < 8) {
+            return false;
+        }
+        record_.frames.emplace_back(input.begin(), input.begin() + 8);
+        record_.frameConnections.push_back(record_.connections);
+        transferLength_.reset();
+        return TakeHeader(input);
+    }
+    size_t length = datagram ? input.size() : FrameLength(code);
+    if (!datagram && CarriesText(code)) {
+        if (input.size() <= 7) {
+            return false;
+        }
+        length = 9 + size_t { input[7] };
+    } else if (!datagram && code == kMemoryRead) {
+        length = kMemoryReadFrameSize;
+    }
     if (input.size() < length) {
         return false;
     }
@@ -226,7 +368,19 @@ bool ControllerSimulator::TakeFrame(Bytes& input, bool datagram)
     Bytes rest(input.begin() + static_cast<ptrdiff_t>(length), input.end());
     input.clear();
     record_.frames.push_back(frame);
-    if (code == 0x83) {
+    record_.frameConnections.push_back(record_.connections);
+    if (code == kLogin && kind_ == Kind::Tcp) {
+        if (!faults_.silentLogin) {
+            Reply(LoginReply(frame));
+        }
+    } else if (code == kMemoryRead && kind_ == Kind::Tcp) {
+        if (!faults_.memoryReadsAnswered || memoryReads_ < *faults_.memoryReadsAnswered) {
+            Reply(MemoryReply(frame));
+        }
+        ++memoryReads_;
+    } else if (CarriesText(code)) {
+        // Name and password are taken without an answer.
+    } else if (code == 0x83) {
         const size_t count = std::min(faults_.probeReplyLength, sizeof kVersionAnswer);
         Reply(Bytes(kVersionAnswer, kVersionAnswer + count));
     } else if (IsTransferHeader(code)) {
@@ -245,8 +399,66 @@ bool ControllerSimulator::TakeFrame(Bytes& input, bool datagram)
     return !input.empty();
 }
 
+// `input` starts with a short transfer header that was recorded; the bytes
+// after it are the data.
+bool ControllerSimulator::TakeHeader(Bytes& input)
+{
+    Bytes rest(input.begin() + 8, input.end());
+    input.clear();
+    inTransfer_ = true;
+    packetIndex_ = 0;
+    record_.transfers.emplace_back();
+    Reply({ faults_.readyReply.value_or(kReady) });
+    if (!rest.empty()) {
+        OnData(rest.data(), rest.size(), false);
+    }
+    return !inTransfer_ && !input.empty();
+}
+
+Bytes ControllerSimulator::LoginReply(const Bytes& frame) const
+{
+    const std::string given(frame.begin() + 8, frame.end() - 1);
+    const uint8_t accepted = !faults_.password || *faults_.password == given ? 0xA1 : 0xA3;
+    Bytes reply { 0xAA, 0x55, 0xAA, 0x55, 0x00, 0x00, faults_.loginMarker,
+        faults_.loginResult.value_or(accepted), 0x04 };
+    reply.resize(faults_.loginReplyLength, 0x00);
+    return reply;
+}
+
+// A5 00 5A, the echoed address and length, the data, 4 bytes, the closing
+// sequence and one more byte. The memory holds at 0x21 the address of the
+// stored section, the section at kStoreAddress, zeros elsewhere.
+Bytes ControllerSimulator::MemoryReply(const Bytes& frame)
+{
+    const uint32_t address = BE32(frame, 8);
+    const uint32_t length = BE32(frame, 12);
+    if (length > kMaxMemoryRead) {
+        return {};
+    }
+    const Bytes section = storedSection_.value_or(Bytes {});
+    const uint8_t pointer[4] = { uint8_t(kStoreAddress >> 24), uint8_t(kStoreAddress >> 16),
+        uint8_t(kStoreAddress >> 8), uint8_t(kStoreAddress) };
+    Bytes reply { 0xA5, 0x00, 0x5A };
+    reply.insert(reply.end(), frame.begin() + 8, frame.begin() + 16);
+    for (uint64_t at = address; at < uint64_t { address } + length; ++at) {
+        if (at >= kStoredAddressAt && at < kStoredAddressAt + 4) {
+            reply.push_back(pointer[at - kStoredAddressAt]);
+        } else if (at >= kStoreAddress && at - kStoreAddress < section.size()) {
+            reply.push_back(section[at - kStoreAddress]);
+        } else {
+            reply.push_back(0x00);
+        }
+    }
+    const uint8_t tail[] = { 0x00, 0x00, 0x00, 0x00, 0xA5, 0x00, 0xA5, 0x00, 0xAC, 0x01, 0x88, 0x00 };
+    reply.insert(reply.end(), std::begin(tail), std::end(tail));
+    return reply;
+}
+
 std::optional<size_t> ControllerSimulator::ExpectedLength(const Bytes& data) const
 {
+    if (transferLength_) {
+        return transferLength_;
+    }
     if (dataLength_) {
         return dataLength_;
     }
@@ -273,6 +485,13 @@ void ControllerSimulator::OnData(const uint8_t* bytes, size_t size, bool datagra
         }
     }
     data.insert(data.end(), bytes, bytes + take);
+    if (faults_.closeAfterDataBytes && data.size() >= *faults_.closeAfterDataBytes && kind_ == Kind::Tcp) {
+        ::close(fd_);
+        fd_ = -1;
+        inTransfer_ = false;
+        pending_.clear();
+        return;
+    }
     if (faults_.closeAfterDataBytes && data.size() >= *faults_.closeAfterDataBytes) {
         closed_ = true;
         ::close(fd_);
@@ -282,6 +501,9 @@ void ControllerSimulator::OnData(const uint8_t* bytes, size_t size, bool datagra
     const auto expected = ExpectedLength(data);
     if (expected && data.size() >= *expected) {
         inTransfer_ = false;
+        if (auto section = ArchiveSectionOf(data); !section.empty()) {
+            storedSection_ = std::move(section);
+        }
         Reply({ faults_.doneReply.value_or(kDone) });
         if (take < size) {
             pending_.assign(bytes + take, bytes + size);
@@ -303,7 +525,11 @@ void ControllerSimulator::Reply(const Bytes& reply)
         return;
     }
     const auto send = [this](const uint8_t* bytes, size_t size) {
-        if (kind_ == Kind::Serial) {
+        if (kind_ == Kind::Tcp) {
+            if (fd_ >= 0) {
+                ::send(fd_, bytes, size, MSG_NOSIGNAL);
+            }
+        } else if (kind_ == Kind::Serial) {
             [[maybe_unused]] auto written = ::write(fd_, bytes, size);
         } else {
             ::sendto(fd_, bytes, size, 0, reinterpret_cast<const sockaddr*>(peer_.data()),
