@@ -93,10 +93,9 @@ std::optional<QString> UsbOptionGiven(const LinkOptions& options)
 
 std::optional<QString> UsbLink(const LinkOptions& options, const CliTexts& texts, ChosenLink& chosen)
 {
-    if (const auto given
-        = GivenOption({ { &options.device, kDevice }, { &options.baud, kBaud }, { &options.to, kTo },
-            { &options.localPort, kLocalPort }, { &options.timeoutScale, kTimeoutScale },
-            { &options.password, kPassword } })) {
+    if (const auto given = GivenOption({ { &options.device, kDevice }, { &options.baud, kBaud },
+            { &options.to, kTo }, { &options.localPort, kLocalPort },
+            { &options.timeoutScale, kTimeoutScale }, { &options.password, kPassword } })) {
         return texts.Text("OptionNotForLink").arg(*given, kUsb);
     }
     if (options.usbDir.isEmpty()) {

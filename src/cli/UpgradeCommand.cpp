@@ -56,7 +56,7 @@ link::LinkOutcome Decode(const link::Bytes& data, ProjectTree& tree)
         if (reader.Read(*section, tree, media, zoom) != 0 && !tree.ScreenNodes().empty()) {
             return link::LinkOutcome::Success();
         }
-        why = reader.Error().toStdString();
+        why = BuiltInMessageText(reader.Error()).toStdString();
     }
     return link::LinkFailure(
         link::LinkError::WrongReply, "decoding the read-back data: " + why, link::keys::kReadBackUndecodable);
