@@ -94,6 +94,26 @@ Bytes ArchiveSectionOf(const Bytes& data)
     return {};
 }
 
+// A socket of `type` bound to 127.0.0.1 on a free port, which `port` receives.
+int BoundLoopbackSocket(int type, uint16_t& port)
+{
+    const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        throw std::runtime_error("cannot bind the simulator's socket on 127.0.0.1");
+    }
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
 } // namespace
 
 std::unique_ptr<ControllerSimulator> ControllerSimulator::Serial(SimulatorFaults faults)
@@ -118,18 +138,10 @@ std::unique_ptr<ControllerSimulator> ControllerSimulator::Serial(SimulatorFaults
 std::unique_ptr<ControllerSimulator> ControllerSimulator::Lan(SimulatorFaults faults)
 {
     std::unique_ptr<ControllerSimulator> simulator(new ControllerSimulator(Kind::Lan, faults));
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        throw std::runtime_error("cannot bind the simulator's UDP socket");
-    }
+    uint16_t port = 0;
+    const int fd = BoundLoopbackSocket(SOCK_DGRAM, port);
     simulator->fd_ = fd;
-    simulator->port_ = ntohs(address.sin_port);
+    simulator->port_ = port;
     simulator->thread_ = std::thread([raw = simulator.get()] { raw->Run(); });
     return simulator;
 }
@@ -137,18 +149,14 @@ std::unique_ptr<ControllerSimulator> ControllerSimulator::Lan(SimulatorFaults fa
 std::unique_ptr<ControllerSimulator> ControllerSimulator::Tcp(SimulatorFaults faults)
 {
     std::unique_ptr<ControllerSimulator> simulator(new ControllerSimulator(Kind::Tcp, faults));
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::listen(fd, 8) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    uint16_t port = 0;
+    const int fd = BoundLoopbackSocket(SOCK_STREAM, port);
+    if (::listen(fd, 8) != 0) {
+        ::close(fd);
         throw std::runtime_error("cannot listen on the simulator's TCP socket");
     }
     simulator->listener_ = fd;
-    simulator->port_ = ntohs(address.sin_port);
+    simulator->port_ = port;
     simulator->thread_ = std::thread([raw = simulator.get()] { raw->Run(); });
     return simulator;
 }
