@@ -173,7 +173,7 @@ int main(int argc, char** argv)
     const double items = reporter.Seconds("ItemsAlone/min_time:2.000");
     if (compile > 0 && items > 0) {
         std::printf("compile %.0f ms, items alone %.0f ms: the builder's own work is %.1f %% of the total "
-                    "(target < 25 %%)\n",
+                    "(target < 10 %%)\n",
             compile * 1e3, items * 1e3, 100.0 * (compile - items) / compile);
     }
     PrintPeakMemory();
