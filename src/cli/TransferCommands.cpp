@@ -52,12 +52,31 @@ QString ResultText(delivery::DeliveryResult result, const CliTexts& texts)
     return texts.Text("HistoryFailed");
 }
 
-} // namespace
-
+// A text of the status bar's section, which reports the result of a send;
+// `english` when the language file lacks it.
 QString StatusBarText(const CliContext& context, const QString& key, const char* english)
 {
     const auto text = context.files.texts.SectionText({ LanguageSections::kStatusBar }, key);
     return text && !text->isEmpty() ? *text : QString::fromUtf8(english);
+}
+
+} // namespace
+
+int UploadAndReport(ChosenLink& chosen, const link::Bytes& data, link::TransferKind kind,
+    DeliveryReport& report, bool json, CliContext& context)
+{
+    ProgressBar bar(context.err, context.terminal, context.texts);
+    link::NullProgressSink quiet;
+    TerminalPasswordPrompter prompter(context.err, context.texts, chosen.target);
+    const link::LinkOutcome outcome
+        = WithAskedPassword(chosen.settings, prompter, [&](const link::LinkSettings& settings) {
+              return link::Upload(
+                  { settings, data, kind }, json ? quiet : static_cast<link::ProgressSink&>(bar));
+          });
+    bar.Finish();
+    return report.Finish(outcome, true,
+        StatusBarText(context, QStringLiteral("SentSuccessfully"), "Sent successfully"),
+        StatusBarText(context, QStringLiteral("SendFailed"), "Sending failed"), json, context);
 }
 
 QString SendCommand::Usage() const
@@ -93,18 +112,7 @@ int SendCommand::Run(const QStringList& arguments, CliContext& context)
         return SendToUsbDisk(screen, chosen, options, compiled.bytes, json, context);
     }
     DeliveryReport report(QStringLiteral("send"), screen.Name, chosen, compiled.bytes);
-    ProgressBar bar(context.err, context.terminal, context.texts);
-    link::NullProgressSink quiet;
-    TerminalPasswordPrompter prompter(context.err, context.texts, chosen.target);
-    const link::LinkOutcome outcome
-        = WithAskedPassword(chosen.settings, prompter, [&](const link::LinkSettings& settings) {
-              return link::Upload({ settings, compiled.bytes, link::TransferKind::Program },
-                  json ? quiet : static_cast<link::ProgressSink&>(bar));
-          });
-    bar.Finish();
-    return report.Finish(outcome, true,
-        StatusBarText(context, QStringLiteral("SentSuccessfully"), "Sent successfully"),
-        StatusBarText(context, QStringLiteral("SendFailed"), "Sending failed"), json, context);
+    return UploadAndReport(chosen, compiled.bytes, link::TransferKind::Program, report, json, context);
 }
 
 QString DeviceCommandCommand::Usage() const

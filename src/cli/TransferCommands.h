@@ -1,12 +1,19 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "link/Bytes.h"
+#include "link/Upload.h"
 
 namespace kavet::cli {
 
-// A text of the status bar's section, which reports the result of a send;
-// `english` when the language file lacks it.
-QString StatusBarText(const CliContext& context, const QString& key, const char* english);
+class DeliveryReport;
+struct ChosenLink;
+
+// Uploads `data` over the chosen link (asking for a password on the terminal
+// when the controller wants one), with a progress bar unless `json`, and
+// reports and logs the result; the exit code.
+int UploadAndReport(ChosenLink& chosen, const link::Bytes& data, link::TransferKind kind,
+    DeliveryReport& report, bool json, CliContext& context);
 
 // Checks, compiles and uploads a screen to its controller.
 class SendCommand : public Command {

@@ -101,18 +101,7 @@ int UpgradeCommand::Run(const QStringList& arguments, CliContext& context)
         return context.Fail(context.texts.Text(*read.message));
     }
     DeliveryReport report(Name(), QString(), chosen, firmware);
-    ProgressBar bar(context.err, context.terminal, context.texts);
-    link::NullProgressSink quiet;
-    TerminalPasswordPrompter prompter(context.err, context.texts, chosen.target);
-    const link::LinkOutcome outcome
-        = WithAskedPassword(chosen.settings, prompter, [&](const link::LinkSettings& settings) {
-              return link::Upload({ settings, firmware, link::TransferKind::Firmware },
-                  json ? quiet : static_cast<link::ProgressSink&>(bar));
-          });
-    bar.Finish();
-    return report.Finish(outcome, true,
-        StatusBarText(context, QStringLiteral("SentSuccessfully"), "Sent successfully"),
-        StatusBarText(context, QStringLiteral("SendFailed"), "Sending failed"), json, context);
+    return UploadAndReport(chosen, firmware, link::TransferKind::Firmware, report, json, context);
 }
 
 std::vector<OptionHelp> ControllerReadbackOptions(const CliTexts& texts)
