@@ -2,12 +2,17 @@
 
 find_package(GTest REQUIRED)
 
-# kavet_add_test(NAME name SOURCES ... LIBS ... [GUI])
+# kavet_add_test(NAME name SOURCES ... LIBS ... [GUI | WIDGETS])
 # One GoogleTest executable; each TEST becomes its own CTest case. GUI
-# tests (fonts, text) run under a main that makes a QGuiApplication.
+# tests (fonts, text) run under a main that makes a QGuiApplication, WIDGETS
+# tests (windows, dialogs) under one that makes a QApplication.
 function(kavet_add_test)
-  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
-  if(T_GUI)
+  cmake_parse_arguments(T "GUI;WIDGETS" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(T_WIDGETS)
+    add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/common/WidgetTestMain.cpp
+      ${PROJECT_SOURCE_DIR}/tests/common/FontconfigLeaks.cpp)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} Qt6::Widgets GTest::gtest GTest::gmock)
+  elseif(T_GUI)
     add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/common/GuiTestMain.cpp
       ${PROJECT_SOURCE_DIR}/tests/common/FontconfigLeaks.cpp)
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} Qt6::Gui GTest::gtest GTest::gmock)
