@@ -132,7 +132,7 @@ void EffectRenderer::RenderStep(int page, int step)
     }
     if (w > 0 && h > 0) {
         effects::Frame frame { *source_, target, w, h, step_, x0, y0, range_, particleColor_, random_,
-            flakes_, sourceTotals_ };
+            flakes_, sourceTotals_, !keepsFrame };
         effects::RoutineFor(drawn)(frame);
     }
     Advance();

@@ -27,6 +27,8 @@ struct Frame {
     // The running totals of the source, built by the first routine that
     // needs them and kept while the page runs.
     std::optional<SummedArea>& sourceTotals;
+    // The target is all black on entry (it keeps the last frame otherwise).
+    bool blank;
 };
 
 using Routine = void (*)(Frame&);

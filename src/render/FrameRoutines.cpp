@@ -40,7 +40,9 @@ void Background(Frame& f, Rgb color)
 // A background, then shapes drawn with a brush of the other colour, then the mask.
 template<class Draw> void MaskShapes(Frame& f, bool whiteBackground, Draw&& draw)
 {
-    Background(f, whiteBackground ? kWhite : kBlack);
+    if (whiteBackground || !f.blank) {
+        Background(f, whiteBackground ? kWhite : kBlack);
+    }
     f.target.SetBrush(whiteBackground ? kBlack : kWhite);
     draw();
     Mask(f);
