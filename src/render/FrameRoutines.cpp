@@ -32,6 +32,31 @@ void Mask(Frame& f)
     f.target.AndWith(f.source);
 }
 
+// The masks of one renderer hold at most this many runs in all (a few
+// megabytes); steps beyond it are painted every time.
+constexpr size_t kMaxKeptMaskRuns = size_t { 1 } << 18;
+
+// The mask of this step, painted by `paint` into the target the first time
+// and kept as runs, then applied to the content.
+template<class Paint> void PaintedMask(Frame& f, Paint&& paint)
+{
+    if (const auto kept = f.masks.find(f.s); kept != f.masks.end()) {
+        kept->second.Apply(f.source, f.target);
+        return;
+    }
+    paint();
+    size_t held = 0;
+    for (const auto& [step, runs] : f.masks) {
+        held += runs.RunCount();
+    }
+    if (held < kMaxKeptMaskRuns) {
+        if (std::optional<MaskRuns> runs = MaskRuns::Of(f.target)) {
+            f.masks.emplace(f.s, std::move(*runs));
+        }
+    }
+    Mask(f);
+}
+
 void Background(Frame& f, Rgb color)
 {
     f.target.Fill(color);
@@ -40,12 +65,13 @@ void Background(Frame& f, Rgb color)
 // A background, then shapes drawn with a brush of the other colour, then the mask.
 template<class Draw> void MaskShapes(Frame& f, bool whiteBackground, Draw&& draw)
 {
-    if (whiteBackground || !f.blank) {
-        Background(f, whiteBackground ? kWhite : kBlack);
-    }
-    f.target.SetBrush(whiteBackground ? kBlack : kWhite);
-    draw();
-    Mask(f);
+    PaintedMask(f, [&] {
+        if (whiteBackground || !f.blank) {
+            Background(f, whiteBackground ? kWhite : kBlack);
+        }
+        f.target.SetBrush(whiteBackground ? kBlack : kWhite);
+        draw();
+    });
 }
 
 void MaskPolygon(Frame& f, bool whiteBackground, std::initializer_list<QPoint> points)
@@ -104,16 +130,17 @@ void Stars(Frame& f)
 
 void Flowers(Frame& f)
 {
-    std::vector<CSurface::FilledEllipse> circles;
-    for (int row = 0; row < f.h / 16; ++row) {
-        for (int col = 0; col < f.w / 16; ++col) {
-            const int cx = 16 * col + 8;
-            const int cy = 16 * row + 8;
-            circles.push_back({ { cx - f.s, cy - f.s, cx + f.s, cy + f.s }, kWhite });
+    PaintedMask(f, [&] {
+        std::vector<CSurface::FilledEllipse> circles;
+        for (int row = 0; row < f.h / 16; ++row) {
+            for (int col = 0; col < f.w / 16; ++col) {
+                const int cx = 16 * col + 8;
+                const int cy = 16 * row + 8;
+                circles.push_back({ { cx - f.s, cy - f.s, cx + f.s, cy + f.s }, kWhite });
+            }
         }
-    }
-    f.target.Ellipses(circles);
-    Mask(f);
+        f.target.Ellipses(circles);
+    });
 }
 
 void Windmill(Frame& f)
@@ -136,8 +163,7 @@ void Windmill(Frame& f)
                : Blade { c, { 0, cy }, { 0, 0 }, { a - cy, 0 } },
     };
     const std::span<const QPoint> shapes[] = { blades[0], blades[1], blades[2], blades[3] };
-    f.target.Polygons(shapes);
-    Mask(f);
+    PaintedMask(f, [&] { f.target.Polygons(shapes); });
 }
 
 void DiamondOut(Frame& f)
@@ -390,9 +416,10 @@ void Fan(Frame& f)
     } else {
         points = { QPoint(w / 2, h), QPoint(w - s, 0), QPoint(w - s, 0), QPoint(s, 0), QPoint(s, 0) };
     }
-    f.target.Polygon(points);
-    f.target.FillPolygonRegion(points, kWhite);
-    Mask(f);
+    PaintedMask(f, [&] {
+        f.target.Polygon(points);
+        f.target.FillPolygonRegion(points, kWhite);
+    });
 }
 
 // Seven black frames, three shown, six times over.
