@@ -4,7 +4,7 @@
 // cost as a multiple of the plain frame and lists the effects that miss the
 // target of 5x at most.
 
-#include "BestCpuTimes.h"
+#include "../common/BestCpuTimes.h"
 #include "render/EffectRenderer.h"
 #include "render/Surface.h"
 

@@ -43,6 +43,11 @@ Routine RoutineFor(int code);
 Routine PreviewRoutine(int code); // controller-played effects, nullptr otherwise
 Routine FrameRoutine(int code); // frame-drawn effects, nullptr otherwise
 
+// `stars` pixels of colour `star` at random places of a w x h bitmap, each
+// from two draws of `random` (row, then column), which is left where those
+// draws leave it.
+void ScatterStars(uint32_t* pixels, int w, int h, int64_t stars, FastRandom& random, uint32_t star);
+
 // Shared by both families: the page copied to the target unchanged.
 void CopyPage(Frame& f);
 

@@ -115,16 +115,8 @@ void Stars(Frame& f)
 {
     f.random.Seed(FastRandom::ClockSeed());
     const int64_t count = static_cast<int64_t>(f.w) * f.h * f.s / 20;
-    const Divider rows(static_cast<uint32_t>(f.h));
-    const Divider columns(static_cast<uint32_t>(f.w));
     // Straight into the pixels: the target is area-sized and unclipped.
-    uint32_t* pixels = f.target.Pixels();
-    const QRgb star = ToPixel(f.particle);
-    for (int64_t i = 1; i < count; ++i) {
-        const uint32_t y = rows.Remainder(f.random.Next());
-        const uint32_t x = columns.Remainder(f.random.Next());
-        pixels[static_cast<size_t>(y) * f.w + x] = star;
-    }
+    ScatterStars(f.target.Pixels(), f.w, f.h, std::max<int64_t>(0, count - 1), f.random, ToPixel(f.particle));
     Mask(f);
 }
 
@@ -474,6 +466,37 @@ static_assert(std::ranges::none_of(kFrames, [](Routine r) { return r == nullptr;
     "every effect code of the family has its routine");
 
 } // namespace
+
+void ScatterStars(uint32_t* pixels, int w, int h, int64_t stars, FastRandom& random, uint32_t star)
+{
+    const Divider rows(static_cast<uint32_t>(h));
+    const Divider columns(static_cast<uint32_t>(w));
+    auto place = [&](FastRandom& run) {
+        const uint32_t y = rows.Remainder(run.Next());
+        const uint32_t x = columns.Remainder(run.Next());
+        return static_cast<size_t>(y) * w + x;
+    };
+    // Every draw waits for the one before it, so one run of the generator
+    // is slow; four runs started a quarter of the draws apart place the same
+    // stars side by side (all stars are alike, their order does not show).
+    // The last run takes the stars left over and ends where one run would.
+    constexpr int64_t kMinStarsForRuns = 64;
+    const int64_t share = stars >= kMinStarsForRuns ? stars / 4 : 0;
+    FastRandom a = random;
+    FastRandom b = random.Ahead(2 * static_cast<uint64_t>(share));
+    FastRandom c = random.Ahead(4 * static_cast<uint64_t>(share));
+    FastRandom d = random.Ahead(6 * static_cast<uint64_t>(share));
+    for (int64_t i = 0; i < share; ++i) {
+        const size_t at[] = { place(a), place(b), place(c), place(d) };
+        for (size_t p : at) {
+            pixels[p] = star;
+        }
+    }
+    for (int64_t i = 4 * share; i < stars; ++i) {
+        pixels[place(d)] = star;
+    }
+    random = d;
+}
 
 Routine FrameRoutine(int code)
 {
