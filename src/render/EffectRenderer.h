@@ -72,7 +72,7 @@ private:
     Rgb particleColor_ = kRed;
     std::vector<Flake> flakes_;
     std::optional<SummedArea> sourceTotals_; // see effects::Frame
-    std::map<int, MaskRuns> masks_; // see effects::Frame
+    std::map<int, std::optional<MaskRuns>> masks_; // see effects::Frame
     FastRandom random_ { FastRandom::ClockSeed() };
 };
 

@@ -27,9 +27,10 @@ struct Frame {
     // The running totals of the source, built by the first routine that
     // needs them and kept while the page runs.
     std::optional<SummedArea>& sourceTotals;
-    // The masks painted so far, by step: a mask depends on the area and the
-    // step only, so later pages and repeated steps apply them unpainted.
-    std::map<int, MaskRuns>& masks;
+    // The steps drawn so far and the masks kept of them: a mask depends on
+    // the area and the step only, so later pages and repeated steps apply
+    // them unpainted.
+    std::map<int, std::optional<MaskRuns>>& masks;
     // The target is all black on entry (it keeps the last frame otherwise).
     bool blank;
 };

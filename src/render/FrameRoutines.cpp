@@ -36,22 +36,25 @@ void Mask(Frame& f)
 // megabytes); steps beyond it are painted every time.
 constexpr size_t kMaxKeptMaskRuns = size_t { 1 } << 18;
 
-// The mask of this step, painted by `paint` into the target the first time
-// and kept as runs, then applied to the content.
+// The mask of this step, painted by `paint` into the target, then applied
+// to the content. A step drawn a second time keeps its mask as runs, and
+// later drawings apply those without painting; a step drawn once (a single
+// pass over the steps) costs no more than painting.
 template<class Paint> void PaintedMask(Frame& f, Paint&& paint)
 {
-    if (const auto kept = f.masks.find(f.s); kept != f.masks.end()) {
-        kept->second.Apply(f.source, f.target);
+    const auto [kept, first] = f.masks.try_emplace(f.s);
+    if (kept->second) {
+        kept->second->Apply(f.source, f.target);
         return;
     }
     paint();
-    size_t held = 0;
-    for (const auto& [step, runs] : f.masks) {
-        held += runs.RunCount();
-    }
-    if (held < kMaxKeptMaskRuns) {
-        if (std::optional<MaskRuns> runs = MaskRuns::Of(f.target)) {
-            f.masks.emplace(f.s, std::move(*runs));
+    if (!first) {
+        size_t held = 0;
+        for (const auto& [step, runs] : f.masks) {
+            held += runs ? runs->RunCount() : 0;
+        }
+        if (held < kMaxKeptMaskRuns) {
+            kept->second = MaskRuns::Of(f.target);
         }
     }
     Mask(f);

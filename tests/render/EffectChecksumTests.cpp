@@ -107,16 +107,17 @@ TEST(EffectFrames, EveryDeterministicEffectDrawsItsKnownPixels)
     }
 }
 
-// The frames of every step, drawn twice over by one renderer: the second
-// time the effects apply the masks they kept from the first.
-std::vector<std::vector<uint32_t>> FramesTwice(const CSurface& source, int w, int h, int code)
+// The frames of every step, drawn three times over by one renderer: the
+// second time the effects keep their masks, the third they apply them.
+constexpr int kPasses = 3;
+std::vector<std::vector<uint32_t>> FramesRepeated(const CSurface& source, int w, int h, int code)
 {
     CSurface target(w, h);
     EffectRenderer renderer;
     renderer.Setup(source, target, code, 0);
     const StepRange r = renderer.Range();
     std::vector<std::vector<uint32_t>> frames;
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < kPasses; ++pass) {
         for (int s = r.start; r.increment > 0 ? s <= r.end : s >= r.end; s += r.increment) {
             renderer.RenderStep(0, s);
             frames.emplace_back(target.Pixels(), target.Pixels() + static_cast<size_t>(w) * h);
@@ -142,11 +143,12 @@ TEST(EffectFrames, RepeatedStepsDrawTheirFirstPixels)
             if (code == 27 || code == 34 || code == 35) {
                 continue;
             }
-            const auto frames = FramesTwice(source, c.area.w, c.area.h, code);
-            const size_t steps = frames.size() / 2;
-            for (size_t i = 0; i < steps; ++i) {
-                ASSERT_EQ(frames[steps + i], frames[i])
-                    << "effect " << code << " step " << i << " on " << c.area.w << "x" << c.area.h;
+            const auto frames = FramesRepeated(source, c.area.w, c.area.h, code);
+            const size_t steps = frames.size() / kPasses;
+            for (size_t i = steps; i < frames.size(); ++i) {
+                ASSERT_EQ(frames[i], frames[i % steps])
+                    << "effect " << code << " step " << i % steps << " pass " << i / steps << " on "
+                    << c.area.w << "x" << c.area.h;
             }
         }
     }
