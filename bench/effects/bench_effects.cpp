@@ -4,8 +4,8 @@
 // cost as a multiple of the plain frame and lists the effects that miss the
 // target of 5x at most. The target holds for a renderer drawing its steps
 // over and over (the preview, and every page after the first); the cost of
-// each step's first drawing, which paints what later drawings reuse, is
-// printed beside it.
+// a single pass over the steps, as a compile draws them, is printed beside
+// it.
 
 #include "../common/BestCpuTimes.h"
 #include "render/EffectRenderer.h"
