@@ -57,6 +57,16 @@ void CRenderInfo::AppendPart(const CSurface& part, std::vector<uint8_t>& out, in
     out.insert(out.end(), packed.begin(), packed.end());
 }
 
+size_t CRenderInfo::PartSize(Size size, int allPlanes) const
+{
+    if (Screen() == nullptr || !CSurface::Fits(size.width, size.height)) {
+        return 0;
+    }
+    PackFormat format = Format();
+    format.pageHeight = 0;
+    return PackedSize(size.width, size.height, format, allPlanes);
+}
+
 Rgb CRenderInfo::ColorFromIndex(int index) const
 {
     const CScreenInfo* screen = Screen();

@@ -45,6 +45,9 @@ public:
     // image, a hand image) as one whole page and appends it to `out`:
     // grey-level screens, which pack area-high pages, would drop it.
     void AppendPart(const CSurface& part, std::vector<uint8_t>& out, int allPlanes) const;
+    // The bytes AppendPart adds for a part of `size`, without drawing or
+    // packing it: none when no surface of that size can be made.
+    size_t PartSize(Size size, int allPlanes) const;
     // The colour model of the item's screen.
     Rgb ColorFromIndex(int index) const;
     // Colours for the characters of one drawing (index 7, `randomColors`).

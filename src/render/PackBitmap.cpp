@@ -274,6 +274,35 @@ void UsePackKernels(PackKernelSet set)
     KernelsForCpu() = KernelsUpTo(set);
 }
 
+size_t PackedSize(int width, int height, const PackFormat& format, int allPlanes)
+{
+    if (width <= 0 || height <= 0) {
+        return 0;
+    }
+    switch (scanmode::PackingOf(format.scanMode)) {
+    case scanmode::Packing::SubPixels:
+        return (static_cast<size_t>(2) * width + 7) / 8 * 2 * height;
+    case scanmode::Packing::GreyLevels: {
+        const bool onePage
+            = IsMovingEffect(format.effect) || format.effect >= kFirstFrameEffect || format.pageHeight <= 0;
+        const int pages = onePage ? 1 : height / format.pageHeight;
+        const int64_t pagePixels = static_cast<int64_t>(width) * (onePage ? height : format.pageHeight);
+        return static_cast<size_t>(pages * 24 * pagePixels / 8);
+    }
+    default: {
+        const size_t planeSize = static_cast<size_t>(static_cast<int64_t>(width) * height / 8);
+        const int colors = std::clamp(format.colors, 0, 2);
+        const size_t planes = (colors == 0 || allPlanes == 0) ? 1 : static_cast<size_t>(colors) + 1;
+        const bool whole = IsMovingEffect(format.effect) || KindTraits(format.kind).packsWhole;
+        const int pages = format.pageHeight > 0 ? height / format.pageHeight : 1;
+        const bool paged = planes > 1 && !whole && pages > 1;
+        // Pages that do not divide the planes evenly lose the rest of each plane.
+        const size_t planeBytes = paged ? planeSize / static_cast<size_t>(pages) * pages : planeSize;
+        return planeBytes * planes;
+    }
+    }
+}
+
 int PackPixels(const uint32_t* pixels, int width, int height, const PackFormat& format,
     std::vector<uint8_t>& out, int allPlanes)
 {

@@ -2,6 +2,7 @@
 
 #include "model/EffectCodes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct PackFormat {
 // the byte count. With allPlanes 0 plane packing writes the red plane only.
 int PackPixels(const uint32_t* pixels, int width, int height, const PackFormat& format,
     std::vector<uint8_t>& out, int allPlanes);
+
+// The byte count PackPixels gives for `width` x `height` pixels in
+// `format`, without packing: what an item's data will take.
+size_t PackedSize(int width, int height, const PackFormat& format, int allPlanes);
 
 // Packing uses the fastest kernels the processor has; tests and comparisons
 // may restrict it to a lower instruction set (the processor's best below it

@@ -216,7 +216,7 @@ const EllipseStamp& StampFor(int width, int height, int penWidth)
 bool CSurface::Create(int width, int height)
 {
     image_ = QImage();
-    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+    if (!Fits(width, height)) {
         return false;
     }
     image_ = QImage(width, height, QImage::Format_RGB32);

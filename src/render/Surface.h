@@ -41,6 +41,12 @@ class CSurface {
 public:
     static constexpr int kMaxSide = 65536;
 
+    // Whether a bitmap of `width` x `height` may be made (each side 1 to 65536).
+    static bool Fits(int width, int height)
+    {
+        return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide;
+    }
+
     CSurface() = default;
     CSurface(int width, int height) { Create(width, height); }
 

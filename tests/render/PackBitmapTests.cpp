@@ -70,6 +70,7 @@ TEST_P(PackExamples, PacksToTheExpectedBytes)
     const int n = PackPixels(pixels.data(), c.width, c.height, c.format, out, c.allPlanes);
     EXPECT_EQ(out, c.expected);
     EXPECT_EQ(n, static_cast<int>(out.size()));
+    EXPECT_EQ(PackedSize(c.width, c.height, c.format, c.allPlanes), out.size());
 }
 
 // Page k of a two-page 8 x 2 bitmap (page height 1): red page 0 lit in its
@@ -235,6 +236,7 @@ TEST(PackPlanes, FastPackersMatchAPlainReading)
                     f.colors = f.scanMode == 16 ? 0 : colors;
                     Bytes out;
                     PackPixels(px.data(), size.w, size.h, f, out, 1);
+                    EXPECT_EQ(PackedSize(size.w, size.h, f, 1), out.size());
                     EXPECT_EQ(out, ReferencePack(px, size.w, size.h, f))
                         << size.w << "x" << size.h << " kind " << f.kind << " scan " << f.scanMode
                         << " kernel set " << static_cast<int>(kernels) << " colours " << f.colors

@@ -5,9 +5,11 @@
 #include "model/ItemFactory.h"
 #include "model/ItemKind.h"
 #include "model/ModelEnvironment.h"
+#include "render/datetime/DatePatterns.h"
 #include "render_datetime/FakeFont.h"
 
 #include <QDateTime>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kavet;
@@ -211,4 +213,58 @@ TEST_F(CDialInfoTest, DateAndWeekdayPlacesReachThePayload)
     EXPECT_EQ(static_cast<int16_t>(kavet::test::BE16At(out, 29)), week.x);
     EXPECT_EQ(static_cast<int16_t>(kavet::test::BE16At(out, 31)), week.y);
     EXPECT_EQ(item.EstimateDataSize(), static_cast<int>(out.size()));
+}
+
+TEST_F(CDialInfoTest, EstimateCountsTheBytesTheDataTakes)
+{
+    struct Case {
+        const char* name;
+        Rect rect;
+        uint8_t colors;
+        uint8_t scanMode;
+        std::function<void(dial::DialSettings&)> set;
+    };
+    const auto none = [](dial::DialSettings&) {};
+    const auto dateAndWeek = [](dial::DialSettings& s) {
+        s.date.show = 1;
+        s.week.show = 1;
+    };
+    const auto englishWeek = [](dial::DialSettings& s) {
+        s.week.show = 1;
+        s.week.text = date::kEnglishWeek;
+    };
+    const auto wideOvalHands = [](dial::DialSettings& s) {
+        s.dialShape = dial::kOvalDial;
+        s.hourHandWidth = 7;
+        s.minuteHandWidth = 5;
+        s.hourMarkSize = 4;
+    };
+    const auto longPattern = [](dial::DialSettings& s) {
+        s.date.show = 1;
+        s.date.text = QString(300, u'Y');
+    };
+    const Case cases[] = {
+        { "plain", Rect { 0, 0, 64, 64 }, 0, 1, none },
+        { "two colours with date and weekday", Rect { 0, 0, 64, 64 }, 1, 1, dateAndWeek },
+        { "three colours, odd area", Rect { 0, 0, 45, 37 }, 2, 1, englishWeek },
+        { "sub-pixels", Rect { 0, 0, 64, 48 }, 2, 15, dateAndWeek },
+        { "grey levels", Rect { 0, 0, 72, 40 }, 0, 16, wideOvalHands },
+        { "oval with wide hands", Rect { 0, 0, 96, 32 }, 1, 1, wideOvalHands },
+        { "pattern too long to send", Rect { 0, 0, 64, 64 }, 0, 1, longPattern },
+        { "empty area", Rect { 0, 0, 0, 64 }, 0, 1, none },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.Colors = c.colors;
+        screen.ScanMode = c.scanMode;
+        area.rect = c.rect;
+        CDialInfo& item = NewItem();
+        item.itemRect = c.rect;
+        item.visibleRect = c.rect;
+        c.set(item.settings);
+        const int estimate = item.EstimateDataSize();
+        std::vector<uint8_t> out;
+        const int generated = item.GenerateData(out);
+        EXPECT_EQ(estimate, generated != 0 ? static_cast<int>(out.size()) : 0);
+    }
 }

@@ -128,11 +128,16 @@ int CDialInfo::DrawAt(int hour, int minute, int second, const QDate& day)
     return 1;
 }
 
+dial::HandPolygon CDialInfo::PoseHand(const DialPainter& painter, int image)
+{
+    const HandPose pose = PoseOfImage(image);
+    return pose.minuteHand ? painter.MinuteHand(pose.minute, 0) : painter.HourHand(pose.hour, pose.minute, 0);
+}
+
 payload::Bytes CDialInfo::HandImage(const DialPainter& painter, int image)
 {
     const HandPose pose = PoseOfImage(image);
-    const HandPolygon hand
-        = pose.minuteHand ? painter.MinuteHand(pose.minute, 0) : painter.HourHand(pose.hour, pose.minute, 0);
+    const HandPolygon hand = PoseHand(painter, image);
     contentBitmap.Fill(kBlack);
     painter.DrawHand(
         contentBitmap, hand, pose.minuteHand ? settings.minuteHandColor : settings.hourHandColor);
@@ -147,16 +152,36 @@ payload::Bytes CDialInfo::HandImage(const DialPainter& painter, int image)
     return bytes;
 }
 
-void CDialInfo::AppendGlyphs(
-    const QStringList& texts, const FontDescription& glyphFont, Size cell, payload::Bytes& out) const
+CDialInfo::GlyphTables CDialInfo::Glyphs() const
+{
+    const auto table = [](QStringList texts, const FontDescription& glyphFont, const QString& widest) {
+        const Size size = Measure(glyphFont, widest);
+        return GlyphTable { std::move(texts), glyphFont,
+            { std::max(1, size.width), std::max(1, size.height) } };
+    };
+    // Digits and units are drawn in the item's own font.
+    GlyphTables tables {
+        std::nullopt,
+        table(DialDigitTexts(settings.date.text), font, QStringLiteral("1")),
+        table(date::UnitGlyphTexts(), font, QStringLiteral("年")),
+    };
+    if (settings.week.IsShown()) {
+        const bool english = date::IsEnglishWeek(settings.week.text);
+        tables.week
+            = table(date::WeekdayGlyphTexts(english), settings.week.font, date::WeekdayCellText(english));
+    }
+    return tables;
+}
+
+void CDialInfo::AppendGlyphs(const GlyphTable& table, payload::Bytes& out) const
 {
     CSurface glyph;
-    if (!glyph.Create(cell.width, cell.height)) {
+    if (!glyph.Create(table.cell.width, table.cell.height)) {
         return;
     }
-    glyph.SetFont(glyphFont);
+    glyph.SetFont(table.font);
     glyph.SetTextColor(PixelScale() == 2 ? ColorFromIndex(settings.date.color) : kRed);
-    for (const QString& text : texts) {
+    for (const QString& text : table.texts) {
         glyph.Fill(kBlack);
         glyph.DrawTextLine(text, QPoint(0, 0));
         AppendPart(glyph, out, 0);
@@ -183,19 +208,13 @@ int CDialInfo::GenerateData(std::vector<uint8_t>& out)
         images.seconds[static_cast<size_t>(second)]
             = MakeSecondHand(geometry.centre, geometry.radius, second);
     }
-    const auto cellOf = [](const FontDescription& glyphFont, const QString& text) {
-        const Size size = Measure(glyphFont, text);
-        return Size { std::max(1, size.width), std::max(1, size.height) };
-    };
-    if (settings.week.IsShown()) {
-        const bool english = date::IsEnglishWeek(settings.week.text);
-        images.weekdayCell = cellOf(settings.week.font, date::WeekdayCellText(english));
-        AppendGlyphs(
-            date::WeekdayGlyphTexts(english), settings.week.font, images.weekdayCell, images.weekdayGlyphs);
+    const GlyphTables tables = Glyphs();
+    if (tables.week) {
+        images.weekdayCell = tables.week->cell;
+        AppendGlyphs(*tables.week, images.weekdayGlyphs);
     }
-    AppendGlyphs(
-        DialDigitTexts(settings.date.text), font, cellOf(font, QStringLiteral("1")), images.digitGlyphs);
-    AppendGlyphs(date::UnitGlyphTexts(), font, cellOf(font, QStringLiteral("年")), images.unitGlyphs);
+    AppendGlyphs(tables.digits, images.digitGlyphs);
+    AppendGlyphs(tables.units, images.unitGlyphs);
 
     QString error;
     const bool built = BuildDialPayload(settings, PixelScale(), images, out, error);
@@ -205,8 +224,33 @@ int CDialInfo::GenerateData(std::vector<uint8_t>& out)
 
 int CDialInfo::EstimateDataSize()
 {
-    std::vector<uint8_t> bytes;
-    return GenerateData(bytes) != 0 ? static_cast<int>(bytes.size()) : 0;
+    // The size GenerateData gives, counted from the sizes of its parts
+    // without drawing them.
+    const Size area { itemRect.Width(), itemRect.Height() };
+    if (Screen() == nullptr || !CSurface::Fits(area.width, area.height)) {
+        return 0;
+    }
+    const QString pattern = settings.date.IsShown() ? DialControllerPattern(settings.date.text) : QString();
+    if (pattern.size() > 255) {
+        return 0; // GenerateData cannot describe it
+    }
+    size_t size = kFaceStart + PackedSize(area.width, area.height, Format(), 1);
+    const DialGeometry geometry = MakeGeometry(visibleRect, settings);
+    const DialPainter painter(settings, geometry, ColorsOf(Screen()), font);
+    for (int image = 0; image < kHandImageCount; ++image) {
+        const Rect box = HandBox(PoseHand(painter, image));
+        size += kHandImageHeadSize + PartSize({ box.Width(), box.Height() }, 1);
+    }
+    size += 1 + static_cast<size_t>(pattern.size()) + 1;
+    const GlyphTables tables = Glyphs();
+    size += tables.week ? 2 + GlyphsSize(*tables.week) : 1;
+    size += GlyphsSize(tables.digits) + GlyphsSize(tables.units);
+    return static_cast<int>(size);
+}
+
+size_t CDialInfo::GlyphsSize(const GlyphTable& table) const
+{
+    return static_cast<size_t>(table.texts.size()) * PartSize(table.cell, 0);
 }
 
 void CDialInfo::ExchangeStyle(bool store)

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <functional>
+#include <optional>
 
 namespace kavet {
 
@@ -48,10 +49,25 @@ private:
     dial::TextPlaces PlaceTexts(const dial::DialTexts& texts);
     void DrawFace(
         const dial::DialPainter& painter, const dial::DialTexts& texts, const dial::TextPlaces& places);
+    // The hand shown in hand image `image`.
+    static dial::HandPolygon PoseHand(const dial::DialPainter& painter, int image);
     payload::Bytes HandImage(const dial::DialPainter& painter, int image);
-    // Draws each text into a black cell of `cell` and appends it packed.
-    void AppendGlyphs(
-        const QStringList& texts, const FontDescription& glyphFont, Size cell, payload::Bytes& out) const;
+    // Texts drawn one per cell of one size into a glyph table.
+    struct GlyphTable {
+        QStringList texts;
+        FontDescription font;
+        Size cell;
+    };
+    struct GlyphTables {
+        std::optional<GlyphTable> week; // only when the weekday is shown
+        GlyphTable digits;
+        GlyphTable units;
+    };
+    GlyphTables Glyphs() const;
+    // Draws each text into a black cell and appends it packed.
+    void AppendGlyphs(const GlyphTable& table, payload::Bytes& out) const;
+    // The bytes AppendGlyphs adds.
+    size_t GlyphsSize(const GlyphTable& table) const;
     QDate Today() const;
 
     std::function<int64_t()> now_;

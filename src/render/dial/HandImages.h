@@ -25,6 +25,8 @@ HandPose PoseOfImage(int image);
 // pack into whole bytes). Right and bottom are exclusive.
 Rect HandBox(const HandPolygon& hand);
 
+inline constexpr size_t kHandImageHeadSize = 4;
+
 // The image's four-byte head: s x left, top, width and height (low bytes).
 void AppendHandImageHead(const Rect& box, int pixelScale, payload::Bytes& out);
 
