@@ -10,7 +10,6 @@
 #include "render/background/BackgroundPictures.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
@@ -61,12 +60,6 @@ size_t ReserveEntries(std::vector<uint8_t>& out, size_t count)
     const size_t at = out.size();
     out.insert(out.end(), count * 3, 0);
     return at;
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString DateNumbers(const QDateTime& when)
@@ -136,8 +129,9 @@ QString ArchiveAreaText(const CAreaInfo& a)
         + a.Name;
 }
 
-ArchiveSectionWriter::ArchiveSectionWriter(ProjectTree& tree)
+ArchiveSectionWriter::ArchiveSectionWriter(ProjectTree& tree, MediaFiles* media)
     : tree_(tree)
+    , media_(media != nullptr ? *media : ownMedia_)
 {
 }
 
@@ -194,12 +188,12 @@ bool ArchiveSectionWriter::WriteProgram(std::vector<uint8_t>& section, NodeId pr
     }
     const size_t entries = ReserveEntries(section, areas.size());
     const QString background = LocateBackgroundFile(program.FilePath, AppPaths::Current());
-    const QByteArray file = background.isEmpty() ? QByteArray() : ReadFile(background);
+    const MediaFiles::File file = background.isEmpty() ? MediaFiles::File() : media_.Read(background);
     QByteArray text;
-    if (!Encode(ArchiveProgramText(program), 3, text) || !FitsBlock(file.size(), background)) {
+    if (!Encode(ArchiveProgramText(program), 3, text) || !FitsBlock(file.size, background)) {
         return false;
     }
-    AppendTextAndFile(section, text, file);
+    AppendTextAndFile(section, text, file.bytes);
     for (size_t i = 0; i < areas.size(); ++i) {
         if (!PutEntry(section, entries + 3 * i) || !WriteArea(section, areas[i])) {
             return false;
@@ -221,16 +215,16 @@ bool ArchiveSectionWriter::WriteArea(std::vector<uint8_t>& section, NodeId areaN
     }
     for (size_t i = 0; i < count; ++i) {
         CInfo& item = *area.Item(static_cast<int>(i));
-        QByteArray media;
+        MediaFiles::File media;
         if (!MediaOf(item, media) || !PutEntry(section, entries + 3 * i)) {
             return false;
         }
         item.ExchangeStyle(true);
         QByteArray style;
-        if (!Encode(StyleText::Join(item.styleFields), 3, style) || !FitsBlock(media.size(), item.content)) {
+        if (!Encode(StyleText::Join(item.styleFields), 3, style) || !FitsBlock(media.size, item.content)) {
             return false;
         }
-        AppendTextAndFile(section, style, media);
+        AppendTextAndFile(section, style, media.bytes);
     }
     return true;
 }
@@ -315,16 +309,20 @@ bool ArchiveSectionWriter::Refuse(const char* key, const QString& prefix, const 
     return false;
 }
 
-bool ArchiveSectionWriter::MediaOf(CInfo& item, QByteArray& bytes)
+bool ArchiveSectionWriter::MediaOf(CInfo& item, MediaFiles::File& media)
 {
     const bool hasMedia = UsesMediaFile(item.kind);
+    if (!hasMedia || item.content.isEmpty()) {
+        return true;
+    }
     const QString path = AppPaths::Current().Resolve(item.content);
-    if (!hasMedia || item.content.isEmpty() || !QFileInfo(path).isFile()) {
+    const MediaFiles::File file = media_.Read(path);
+    if (!file.isFile) {
         return true;
     }
     const QString suffix = QFileInfo(path).suffix();
     if (item.kind != kKindPicture || suffix.compare(u"png", Qt::CaseInsensitive) == 0) {
-        bytes = ReadFile(path);
+        media = file;
         return true;
     }
     // Pictures travel as PNG: convert once, beside the original, and keep
@@ -344,7 +342,8 @@ bool ArchiveSectionWriter::MediaOf(CInfo& item, QByteArray& bytes)
         return false;
     }
     item.content = pngContent;
-    bytes = ReadFile(pngPath);
+    media_.Forget(pngPath); // what was read of it before is replaced
+    media = media_.Read(pngPath);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compiler/MediaFiles.h"
 #include "model/ProjectTree.h"
 
 #include <cstdint>
@@ -12,7 +13,11 @@ namespace kavet {
 // so that the screen's project can be read back from a controller.
 class ArchiveSectionWriter {
 public:
-    explicit ArchiveSectionWriter(ProjectTree& tree);
+    // Media files come from `media` when given (what the compile read
+    // already), else each is read here once.
+    explicit ArchiveSectionWriter(ProjectTree& tree, MediaFiles* media = nullptr);
+    ArchiveSectionWriter(const ArchiveSectionWriter&) = delete;
+    ArchiveSectionWriter& operator=(const ArchiveSectionWriter&) = delete;
 
     // Appends the section for `screenNode` to `out`. Appends nothing and
     // returns false, with its message shown and Error() set, when a picture
@@ -28,7 +33,8 @@ public:
 private:
     bool WriteProgram(std::vector<uint8_t>& section, NodeId programNode);
     bool WriteArea(std::vector<uint8_t>& section, NodeId areaNode);
-    bool MediaOf(CInfo& item, QByteArray& bytes);
+    // The media file `item` carries in the section (none when it has none).
+    bool MediaOf(CInfo& item, MediaFiles::File& media);
     // A text in the code page after its length in `lengthBytes` bytes.
     bool PutText(std::vector<uint8_t>& out, const QString& text, int lengthBytes);
     // `text` in the code page when every character survives and the bytes
@@ -48,6 +54,8 @@ private:
     }
 
     ProjectTree& tree_;
+    MediaFiles ownMedia_;
+    MediaFiles& media_;
     size_t base_ = 0; // the section's first byte in the output
     QString error_;
     bool refused_ = false;

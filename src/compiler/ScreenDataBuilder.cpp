@@ -18,8 +18,6 @@
 #include "render/background/CProgramBackground.h"
 #include "render/border/BorderDrawer.h"
 
-#include <QFileInfo>
-
 namespace kavet {
 
 namespace {
@@ -39,8 +37,8 @@ QString Quoted(const QString& text)
 ScreenDataBuilder::ScreenDataBuilder(ProjectTree& tree, const LedConfig& config)
     : tree_(tree)
     , config_(config)
-    , archive_([](std::vector<uint8_t>& out, ProjectTree& t, NodeId screen, QString& error) {
-        ArchiveSectionWriter writer(t);
+    , archive_([this](std::vector<uint8_t>& out, ProjectTree& t, NodeId screen, QString& error) {
+        ArchiveSectionWriter writer(t, &media_);
         if (writer.Append(out, screen) || !writer.Refused()) {
             return true; // a picture that cannot be converted only leaves the section out
         }
@@ -146,7 +144,7 @@ bool ScreenDataBuilder::Build(std::vector<uint8_t>& out, NodeId screenNode)
     return WriteFile(out, outputPath_, &failure) || Fail(tree_.Environment().MessageText(failure));
 }
 
-size_t ScreenDataBuilder::ExpectedSize(NodeId screenNode) const
+size_t ScreenDataBuilder::ExpectedSize(NodeId screenNode)
 {
     // Records and item data as the areas estimate them, plus what the
     // archive section carries of each item: its style text and media file.
@@ -164,8 +162,7 @@ size_t ScreenDataBuilder::ExpectedSize(NodeId screenNode) const
             for (const auto& item : area.Items()) {
                 size += kItemEntry + 2 * static_cast<size_t>(item->styleFields.join(u' ').size());
                 if (!item->content.isEmpty() && UsesMediaFile(item->kind)) {
-                    size += static_cast<size_t>(
-                        std::max<qint64>(0, QFileInfo(paths.Resolve(item->content)).size()));
+                    size += static_cast<size_t>(media_.Read(paths.Resolve(item->content)).bytes.size());
                 }
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compiler/MediaFiles.h"
 #include "compiler/Records.h"
 #include "compiler/SlotQueues.h"
 #include "model/MessageSink.h"
@@ -39,6 +40,8 @@ using ArchiveWriter
 class ScreenDataBuilder {
 public:
     ScreenDataBuilder(ProjectTree& tree, const LedConfig& config);
+    ScreenDataBuilder(const ScreenDataBuilder&) = delete;
+    ScreenDataBuilder& operator=(const ScreenDataBuilder&) = delete;
 
     void SetBackgroundGenerator(BackgroundGenerator* generator) { backgrounds_ = generator; }
     void SetArchiveWriter(ArchiveWriter writer) { archive_ = std::move(writer); }
@@ -68,7 +71,7 @@ private:
     // False, with a message naming `where` and the value, when a number of
     // the record just written did not fit its field.
     bool FieldsFit(const QString& where);
-    size_t ExpectedSize(NodeId screenNode) const;
+    size_t ExpectedSize(NodeId screenNode);
     void WriteHeader();
     bool WriteProgram(NodeId programNode);
     bool WriteArea(NodeId programNode, NodeId areaNode);
@@ -90,6 +93,7 @@ private:
     int k_ = 1;
     std::vector<uint8_t> itemData_; // one item's data at a time
     std::map<NodeId, bool> withBackground_; // decided once per program, when its record is written
+    MediaFiles media_; // read once for the size estimate and the archive section
     QString outputPath_;
     QString error_;
 };

@@ -10,6 +10,7 @@
 #include "model/ModelEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -151,6 +152,37 @@ TEST_F(ArchiveSectionTest, PicturesTravelAsPng)
     EXPECT_FALSE(ArchiveSectionWriter(tree).Append(out, screen));
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(sink.last.prefix, QStringLiteral("打开图片失败，请重试！"));
+}
+
+TEST_F(ArchiveSectionTest, MediaReadBeforeTheSectionIsTheFileAsItIsThen)
+{
+    // The compile reads the media files once, before the section; a
+    // picture converted while the section is written replaces a PNG that
+    // another item shows, and that item carries the new file.
+    QDir(dir.path()).mkpath("Project");
+    QImage old(1, 1, QImage::Format_RGB32);
+    old.fill(Qt::blue);
+    ASSERT_TRUE(old.save(dir.filePath("Project/c.png"), "PNG"));
+    QImage picture(6, 3, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(dir.filePath("Project/c.bmp"), "BMP"));
+    const NodeId area = tree.AddArea(kKindPicture);
+    tree.AddItem(area, kKindPicture)->content = "Project/c.bmp";
+    tree.AddItem(area, kKindAnimation)->content = "Project/c.png";
+    tree.AddItem(area, kKindAnimation)->content = "Project/c.png";
+
+    MediaFiles media;
+    const QByteArray before = media.Read(dir.filePath("Project/c.png")).bytes;
+    ASSERT_FALSE(before.isEmpty());
+    std::vector<uint8_t> out;
+    ASSERT_TRUE(ArchiveSectionWriter(tree, &media).Append(out, screen));
+    QFile converted(dir.filePath("Project/c.png"));
+    ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
+    const QByteArray after = converted.readAll();
+    ASSERT_NE(after, before);
+    const QByteArray section(reinterpret_cast<const char*>(out.data()), static_cast<qsizetype>(out.size()));
+    EXPECT_EQ(section.count(after), 3);
+    EXPECT_FALSE(section.contains(before));
 }
 
 namespace {
