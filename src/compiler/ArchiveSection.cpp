@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <algorithm>
 
 namespace kavet {
 
@@ -242,10 +243,26 @@ bool ArchiveSectionWriter::PutText(std::vector<uint8_t>& out, const QString& tex
     return true;
 }
 
+bool ArchiveSectionWriter::CodePageKeepsAscii()
+{
+    if (!asciiKept_) {
+        QString ascii;
+        for (char16_t c = 1; c < 0x80; ++c) {
+            ascii += QChar(c);
+        }
+        const QByteArray bytes = TextCodec::ToAnsi(ascii);
+        asciiKept_ = bytes == ascii.toLatin1() && TextCodec::FromAnsi(bytes) == ascii;
+    }
+    return *asciiKept_;
+}
+
 bool ArchiveSectionWriter::Encode(const QString& text, int lengthBytes, QByteArray& bytes)
 {
-    bytes = TextCodec::ToAnsi(text);
-    if (TextCodec::FromAnsi(bytes) != text) {
+    const bool ascii
+        = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() - 1u < 0x7Fu; });
+    if (ascii && CodePageKeepsAscii()) {
+        bytes = text.toLatin1(); // the same bytes, without a round through the code page
+    } else if (bytes = TextCodec::ToAnsi(text); TextCodec::FromAnsi(bytes) != text) {
         const QString lost = LostCharacters(text);
         return Refuse("TheTextHasCharactersTheCodePageCannotHold",
             Quoted(text) + QStringLiteral(" (") + lost + u')',

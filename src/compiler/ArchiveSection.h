@@ -4,6 +4,7 @@
 #include "model/ProjectTree.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace kavet {
@@ -40,6 +41,9 @@ private:
     // `text` in the code page when every character survives and the bytes
     // fit a length field of `lengthBytes` bytes.
     bool Encode(const QString& text, int lengthBytes, QByteArray& bytes);
+    // Whether the code page writes characters 1 to 127 as those bytes, as
+    // the usual ones do: such texts then need no conversion.
+    bool CodePageKeepsAscii();
     // A file of `size` bytes fits a BE24 length.
     bool FitsBlock(qsizetype size, const QString& path);
     // A count byte of programs, areas or items.
@@ -59,6 +63,7 @@ private:
     size_t base_ = 0; // the section's first byte in the output
     QString error_;
     bool refused_ = false;
+    std::optional<bool> asciiKept_; // asked once per writer
 };
 
 // The program's text in the section: name, 45 numbers, background path.

@@ -69,10 +69,14 @@ bool ScreenDataBuilder::Fail(const char* key, const QString& prefix, const QStri
     return Fail(tree_.Environment().MessageText(message));
 }
 
-bool ScreenDataBuilder::FieldsFit(const QString& where)
+QString ScreenDataBuilder::AreaPlace(NodeId programNode, NodeId areaNode) const
 {
-    const std::optional<Records::FieldOverflow>& overflow = fields_->Overflow();
-    return !overflow || Refuse(kValueTooLarge, where + u' ' + overflow->Text() + QStringLiteral(": "));
+    return Quoted(tree_.Text(programNode)) + u' ' + Quoted(tree_.Text(areaNode));
+}
+
+bool ScreenDataBuilder::RefuseOverflow(const QString& where)
+{
+    return Refuse(kValueTooLarge, where + u' ' + fields_->Overflow()->Text() + QStringLiteral(": "));
 }
 
 bool ScreenDataBuilder::Build(std::vector<uint8_t>& out, NodeId screenNode)
@@ -100,7 +104,7 @@ bool ScreenDataBuilder::Build(std::vector<uint8_t>& out, NodeId screenNode)
         return Fail(keys::kScreenWithoutProgram, Quoted(screen_->Name) + QStringLiteral(": "));
     }
     fields.Append8(static_cast<int64_t>(programs.size()));
-    if (!FieldsFit(Quoted(screen_->Name))) {
+    if (!FieldsFit([&] { return Quoted(screen_->Name); })) {
         return false;
     }
     for (size_t i = 0; i < programs.size(); ++i) {
@@ -160,7 +164,12 @@ size_t ScreenDataBuilder::ExpectedSize(NodeId screenNode)
             const CAreaInfo& area = *tree_.AreaOf(areaNode);
             size += kAreaText + static_cast<size_t>(std::max(0, area.EstimateAreaDataSize()));
             for (const auto& item : area.Items()) {
-                size += kItemEntry + 2 * static_cast<size_t>(item->styleFields.join(u' ').size());
+                // The fields joined by single spaces.
+                size_t style = static_cast<size_t>(std::max<qsizetype>(0, item->styleFields.size() - 1));
+                for (const QString& field : item->styleFields) {
+                    style += static_cast<size_t>(field.size());
+                }
+                size += kItemEntry + 2 * style;
                 if (!item->content.isEmpty() && UsesMediaFile(item->kind)) {
                     size += static_cast<size_t>(media_.Read(paths.Resolve(item->content)).bytes.size());
                 }
@@ -218,7 +227,7 @@ bool ScreenDataBuilder::WriteProgram(NodeId programNode)
     const bool background = HasBackground(program);
     withBackground_[programNode] = background;
     fields_->Append8(static_cast<int64_t>(areas.size()));
-    if (!FieldsFit(Quoted(tree_.Text(programNode)))) {
+    if (!FieldsFit([&] { return Quoted(tree_.Text(programNode)); })) {
         return false;
     }
     BigEndian::Append8(out, Records::ProgramFlags(program, background));
@@ -258,7 +267,7 @@ bool ScreenDataBuilder::WriteArea(NodeId programNode, NodeId areaNode)
     fields_->Append16((led(screen_->Width) - led(r.left)) * k_);
     fields_->Append16(led(r.top) * k_);
     fields_->Append8(area.ItemCount());
-    if (!FieldsFit(Quoted(tree_.Text(programNode)) + u' ' + Quoted(tree_.Text(areaNode)))) {
+    if (!FieldsFit([&] { return AreaPlace(programNode, areaNode); })) {
         return false;
     }
     const uint8_t frame = Records::FrameByte(area);
@@ -306,7 +315,7 @@ bool ScreenDataBuilder::WriteItemHeader(NodeId programNode, NodeId areaNode, CIn
             : int64_t { Records::ItemCount(item.effect, content.height, area.height, k_,
                 IsFrameEffect(item.effect) ? EffectFrameCount(item.effect, area, content) : 0) });
     slots_->Reserve(SlotQueues::kItemData);
-    return FieldsFit(Quoted(tree_.Text(programNode)) + u' ' + Quoted(tree_.Text(areaNode)));
+    return FieldsFit([&] { return AreaPlace(programNode, areaNode); });
 }
 
 bool ScreenDataBuilder::DataPass(NodeId programNode)
@@ -362,7 +371,7 @@ bool ScreenDataBuilder::WriteBorderRecord(const CProgramInfo& program)
     BigEndian::Append16(out, 0);
     fields_->Append8(int64_t { entry.patternLength } * k_);
     fields_->Append8(int64_t { entry.height } * k_);
-    if (!FieldsFit(Quoted(program.Name))) {
+    if (!FieldsFit([&] { return Quoted(program.Name); })) {
         return false;
     }
     BigEndian::Append8(out, program.Style);

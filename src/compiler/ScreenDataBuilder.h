@@ -68,9 +68,16 @@ private:
     // Shows the language's message `key` after `prefix` and fails with its
     // text.
     bool Refuse(const char* key, const QString& prefix);
-    // False, with a message naming `where` and the value, when a number of
-    // the record just written did not fit its field.
-    bool FieldsFit(const QString& where);
+    // False, with a message naming the place `where()` gives and the value,
+    // when a number of the record just written did not fit its field (the
+    // place is only named then).
+    template<typename Where> bool FieldsFit(const Where& where)
+    {
+        return !fields_->Overflow() || RefuseOverflow(where());
+    }
+    bool RefuseOverflow(const QString& where);
+    // "program" "area", as messages name an area.
+    QString AreaPlace(NodeId programNode, NodeId areaNode) const;
     size_t ExpectedSize(NodeId screenNode);
     void WriteHeader();
     bool WriteProgram(NodeId programNode);

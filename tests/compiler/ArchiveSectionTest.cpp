@@ -8,6 +8,7 @@
 #include "model/ItemKind.h"
 #include "model/MessageSink.h"
 #include "model/ModelEnvironment.h"
+#include "model/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -270,4 +271,24 @@ TEST_F(ArchiveSectionTest, UnencodableItemTextFailsTheBuild)
     EXPECT_FALSE(builder.Build(bytes, screen));
     EXPECT_TRUE(builder.Error().contains(QStringLiteral("😀"))) << builder.Error().toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("st.bin")));
+}
+
+TEST_F(ArchiveSectionTest, TextsTakeTheBytesOfTheCodePage)
+{
+    // Plain ASCII texts skip the conversion only where the code page keeps
+    // them as they are.
+    const QByteArray previous = TextCodec::AnsiCodePage();
+    const QString name = QStringLiteral("Door 1 (west)");
+    tree.ScreenOf(screen)->Name = name;
+    for (const char* codePage : { "GBK", "UTF-16BE", "CP1252" }) {
+        SCOPED_TRACE(codePage);
+        TextCodec::SetAnsiCodePage(codePage);
+        const std::vector<uint8_t> section = Section();
+        const std::vector<size_t> lengths = StringLengths(section);
+        const QByteArray expected = TextCodec::Encode(name, codePage);
+        ASSERT_EQ(lengths.at(2), static_cast<size_t>(expected.size()));
+        const size_t at = 21 + 1 + lengths[0] + 2 + lengths[1] + 1;
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(section.data() + at), expected.size()), expected);
+    }
+    TextCodec::SetAnsiCodePage(previous);
 }
