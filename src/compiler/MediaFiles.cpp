@@ -49,8 +49,8 @@ MediaFiles::File MediaFiles::Read(const QString& path)
         if (filled == bytes.size()) {
             bytes.resize(std::min(limit, 2 * filled)); // the file grew since its status
         }
-        const ssize_t got
-            = ::read(source.fd, bytes.data() + filled, static_cast<size_t>(bytes.size() - filled));
+        const qsizetype wanted = bytes.size() - filled;
+        const ssize_t got = ::read(source.fd, bytes.data() + filled, static_cast<size_t>(wanted));
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -58,6 +58,9 @@ MediaFiles::File MediaFiles::Read(const QString& path)
             break; // the end, or a read error: what was read so far
         }
         filled += got;
+        if (got < wanted) {
+            break; // a regular file reads short only at its end
+        }
     }
     bytes.truncate(filled);
     file.bytes = bytes;
