@@ -69,7 +69,7 @@ int UploadAndReport(ChosenLink& chosen, const link::Bytes& data, link::TransferK
     link::NullProgressSink quiet;
     TerminalPasswordPrompter prompter(context.err, context.texts, chosen.target);
     const link::LinkOutcome outcome
-        = WithAskedPassword(chosen.settings, prompter, [&](const link::LinkSettings& settings) {
+        = link::WithAskedPassword(chosen.settings, prompter, [&](const link::LinkSettings& settings) {
               return link::Upload(
                   { settings, data, kind }, json ? quiet : static_cast<link::ProgressSink&>(bar));
           });
@@ -158,7 +158,7 @@ int DeviceCommandCommand::Run(const QStringList& arguments, CliContext& context)
     const QString name = QString::fromLatin1(link::CommandName(command.kind));
     DeliveryReport report(name, screen.Name, chosen, command.frame);
     TerminalPasswordPrompter prompter(context.err, context.texts, chosen.target);
-    const link::LinkOutcome outcome = WithAskedPassword(chosen.settings, prompter,
+    const link::LinkOutcome outcome = link::WithAskedPassword(chosen.settings, prompter,
         [&](const link::LinkSettings& settings) { return link::RunDeviceCommand(settings, command); });
     return report.Finish(outcome, link::AwaitsAnswer(command.kind),
         context.texts.Text(MessageOf(link::SuccessMessageKey(command.kind))),

@@ -394,6 +394,7 @@ const QStringList& PromptKeys()
         QStringLiteral("SaveError"),
         QStringLiteral("SaveTheProgramCompleted"),
         QStringLiteral("ScreenWideLengthColorHasChangedWillClearTheProgramDoYouWantToContinue"),
+        QStringLiteral("SendingInThisCommunicationModeIsNotAvailableYet"),
         QStringLiteral("SetFrequencySuccessfully"),
         QStringLiteral("SetSocketBroadcastTypeError"),
         QStringLiteral("SetupHaveBeenSaved"),

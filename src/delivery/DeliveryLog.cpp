@@ -73,6 +73,25 @@ const char* ResultName(DeliveryResult result)
     return "failed";
 }
 
+DeliveryRecord StartRecord(const QString& operation, const QString& screen, const QString& link,
+    const QString& target, std::span<const uint8_t> data)
+{
+    DeliveryRecord record;
+    record.time = QDateTime::currentDateTimeUtc();
+    record.operation = operation;
+    record.screen = screen;
+    record.link = link;
+    record.target = target;
+    record.bytes = qint64(data.size());
+    record.sha256 = Sha256Hex(data);
+    return record;
+}
+
+DeliveryResult ResultOf(bool ok, bool awaitsAnswer)
+{
+    return !ok ? DeliveryResult::Failed : awaitsAnswer ? DeliveryResult::Confirmed : DeliveryResult::Sent;
+}
+
 QString Sha256Hex(std::span<const uint8_t> bytes)
 {
     const QByteArrayView view(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));

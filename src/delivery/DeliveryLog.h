@@ -41,6 +41,15 @@ struct DeliveryRecord {
 // SHA-256 of `bytes` as 64 lower-case hex digits.
 QString Sha256Hex(std::span<const uint8_t> bytes);
 
+// The record of a transfer of `data` (screen data or a command frame) that
+// starts now; its result, duration and message follow at its end.
+DeliveryRecord StartRecord(const QString& operation, const QString& screen, const QString& link,
+    const QString& target, std::span<const uint8_t> data);
+
+// How a transfer that ended with `ok` is recorded: confirmed when the
+// controller's answer was awaited, sent when the data only went out whole.
+DeliveryResult ResultOf(bool ok, bool awaitsAnswer);
+
 // The delivery log: an SQLite file with one row per transfer, appended to
 // and listed. The file and its table are made on the first append; listing
 // a log that does not exist yet gives no records and creates nothing.
