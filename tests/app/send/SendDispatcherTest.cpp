@@ -4,6 +4,7 @@
 #include "config/LanguageKeys.h"
 #include "delivery/DeliveryLog.h"
 #include "link/PeerLinks.h"
+#include "link/TcpLink.h"
 #include "model/AppPaths.h"
 #include "model/CScreenInfo.h"
 #include "model/ItemFactory.h"

@@ -1,7 +1,9 @@
 #include "app/send/SendRules.h"
 
 #include "config/LedConfig.h"
+#include "link/LinkOutcome.h"
 #include "model/CScreenInfo.h"
+#include "model/ModelEnvironment.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,7 +25,8 @@ TEST_P(ChannelOfModeTest, TheModeAndPara1NameTheChannel)
 {
     const ModeCase& c = GetParam();
     EXPECT_EQ(ChannelOf(c.mode, c.para1), c.channel);
-    CScreenInfo screen;
+    const ModelEnvironment env;
+    CScreenInfo screen(env);
     screen.Mode = int8_t(c.mode);
     screen.para1 = uint8_t(c.mode == CScreenInfo::kModeNetwork ? 7 : c.para1);
     screen.para1Net = uint8_t(c.mode == CScreenInfo::kModeNetwork ? c.para1 : 7);
@@ -48,13 +51,13 @@ struct CommandRow {
 };
 
 const CommandRow kCommands[] = {
-    { CommCommand::TimeCalibration, "111111", "LL--UL" },
+    { CommCommand::TimeCalibration, "110111", "LL--UL" },
     { CommCommand::Send, "111111", "------" },
-    { CommCommand::Brightness, "111111", "LL--UL" },
+    { CommCommand::Brightness, "110111", "LL--UL" },
     { CommCommand::PowerOn, "110101", "LL---L" },
     { CommCommand::PowerOff, "110101", "LL---L" },
-    { CommCommand::TimedSwitch, "111111", "LL--UL" },
-    { CommCommand::DotFrequency, "111111", "LL--UL" },
+    { CommCommand::TimedSwitch, "110111", "LL--UL" },
+    { CommCommand::DotFrequency, "110111", "LL--UL" },
     { CommCommand::SetControllerIp, "001000", "------" },
     { CommCommand::SetServerIp, "001000", "------" },
     { CommCommand::UsbExport, "111111", "------" },
@@ -103,7 +106,8 @@ TEST(LinkForScreenTest, TheScreenAndTheSettingsFileGiveTheLink)
     ASSERT_TRUE(config.WriteIniString("SerialPort", "ComBuffer", QStringLiteral("256")));
     ASSERT_TRUE(config.WriteIniString("WiFi", "FactoryPassword", QStringLiteral("11223344")));
 
-    CScreenInfo screen;
+    const ModelEnvironment env;
+    CScreenInfo screen(env);
     screen.Mode = 1;
     screen.para1 = 3;
     screen.para2 = 57600;
