@@ -453,3 +453,26 @@ TEST_F(SendDispatcherTest, AUsbDiskScreenIsWrittenToTheChosenFolderWithoutThePro
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SendDispatcherTest, ClosingTheWindowDuringATransferEndsItsWorkerEvenWhileAPasswordIsAsked)
+{
+    LoadScreen(5, 0);
+    SimulatorFaults locked;
+    locked.password = "right7";
+    auto controller = ControllerSimulator::Tcp(locked);
+    LinkTo(*controller);
+    dispatcher_->SetControllerPassword(QStringLiteral("wrong"));
+    dispatcher_->Send();
+    ASSERT_TRUE(dispatcher_->IsBusy());
+    // The refusal arrives and the question is on its way to the window
+    // thread, which never answers it: the dispatcher goes first.
+    ASSERT_TRUE(controller->WaitForFrames(1));
+    dispatcher_.reset();
+    EXPECT_TRUE(view_.questions.isEmpty());
+    QCoreApplication::processEvents(); // the dropped question reaches nobody
+    EXPECT_TRUE(view_.questions.isEmpty());
+}
+
+} // namespace
