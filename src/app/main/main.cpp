@@ -21,6 +21,8 @@ struct Arguments {
     bool splash = true;
     // Closes the program as soon as its window is shown (start-up timing).
     bool quitWhenShown = false;
+    // Saves a picture of the window to this file once it is shown, then closes.
+    QString screenshot;
     QString error;
 };
 
@@ -34,6 +36,9 @@ Arguments ParseArguments(QStringList args)
             result.home = args[++i];
         } else if (arg == QLatin1String("--no-splash")) {
             result.splash = false;
+        } else if (arg == QLatin1String("--screenshot") && i + 1 < args.size()) {
+            result.screenshot = args[++i];
+            result.quitWhenShown = true;
         } else if (arg == QLatin1String("--quit-when-shown")) {
             result.quitWhenShown = true;
         } else if (!arg.startsWith(QLatin1String("--")) && result.project.isEmpty()) {
@@ -89,9 +94,14 @@ int main(int argc, char** argv)
         splash->finish(&window);
     }
     if (args.quitWhenShown) {
-        QTimer::singleShot(0, &window, [&window] {
+        QTimer::singleShot(args.screenshot.isEmpty() ? 0 : 500, &window, [&window, &args] {
             QApplication::processEvents();
+            if (!args.screenshot.isEmpty() && !window.grab().save(args.screenshot)) {
+                std::cerr << "cannot write " << args.screenshot.toStdString() << "\n";
+                std::exit(1);
+            }
             std::cout << "shown\n";
+            // Without the exit questions: nothing was changed.
             std::exit(0);
         });
     }

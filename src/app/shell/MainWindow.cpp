@@ -106,7 +106,9 @@ void MainWindow::BuildPanes()
     outer->addWidget(top);
     outer->addWidget(properties_);
     outer->setSizes({ kCanvasHeight + kControlHeight, 400 });
+    outer->setStretchFactor(1, 1);
     setCentralWidget(outer);
+    topSplitter_ = top;
 
     treeView_->SetSelectionListener([this](NodeId node) {
         properties_->ShowNode(node);
@@ -212,7 +214,7 @@ void MainWindow::BuildStatusBar()
         pane->setMinimumWidth(i == kProgressPane ? kProgressPaneWidth : kPaneWidth);
         panes_.push_back(pane);
         if (i != kProgressPane) {
-            statusBar()->addPermanentWidget(pane);
+            statusBar()->addWidget(pane);
         }
     }
     // Pane 3 and the progress bar share one place; the bar covers the text
@@ -226,7 +228,8 @@ void MainWindow::BuildStatusBar()
     progress_->setVisible(false);
     stack->addWidget(progress_);
     stack->addWidget(panes_[kProgressPane]);
-    statusBar()->addPermanentWidget(holder);
+    statusBar()->addWidget(holder, 1);
+    SetProgressVisible(false);
 }
 
 QAction* MainWindow::Action(Command command) const
@@ -474,6 +477,9 @@ void MainWindow::LoadStartProject(const QString& path)
         LoadReplacing(path);
         context_.tree.SetZoom(context_.tree.Environment().RememberedZoom());
     }
+    if (!context_.tree.ScreenNodes().empty()) {
+        context_.tree.Select(context_.tree.ScreenNodes().front());
+    }
     editor_.Forget();
     ProjectReplaced();
 }
@@ -514,6 +520,9 @@ bool MainWindow::OpenProject(const QString& path)
         return false;
     }
     const bool opened = LoadReplacing(path);
+    if (!context_.tree.ScreenNodes().empty()) {
+        context_.tree.Select(context_.tree.ScreenNodes().front());
+    }
     editor_.Forget();
     ProjectReplaced();
     return opened;
@@ -551,6 +560,16 @@ bool MainWindow::ConfirmExit()
     // On failure the window stays open so that the project can be saved
     // elsewhere.
     return SaveTo(context_.paths.DefaultProjectPath(), false);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!sized_) {
+        // The splitters share out the real width once the window has it.
+        sized_ = true;
+        topSplitter_->setSizes({ kTreeWidth, std::max(width() - kTreeWidth, kTreeWidth) });
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -89,6 +89,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildPanes();
@@ -126,6 +127,8 @@ private:
     QProgressBar* progress_ = nullptr;
     bool previewing_ = false;
     bool exitConfirmed_ = false;
+    bool sized_ = false;
+    QSplitter* topSplitter_ = nullptr;
     QString currentPath_;
 };
 

@@ -5,7 +5,6 @@
 #include "model/ItemKind.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QPainter>
 
 namespace kavet::app {
@@ -73,21 +72,29 @@ void CanvasView::paintEvent(QPaintEvent*)
 ControlBar::ControlBar(QWidget* parent)
     : QWidget(parent)
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSpacing(3);
+    // Two rows, so that the bar fits beside a tree of its usual width.
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setHorizontalSpacing(3);
+    layout->setVerticalSpacing(2);
+    page_ = new QLabel(QStringLiteral("0/0"), this);
+    page_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(page_, 0, 0, 2, 1);
+    constexpr int kColumns = 7;
+    int at = 0;
     for (const char* text : kControlBuiltIn) {
         auto* button = new QPushButton(QString::fromUtf8(text), this);
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        button->setMinimumWidth(48);
         // The canvas operations come with the canvas editor.
         button->setEnabled(false);
-        layout->addWidget(button);
+        layout->addWidget(button, at / kColumns, 1 + at % kColumns);
         buttons_.push_back(button);
-        if (buttons_.size() == 2) {
-            page_ = new QLabel(QStringLiteral("0/0"), this);
-            layout->addWidget(page_);
-        }
+        ++at;
     }
-    layout->addStretch(1);
+    for (int column = 1; column <= kColumns; ++column) {
+        layout->setColumnStretch(column, 1);
+    }
 }
 
 void ControlBar::Retranslate(const LanguageDocument& texts)

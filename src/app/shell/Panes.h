@@ -36,7 +36,7 @@ public:
     explicit ControlBar(QWidget* parent = nullptr);
     void Retranslate(const LanguageDocument& texts);
     const std::vector<QPushButton*>& Buttons() const { return buttons_; }
-    QSize sizeHint() const override { return { 600, 50 }; }
+    QSize sizeHint() const override { return { 600, 56 }; }
 
 private:
     std::vector<QPushButton*> buttons_;
