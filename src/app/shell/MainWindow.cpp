@@ -40,6 +40,12 @@ constexpr int kStatusPanes = 4;
 
 const QString kProjectFilter = QStringLiteral("KavetLED (*.kvled)");
 
+// Network mode with the WAN server choice.
+bool IsWanScreen(const CScreenInfo& screen)
+{
+    return screen.Mode == CScreenInfo::kModeNetwork && screen.para1Net == 1;
+}
+
 bool IsAddCommand(Command command)
 {
     return KindOfAddCommand(command) != 0;
@@ -482,6 +488,10 @@ void MainWindow::LoadStartProject(const QString& path)
     }
     editor_.Forget();
     ProjectReplaced();
+    const CScreenInfo* screen = context_.tree.CurrentScreen();
+    if (wanStart_ && screen && IsWanScreen(*screen)) {
+        wanStart_(*screen);
+    }
 }
 
 bool MainWindow::LoadReplacing(const QString& path)

@@ -63,8 +63,12 @@ public:
     ProjectCommands& Project() { return project_; }
 
     // Start-up: the default project, or `path` when given, else one default
-    // screen.
+    // screen. When the screen selected then is in WAN mode, the WAN server
+    // start-up hook runs with it.
     void LoadStartProject(const QString& path);
+    // What starts the WAN server at start-up. The server is not part of this
+    // build yet: until it is, nothing is set and nothing starts.
+    void SetWanServerStart(std::function<void(const CScreenInfo&)> start) { wanStart_ = std::move(start); }
     // Opens `path` in place of the current project (after offering to save).
     bool OpenProject(const QString& path);
     bool SaveProject();
@@ -130,6 +134,7 @@ private:
     bool sized_ = false;
     QSplitter* topSplitter_ = nullptr;
     QString currentPath_;
+    std::function<void(const CScreenInfo&)> wanStart_;
 };
 
 } // namespace kavet::app

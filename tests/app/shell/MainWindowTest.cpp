@@ -15,7 +15,7 @@ namespace {
 struct LanguageCase {
     const char* name;
     int lcid;
-    QStringList captions; // the tool bar's 17 slots; "" for separators
+    QStringList captions; // the tool bar's 17 buttons; "" for separators
 };
 
 class StartUpTest : public testing::TestWithParam<LanguageCase> { };
@@ -38,15 +38,15 @@ TEST_P(StartUpTest, ShowsPanesToolBarAndVersionInTheLanguage)
     EXPECT_EQ(right->widget(0), window.Canvas());
     EXPECT_EQ(right->widget(1), window.Controls());
 
-    const QList<QAction*> slots = window.ToolBar()->actions();
-    ASSERT_EQ(slots.size(), 17);
+    const QList<QAction*> buttons = window.ToolBar()->actions();
+    ASSERT_EQ(buttons.size(), 17);
     QStringList captions;
-    for (QAction* action : slots) {
+    for (QAction* action : buttons) {
         captions << (action->isSeparator() ? QString() : action->text());
     }
     EXPECT_EQ(captions, GetParam().captions);
-    EXPECT_TRUE(slots[10]->isSeparator());
-    EXPECT_TRUE(slots[13]->isSeparator());
+    EXPECT_TRUE(buttons[10]->isSeparator());
+    EXPECT_TRUE(buttons[13]->isSeparator());
 
     const QStringList version = ProgramVersionText().split(QLatin1Char('.'));
     EXPECT_EQ(window.PaneText(0), QStringLiteral("V") + version.mid(0, 3).join(QLatin1Char('.')));
@@ -88,6 +88,7 @@ QStringList ChildTexts(const ProjectTree& tree, NodeId node)
 TEST(MainWindowTest, AddsProgramAndSubtitleFromTheToolBarWithUndoAndRedo)
 {
     Shell shell;
+    ASSERT_TRUE(shell.active);
     ProjectTree& tree = *shell.tree;
     const NodeId screen = tree.ScreenNodes().front();
     const QStringList programsBefore = ChildTexts(tree, screen);
@@ -210,11 +211,9 @@ TEST(MainWindowTest, KeepsADeletedPictureFileWhileTheDeletionCanBeUndone)
         }
     }
     ASSERT_NE(picture, 0);
-    const QString saved = ProjectSaver(tree).ToText();
-    const int at = saved.indexOf(QStringLiteral("Project\\"), saved.indexOf(tree.Text(picture)));
-    ASSERT_GE(at, 0);
-    const QString media
-        = shell.File(saved.mid(at, saved.indexOf(QLatin1Char('<'), at) - at).replace('\\', '/'));
+    // The demo's picture area shows these two files.
+    const QString media = shell.File(QStringLiteral("Project/demo-2.png"));
+    const QString other = shell.File(QStringLiteral("Project/demo-5.gif"));
     ASSERT_TRUE(QFile::exists(media)) << media.toStdString();
 
     tree.Select(picture);
@@ -222,14 +221,15 @@ TEST(MainWindowTest, KeepsADeletedPictureFileWhileTheDeletionCanBeUndone)
     EXPECT_TRUE(QFile::exists(media));
     shell.window->Editor().Forget();
     EXPECT_FALSE(QFile::exists(media));
+    EXPECT_TRUE(QFile::exists(other));
 }
 
 TEST(MainWindowTest, PreviewDisablesEditingAndTheButtonStopsIt)
 {
     Shell shell(2057);
     MainWindow& window = *shell.window;
-    const auto slots = window.ToolBar()->actions();
-    QAction* preview = slots[12];
+    const auto buttons = window.ToolBar()->actions();
+    QAction* preview = buttons[12];
     ASSERT_EQ(preview->text(), QStringLiteral("Preview"));
 
     preview->trigger();
@@ -237,7 +237,7 @@ TEST(MainWindowTest, PreviewDisablesEditingAndTheButtonStopsIt)
     EXPECT_EQ(preview->text(), QStringLiteral("Stop"));
     EXPECT_TRUE(preview->isEnabled());
     for (int slot : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 14, 15, 16 }) {
-        EXPECT_FALSE(slots[slot]->isEnabled()) << slot;
+        EXPECT_FALSE(buttons[slot]->isEnabled()) << slot;
     }
     for (QAction* menu : window.menuBar()->actions()) {
         EXPECT_FALSE(menu->isEnabled()) << menu->text().toStdString();
@@ -253,7 +253,7 @@ TEST(MainWindowTest, PreviewDisablesEditingAndTheButtonStopsIt)
     EXPECT_FALSE(window.Previewing());
     EXPECT_EQ(preview->text(), QStringLiteral("Preview"));
     for (int slot : { 0, 1, 9, 11, 12 }) {
-        EXPECT_TRUE(slots[slot]->isEnabled()) << slot;
+        EXPECT_TRUE(buttons[slot]->isEnabled()) << slot;
     }
     EXPECT_TRUE(window.TreeView()->isEnabled());
     for (QAction* menu : window.menuBar()->actions()) {

@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
@@ -65,6 +66,9 @@ public:
         window = std::make_unique<MainWindow>(ShellContext { *paths, *config, texts, *tree, sink });
         window->LoadStartProject(QDir(home.path()).filePath(QStringLiteral("demo/LEDProject.kvled")));
         window->show();
+        // Shortcuts reach the active window only.
+        window->activateWindow();
+        active = QTest::qWaitForWindowActive(window.get());
     }
 
     ~Shell()
@@ -94,6 +98,7 @@ public:
     ScriptedSink sink;
     std::unique_ptr<ProjectTree> tree;
     std::unique_ptr<MainWindow> window;
+    bool active = false;
 };
 
 } // namespace kavet::app::test
