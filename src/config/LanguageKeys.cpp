@@ -148,7 +148,9 @@ std::vector<WindowWalk> BuildWalks()
                          "OEPolarity", "Standalone", "WAN", "DeviceConfiguration", "ServerConfiguration",
                          "ScreenNums", "ScreenPoints", "ScreenWidth", "ScreenHeight", "AvailableDevice",
                          "SaveSettings", "Exit" }),
-                    { L("ControllerScannings", kScanModeNames), T("Self-adaption") }))) } });
+                    Join({ L("ControllerScannings", kScanModeNames), T("Self-adaption") },
+                        Texts({ "PositivePolarity", "NegativePolarity", "ActiveLow", "ActiveHigh",
+                            "ColorMode", "ModuleSize", "CustomModuleSize" }))))) } });
     walks.push_back({ "CustomWHDlg",
         { Section("CustomWHDlg", Texts({ "PerWidth", "PerHeight", "OK", "CANCEL", "TIP" })) } });
     walks.push_back({ "USBSetDlg",
@@ -156,7 +158,8 @@ std::vector<WindowWalk> BuildWalks()
             Texts({ "Settings", "TimingSettings", "SwitchSettings", "SetTiming", "CancelTiming", "TurnOn",
                 "TurnOff", "BrightnessAdjustment", "ManualBrighter", "SelectBrightness", "TimingBrighter",
                 "CancelTimingBrighter", "AddBrightness", "Time", "Brightness", "AddItem", "DeleteItem",
-                "ScanningFrequency", "Frequency", "Save", "Cancel" })) } });
+                "ScanningFrequency", "Frequency", "Save", "Cancel", "OK", "SetClock", "FixedTime",
+                "AdjustTime", "Hours", "Minutes", "HeartbeatInterval", "Seconds" })) } });
     walks.push_back({ "USBSelectDlg", { Section("USBSelectDlg", Texts({ "SelectUDisk" })) } });
     walks.push_back({ "SearchControllerDlg",
         { Section("SearchControllerDlg",
@@ -199,7 +202,8 @@ std::vector<WindowWalk> BuildWalks()
               Texts({ "PasswordDialog", "PleaseEnterThePassword", "SecondaryPassword", "GPRSSetAdvPwd",
                   "InputBoxCap", "FindDevice", "OK", "Cancel" })),
             Section("WiFiDlg",
-                Texts({ "PleaseEnterTheNewPasswordOnlySupportsDigitalEnglishLength1To19",
+                Texts({ "ChangeName", "ChangePassword",
+                    "PleaseEnterTheNewPasswordOnlySupportsDigitalEnglishLength1To19",
                     "PleaseEnterTheNewNameOnlySupportsDigitalEnglishLength1To19" })) } });
     walks.push_back({ "WiFiDlg",
         { Section("WiFiDlg",
@@ -372,6 +376,7 @@ const QStringList& PromptKeys()
         QStringLiteral("OperatingSystemVersionIsTooLowToUseTheWiFi"),
         QStringLiteral("ParametersError"),
         QStringLiteral("PasswordErrorPleaseEnterPasswordAgain"),
+        QStringLiteral("PasswordNeedsALetterAndADigit"),
         QStringLiteral("PermissionError"),
         QStringLiteral("PleaseChooseTheNodeYouWantToAddAreaFirst"),
         QStringLiteral("pleaseEnterThePassword"),
@@ -496,6 +501,8 @@ const QStringList& PromptKeys()
         QStringLiteral("ThisOperationWillDeleteTheCurrentProgramWhetherToContinue"),
         QStringLiteral("TimeIntervalOver999"),
         QStringLiteral("TimingSuccessfully"),
+        QStringLiteral("TooManyConsecutiveCharactersInARow"),
+        QStringLiteral("TooManySameCharactersInARow"),
         QStringLiteral("TurnOffSuccessfully"),
         QStringLiteral("TurnOnSuccessfully"),
         QStringLiteral("WritingToTheControllerFailed"),
