@@ -159,7 +159,8 @@ std::vector<WindowWalk> BuildWalks()
                 "TurnOff", "BrightnessAdjustment", "ManualBrighter", "SelectBrightness", "TimingBrighter",
                 "CancelTimingBrighter", "AddBrightness", "Time", "Brightness", "AddItem", "DeleteItem",
                 "ScanningFrequency", "Frequency", "Save", "Cancel", "OK", "SetClock", "FixedTime",
-                "AdjustTime", "Hours", "Minutes", "HeartbeatInterval", "Seconds" })) } });
+                "AdjustTime", "Hours", "Minutes", "HeartbeatInterval", "Seconds", "HighestBrightness",
+                "LowestBrightness" })) } });
     walks.push_back({ "USBSelectDlg", { Section("USBSelectDlg", Texts({ "SelectUDisk" })) } });
     walks.push_back({ "SearchControllerDlg",
         { Section("SearchControllerDlg",

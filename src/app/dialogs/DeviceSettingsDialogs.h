@@ -1,20 +1,13 @@
 #pragma once
 
+#include "app/dialogs/DeviceSettingsPanels.h"
 #include "link/DeviceSettings.h"
 
 #include <QDialog>
 #include <optional>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
 class QDialogButtonBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
 class QSpinBox;
-class QTableWidget;
-class QTimeEdit;
 
 namespace kavet {
 class LanguageDocument;
@@ -47,7 +40,7 @@ protected:
     virtual link::Result<link::DeviceCommand> Build() = 0;
     virtual void Retranslate(const WindowTexts& t) = 0;
     // Adds the OK and Cancel buttons below `content`.
-    void Finish(QLayout* content);
+    void Finish(QWidget* content);
     void Show(const Message& message);
 
     const LanguageDocument& texts_;
@@ -64,16 +57,15 @@ class DotFrequencyDialog : public DeviceSettingsDialog {
 public:
     DotFrequencyDialog(
         int storedFrequency, const LanguageDocument& texts, MessageSink& messages, QWidget* parent = nullptr);
-    int Frequency() const; // MHz, what the screen stores as ScanFrequency
-    QComboBox* Choices() const { return choices_; }
+    int Frequency() const { return panel_->Frequency(); }
+    QComboBox* Choices() const { return panel_->Choices(); }
 
 protected:
     link::Result<link::DeviceCommand> Build() override;
     void Retranslate(const WindowTexts& t) override;
 
 private:
-    QLabel* label_ = nullptr;
-    QComboBox* choices_ = nullptr;
+    DotFrequencyPanel* panel_ = nullptr;
 };
 
 // Timed power switch: set (two periods, each with its on and off time) or
@@ -83,30 +75,20 @@ class TimedSwitchDialog : public DeviceSettingsDialog {
 public:
     TimedSwitchDialog(const link::SwitchSetting& setting, const LanguageDocument& texts,
         MessageSink& messages, QWidget* parent = nullptr);
-    link::SwitchSetting Setting() const;
+    link::SwitchSetting Setting() const { return panel_->Setting(); }
 
-    QRadioButton* SetButton() const { return set_; }
-    QRadioButton* CancelButton() const { return cancel_; }
-    QCheckBox* PeriodCheck(int period) const { return rows_[period].enabled; }
-    QTimeEdit* OnTime(int period) const { return rows_[period].on; }
-    QTimeEdit* OffTime(int period) const { return rows_[period].off; }
+    QRadioButton* SetButton() const { return panel_->SetButton(); }
+    QRadioButton* CancelButton() const { return panel_->CancelButton(); }
+    QCheckBox* PeriodCheck(int period) const { return panel_->PeriodCheck(period); }
+    QTimeEdit* OnTime(int period) const { return panel_->OnTime(period); }
+    QTimeEdit* OffTime(int period) const { return panel_->OffTime(period); }
 
 protected:
     link::Result<link::DeviceCommand> Build() override;
     void Retranslate(const WindowTexts& t) override;
 
 private:
-    struct Row {
-        QCheckBox* enabled = nullptr;
-        QLabel* offLabel = nullptr;
-        QTimeEdit* on = nullptr;
-        QTimeEdit* off = nullptr;
-    };
-    void UpdateEnabled();
-
-    QRadioButton* set_ = nullptr;
-    QRadioButton* cancel_ = nullptr;
-    Row rows_[2];
+    TimedSwitchPanel* panel_ = nullptr;
 };
 
 // Brightness: manual level, timed entries (at most four) or cancel timed.
@@ -115,37 +97,22 @@ class BrightnessDialog : public DeviceSettingsDialog {
 public:
     BrightnessDialog(const link::BrightnessSetting& setting, const LanguageDocument& texts,
         MessageSink& messages, QWidget* parent = nullptr);
-    link::BrightnessSetting Setting() const { return setting_; }
+    link::BrightnessSetting Setting() const { return panel_->Setting(); }
 
-    // "添加条目" with the entry the add dialog returned; refused when the
-    // list is full.
-    void AddEntry(const link::BrightnessEntry& entry);
-    // True when the list can take another entry; otherwise the refusal is
-    // shown. The add button asks this before it opens the add dialog.
-    bool CanAddEntry();
+    void AddEntry(const link::BrightnessEntry& entry) { panel_->AddEntry(entry); }
+    bool CanAddEntry() { return panel_->CanAddEntry(); }
 
-    QRadioButton* ModeButton(link::BrightnessMode mode) const;
-    QComboBox* Level() const { return level_; }
-    QTableWidget* Entries() const { return entries_; }
-    QPushButton* DeleteButton() const { return delete_; }
+    QRadioButton* ModeButton(link::BrightnessMode mode) const { return panel_->ModeButton(mode); }
+    QComboBox* Level() const { return panel_->Level(); }
+    QTableWidget* Entries() const { return panel_->Entries(); }
+    QPushButton* DeleteButton() const { return panel_->DeleteButton(); }
 
 protected:
     link::Result<link::DeviceCommand> Build() override;
     void Retranslate(const WindowTexts& t) override;
 
 private:
-    void ShowSetting();
-
-    link::BrightnessSetting setting_;
-    QButtonGroup* modes_ = nullptr;
-    QRadioButton* manual_ = nullptr;
-    QRadioButton* timed_ = nullptr;
-    QRadioButton* cancelTimed_ = nullptr;
-    QLabel* levelLabel_ = nullptr;
-    QComboBox* level_ = nullptr;
-    QTableWidget* entries_ = nullptr;
-    QPushButton* add_ = nullptr;
-    QPushButton* delete_ = nullptr;
+    BrightnessPanel* panel_ = nullptr;
 };
 
 // One timed brightness entry: a time and a level.

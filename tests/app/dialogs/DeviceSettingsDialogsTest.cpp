@@ -98,6 +98,23 @@ TEST_F(DeviceSettingsDialogsTest, BrightnessModesEnableTheirControlsAndEntriesAr
     EXPECT_EQ(Bytes(frame.begin() + 7, frame.begin() + 10), (Bytes { 0x07, 0x05, 0xEF }));
 }
 
+// The ends of the level list show in the configured language; the stored
+// text keeps the level texts that project files hold.
+TEST_F(DeviceSettingsDialogsTest, BrightnessLevelsShowInTheLanguageAndStoreAsBefore)
+{
+    BrightnessDialog dialog(link::ParseBrightnessText(QString::fromUtf8("1*16(最高)")), texts, sink);
+    dialog.show();
+    EXPECT_EQ(dialog.Level()->currentText(), "16 (brightest)");
+    EXPECT_EQ(dialog.Level()->itemText(link::kMaxBrightnessLevel - 1), "1 (dimmest)");
+    test::Press(dialog, QDialogButtonBox::Ok);
+    EXPECT_EQ(link::BrightnessText(dialog.Setting()), QString::fromUtf8("1*16(最高)"));
+
+    AddBrightnessDialog add(texts);
+    EXPECT_EQ(add.Level()->itemText(0), "16 (brightest)");
+    add.Level()->setCurrentIndex(link::kMaxBrightnessLevel - 1);
+    EXPECT_EQ(add.Entry().level, 1);
+}
+
 TEST_F(DeviceSettingsDialogsTest, HeartbeatAcceptsTenTo254)
 {
     const struct {
