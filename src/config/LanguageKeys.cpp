@@ -81,7 +81,7 @@ std::vector<WindowWalk> BuildWalks()
     // Main menu: popups at positions 0 to 7 with their item counts.
     walks.push_back({ "MainMenu",
         { Section("Menu",
-            { P("File", 5), P("Edit", 11), P("Setting", 3), P("Communication", 7), P("View", 2),
+            { P("File", 5), P("Edit", 13), P("Setting", 3), P("Communication", 7), P("View", 2),
                 P("Language", 8), P("ChangeSkin", 6), P("Help", 2) }) } });
     walks.push_back({ "ToolBar",
         { Section("ToolBar",
@@ -148,7 +148,9 @@ std::vector<WindowWalk> BuildWalks()
                          "OEPolarity", "Standalone", "WAN", "DeviceConfiguration", "ServerConfiguration",
                          "ScreenNums", "ScreenPoints", "ScreenWidth", "ScreenHeight", "AvailableDevice",
                          "SaveSettings", "Exit" }),
-                    { L("ControllerScannings", kScanModeNames), T("Self-adaption") }))) } });
+                    Join({ L("ControllerScannings", kScanModeNames), T("Self-adaption") },
+                        Texts({ "PositivePolarity", "NegativePolarity", "ActiveLow", "ActiveHigh",
+                            "ColorMode", "ModuleSize", "CustomModuleSize" }))))) } });
     walks.push_back({ "CustomWHDlg",
         { Section("CustomWHDlg", Texts({ "PerWidth", "PerHeight", "OK", "CANCEL", "TIP" })) } });
     walks.push_back({ "USBSetDlg",
@@ -156,7 +158,9 @@ std::vector<WindowWalk> BuildWalks()
             Texts({ "Settings", "TimingSettings", "SwitchSettings", "SetTiming", "CancelTiming", "TurnOn",
                 "TurnOff", "BrightnessAdjustment", "ManualBrighter", "SelectBrightness", "TimingBrighter",
                 "CancelTimingBrighter", "AddBrightness", "Time", "Brightness", "AddItem", "DeleteItem",
-                "ScanningFrequency", "Frequency", "Save", "Cancel" })) } });
+                "ScanningFrequency", "Frequency", "Save", "Cancel", "OK", "SetClock", "FixedTime",
+                "AdjustTime", "Hours", "Minutes", "HeartbeatInterval", "Seconds", "HighestBrightness",
+                "LowestBrightness" })) } });
     walks.push_back({ "USBSelectDlg", { Section("USBSelectDlg", Texts({ "SelectUDisk" })) } });
     walks.push_back({ "SearchControllerDlg",
         { Section("SearchControllerDlg",
@@ -199,7 +203,8 @@ std::vector<WindowWalk> BuildWalks()
               Texts({ "PasswordDialog", "PleaseEnterThePassword", "SecondaryPassword", "GPRSSetAdvPwd",
                   "InputBoxCap", "FindDevice", "OK", "Cancel" })),
             Section("WiFiDlg",
-                Texts({ "PleaseEnterTheNewPasswordOnlySupportsDigitalEnglishLength1To19",
+                Texts({ "ChangeName", "ChangePassword",
+                    "PleaseEnterTheNewPasswordOnlySupportsDigitalEnglishLength1To19",
                     "PleaseEnterTheNewNameOnlySupportsDigitalEnglishLength1To19" })) } });
     walks.push_back({ "WiFiDlg",
         { Section("WiFiDlg",
@@ -226,6 +231,8 @@ std::vector<KeyLookup> BuildLookups()
     for (int kind = kKindScreen; kind <= kLastItemKind; ++kind) {
         lookups.push_back({ { kMyTreeView }, KeySpec { TreeNameKey(kind) } });
     }
+    // The tree's pop-up menu.
+    lookups.push_back({ { kMyTreeView }, T("Rename") });
     lookups.push_back({ { kMyBottomView, QStringLiteral("CaptionDlg") }, T("DefaultDisplayText") });
     lookups.push_back({ { kStatusBar }, T("SentSuccessfully") });
     lookups.push_back({ { kStatusBar }, T("SendFailed") });
@@ -372,6 +379,7 @@ const QStringList& PromptKeys()
         QStringLiteral("OperatingSystemVersionIsTooLowToUseTheWiFi"),
         QStringLiteral("ParametersError"),
         QStringLiteral("PasswordErrorPleaseEnterPasswordAgain"),
+        QStringLiteral("PasswordNeedsALetterAndADigit"),
         QStringLiteral("PermissionError"),
         QStringLiteral("PleaseChooseTheNodeYouWantToAddAreaFirst"),
         QStringLiteral("pleaseEnterThePassword"),
@@ -494,9 +502,12 @@ const QStringList& PromptKeys()
         QStringLiteral("TheXmlHasBytesThatAreNotItsEncoding"),
         QStringLiteral("TheXmlHasMoreThanOneRootElement"),
         QStringLiteral("TheXmlHasNoRootElement"),
+        QStringLiteral("ThisFunctionIsNotAvailableYet"),
         QStringLiteral("ThisOperationWillDeleteTheCurrentProgramWhetherToContinue"),
         QStringLiteral("TimeIntervalOver999"),
         QStringLiteral("TimingSuccessfully"),
+        QStringLiteral("TooManyConsecutiveCharactersInARow"),
+        QStringLiteral("TooManySameCharactersInARow"),
         QStringLiteral("TurnOffSuccessfully"),
         QStringLiteral("TurnOnSuccessfully"),
         QStringLiteral("WritingToTheControllerFailed"),
