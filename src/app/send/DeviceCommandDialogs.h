@@ -2,6 +2,7 @@
 
 #include "app/send/SendRules.h"
 #include "link/DeviceSettings.h"
+#include "link/UsbDisk.h"
 
 #include <optional>
 
@@ -21,9 +22,11 @@ public:
     virtual std::optional<link::SwitchSetting> AskTimedSwitch(CScreenInfo& screen) = 0;
     // The scan dot frequency in MHz (1..8).
     virtual std::optional<int> AskDotFrequency(CScreenInfo& screen) = 0;
-    // The USB disk's settings window for `screen`, writing to `folder`,
-    // opened on `tab`.
-    virtual void OpenUsbSettings(CScreenInfo& screen, UsbSettingsTab tab, const QString& folder) = 0;
+    // The USB disk's settings window for `screen` and the disk at `folder`,
+    // opened on `tab`: what its save chose, or nothing when cancelled.
+    virtual std::optional<link::UsbExportChoices> OpenUsbSettings(
+        CScreenInfo& screen, UsbSettingsTab tab, const QString& folder)
+        = 0;
 };
 
 } // namespace kavet::app

@@ -22,6 +22,7 @@ namespace {
 constexpr const char* kChannelNotAvailable = "SendingInThisCommunicationModeIsNotAvailableYet";
 constexpr const char* kNetworkServerNotRunning = "PleaseOpenTheNetworkServerFirst";
 constexpr const char* kUsbExportDone = "SaveTheProgramCompleted";
+constexpr const char* kUsbSettingsSaved = "SetupHaveBeenSaved";
 
 int64_t SteadyMilliseconds()
 {
@@ -63,7 +64,7 @@ Message FailureMessage(const link::LinkOutcome& outcome)
 
 // One transfer: what it is, for its report and its log record.
 struct SendDispatcher::Job {
-    enum class Kind { Upload, Command, UsbExport };
+    enum class Kind { Upload, Command, UsbExport, UsbSettings };
     Kind kind = Kind::Upload;
     bool awaitsAnswer = true;
     std::optional<link::DeviceCommandKind> command;
@@ -71,6 +72,8 @@ struct SendDispatcher::Job {
     delivery::DeliveryRecord record;
     QElapsedTimer timer;
     link::LinkOutcome outcome;
+    NodeId screen = 0; // USB settings: the screen that takes them
+    link::DeviceSettings usbSettings;
 };
 
 SendDispatcher::SendDispatcher(SendContext context, QObject* parent)
@@ -305,9 +308,27 @@ void SendDispatcher::OpenUsbSettings(CommCommand command, CScreenInfo& screen)
         return;
     }
     const QString folder = usbChoice_->Choose([this] { return context_.view.ChooseUsbFolder(); });
-    if (!folder.isEmpty()) {
-        context_.dialogs.OpenUsbSettings(screen, *tab, folder);
+    if (folder.isEmpty()) {
+        return;
     }
+    auto choices = context_.dialogs.OpenUsbSettings(screen, *tab, folder);
+    if (!choices) {
+        return;
+    }
+    // The disk's settings record is written alone; the screen takes the
+    // settings once it was.
+    auto job = std::make_shared<Job>();
+    job->kind = Job::Kind::UsbSettings;
+    job->awaitsAnswer = false;
+    job->screen = context_.tree.CurrentScreenNode();
+    job->usbSettings = choices->settings;
+    job->record = delivery::StartRecord(
+        QStringLiteral("settings"), screen.Name, QStringLiteral("usb"), choices->folder, {});
+    Start(job,
+        [copy = screen, choices = std::move(*choices), &disks = *disks_](
+            Job&, const link::Cancellation&) mutable {
+            return link::ExportScreenToUsb(copy, choices, std::nullopt, disks);
+        });
 }
 
 SendDispatcher::Work SendDispatcher::OverLink(Work run)
@@ -350,8 +371,10 @@ void SendDispatcher::LogDelivery(Job& job) const
     // The log keeps the link's English reason of a failure.
     if (outcome.ok) {
         record.message = job.kind == Job::Kind::Upload ? StatusText("SentSuccessfully")
-            : job.command ? MessageTextOf(context_.texts, MessageOf(link::SuccessMessageKey(*job.command)))
-                          : MessageTextOf(context_.texts, MessageOf(kUsbExportDone));
+            : job.command
+            ? MessageTextOf(context_.texts, MessageOf(link::SuccessMessageKey(*job.command)))
+            : MessageTextOf(context_.texts,
+                MessageOf(job.kind == Job::Kind::UsbExport ? kUsbExportDone : kUsbSettingsSaved));
     } else {
         record.message
             = outcome.reason.empty() ? FailureText(outcome) : QString::fromStdString(outcome.reason);
@@ -386,11 +409,17 @@ void SendDispatcher::Report(Job& job)
         }
         break;
     case Job::Kind::UsbExport:
-        if (outcome.ok) {
-            context_.messages.Show(MessageOf(kUsbExportDone));
-        } else {
+    case Job::Kind::UsbSettings:
+        if (!outcome.ok) {
             ShowFailure(outcome);
+            break;
         }
+        if (CScreenInfo* screen = context_.tree.ScreenOf(job.screen);
+            job.kind == Job::Kind::UsbSettings && screen) {
+            link::StoreDeviceSettings(job.usbSettings, *screen);
+        }
+        context_.messages.Show(
+            MessageOf(job.kind == Job::Kind::UsbExport ? kUsbExportDone : kUsbSettingsSaved));
         break;
     }
     emit Finished(outcome.ok);

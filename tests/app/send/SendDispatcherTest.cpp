@@ -98,10 +98,17 @@ public:
     std::optional<link::BrightnessSetting> AskBrightness(CScreenInfo&) override { return brightness; }
     std::optional<link::SwitchSetting> AskTimedSwitch(CScreenInfo&) override { return timedSwitch; }
     std::optional<int> AskDotFrequency(CScreenInfo&) override { return frequency; }
-    void OpenUsbSettings(CScreenInfo&, UsbSettingsTab tab, const QString& folder) override
+    std::optional<link::UsbExportChoices> OpenUsbSettings(
+        CScreenInfo& screen, UsbSettingsTab tab, const QString& folder) override
     {
         usbTab = tab;
         usbFolder = folder;
+        if (!usbFrequency) {
+            return std::nullopt;
+        }
+        link::UsbExportChoices choices { folder, link::ReadDeviceSettings(screen), std::nullopt };
+        choices.settings.dotFrequency = *usbFrequency;
+        return choices;
     }
 
     std::optional<link::BrightnessSetting> brightness;
@@ -109,6 +116,7 @@ public:
     std::optional<int> frequency;
     std::optional<UsbSettingsTab> usbTab;
     QString usbFolder;
+    std::optional<int> usbFrequency; // the window's save; nothing: cancelled
 };
 
 class RecordingSink : public MessageSink {
@@ -441,11 +449,21 @@ TEST_F(SendDispatcherTest, AUsbDiskScreenIsWrittenToTheChosenFolderWithoutThePro
     EXPECT_FALSE(view_.everVisible);
 
     // The disk is remembered: its settings window opens on the command's tab
-    // without asking again; power commands do not apply to a disk.
+    // without asking again; its save writes the settings record alone and
+    // the screen keeps the settings. Power commands do not apply to a disk.
+    ASSERT_TRUE(QFile::remove(disk.filePath(link::kLedRomName)));
+    ASSERT_TRUE(QFile::remove(disk.filePath(link::kConRomName)));
+    dialogs_.usbFrequency = 3;
+    messages_.keys.clear();
     dispatcher_->RunCommand(CommCommand::DotFrequency);
     EXPECT_EQ(dialogs_.usbTab, UsbSettingsTab::Frequency);
     EXPECT_EQ(dialogs_.usbFolder, disk.path());
     EXPECT_EQ(view_.folderQuestions, 1);
+    ASSERT_EQ(AwaitFinished(finished), true) << messages_.keys.join(' ').toStdString();
+    EXPECT_EQ(messages_.keys, QStringList { "SetupHaveBeenSaved" });
+    EXPECT_TRUE(QFileInfo::exists(disk.filePath(link::kConRomName)));
+    EXPECT_FALSE(QFileInfo::exists(disk.filePath(link::kLedRomName)));
+    EXPECT_EQ(link::ReadDeviceSettings(*tree_->CurrentScreen()).dotFrequency, 3);
     dialogs_.usbTab.reset();
     dispatcher_->RunCommand(CommCommand::PowerOff);
     EXPECT_FALSE(dialogs_.usbTab.has_value());
