@@ -1,10 +1,12 @@
 // kavetled [--home DIR] [--no-splash] [PROJECT.kvled]: the editor.
 #include "Splash.h"
+#include "app/send/WindowSend.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/StartUp.h"
 #include "app/shell/WidgetMessageSink.h"
 #include "compiler/SystemSetup.h"
 #include "config/LanguageFile.h"
+#include "delivery/DeliveryLog.h"
 #include "model/AppPaths.h"
 #include "model/ItemFactory.h"
 
@@ -88,6 +90,9 @@ int main(int argc, char** argv)
     kavet::ProjectTree tree(environment, messages);
     kavet::app::MainWindow window({ paths, config, texts, tree, messages });
     messages.SetOwner(&window);
+    // Send and the device commands; ends its transfers before the window goes.
+    kavet::app::WindowSend send(
+        window, { paths, config, texts, tree, messages }, kavet::delivery::DeliveryLog::DefaultPath(paths));
     window.LoadStartProject(args.project);
     window.show();
     if (splash) {

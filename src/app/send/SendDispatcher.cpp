@@ -346,7 +346,6 @@ SendDispatcher::Work SendDispatcher::OverLink(Work run)
 
 void SendDispatcher::Start(std::shared_ptr<Job> job, Work work)
 {
-    context_.view.SetSendEnabled(false);
     job->timer.start();
     task_ = std::make_unique<link::LinkTask>(
         [job, work = std::move(work)](const link::Cancellation& cancel) { return work(*job, cancel); },
@@ -357,6 +356,8 @@ void SendDispatcher::Start(std::shared_ptr<Job> job, Work work)
             QMetaObject::invokeMethod(
                 this, [this, job] { Report(*job); }, Qt::QueuedConnection);
         });
+    // Disabled once the task counts as running.
+    context_.view.SetSendEnabled(false);
 }
 
 void SendDispatcher::LogDelivery(Job& job) const

@@ -66,6 +66,7 @@ public:
     void SetClock(Clock clock) { clock_ = std::move(clock); }
     // How long the progress bar stays after a transfer ended.
     void SetHideDelay(int milliseconds) { hideDelayMs_ = milliseconds; }
+    int HideDelay() const { return hideDelayMs_; }
     void SetLinkAdjuster(LinkAdjuster adjust) { adjust_ = std::move(adjust); }
     void SetDiskSystem(const link::DiskSystem& disks);
     // The password a TCP login tries first; a refused one is asked for, and
