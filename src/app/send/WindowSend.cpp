@@ -29,6 +29,10 @@ UsbTab UsbTabOf(UsbSettingsTab tab)
     return UsbTab::Frequency;
 }
 
+// The window's commands that the dispatch carries out.
+constexpr Command kHandled[] = { Command::CalibrateTime, Command::Send, Command::Brightness, Command::TurnOn,
+    Command::TurnOff, Command::TimedSwitch, Command::DotFrequency, Command::UsbExport };
+
 // Keeps a dialog's setting with the screen, so the next dialog starts from it.
 template<typename Change> void StoreSetting(CScreenInfo& screen, Change change)
 {
@@ -45,13 +49,18 @@ WindowSend::WindowSend(MainWindow& window, const ShellContext& context, const QS
 {
     dispatcher_ = std::make_unique<SendDispatcher>(SendContext {
         context.tree, context.config, context.texts, context.messages, *this, *this, deliveryLogPath });
-    for (const Command command : { Command::CalibrateTime, Command::Brightness, Command::TurnOn,
-             Command::TurnOff, Command::TimedSwitch, Command::DotFrequency }) {
-        window_.SetCommandHandler(
-            command, [this, comm = *CommandOf(command)] { dispatcher_->RunCommand(comm); });
+    for (const Command command : kHandled) {
+        const CommCommand comm = *CommandOf(command);
+        window_.SetCommandHandler(command, [this, comm] {
+            if (comm == CommCommand::Send) {
+                dispatcher_->Send();
+            } else if (comm == CommCommand::UsbExport) {
+                dispatcher_->ExportToUsb();
+            } else {
+                dispatcher_->RunCommand(comm);
+            }
+        });
     }
-    window_.SetCommandHandler(Command::Send, [this] { dispatcher_->Send(); });
-    window_.SetCommandHandler(Command::UsbExport, [this] { dispatcher_->ExportToUsb(); });
     window_.SetCommandGate([this](Command command) { return Enabled(command); });
     // The current screen may have changed since the menus were last shown.
     for (QMenu* menu : window_.Menus()->findChildren<QMenu*>()) {
@@ -61,7 +70,11 @@ WindowSend::WindowSend(MainWindow& window, const ShellContext& context, const QS
 
 WindowSend::~WindowSend()
 {
+    // The window may outlive the dispatch by a moment: its commands then do nothing.
     window_.SetCommandGate({});
+    for (const Command command : kHandled) {
+        window_.SetCommandHandler(command, [] {});
+    }
     dispatcher_.reset();
 }
 
