@@ -318,11 +318,13 @@ TEST_F(SendDispatcherTest, ASilentControllerGivesTheReasonAndTheWindowStaysUsabl
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].result, delivery::DeliveryResult::Failed);
 
-    // The next Send runs again.
+    // The next Send runs again, and Cancel ends it at once.
     nowMs_ += 5000;
     dispatcher_->Send();
     EXPECT_TRUE(dispatcher_->IsBusy());
+    dispatcher_->Cancel();
     ASSERT_EQ(AwaitFinished(finished), false);
+    EXPECT_EQ(view_.panes[SendView::kResultPane], MessageTextOf(texts_, MessageOf(link::keys::kCancelled)));
 }
 
 TEST_F(SendDispatcherTest, ARefusedTcpPasswordIsAskedOnTheWindowThreadAndKept)
