@@ -8,11 +8,11 @@
 #include "model/ItemFactory.h"
 #include "model/ProjectLoader.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -86,7 +86,11 @@ double TimeBareLoad(const QString& project)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Items measure their texts with fonts while they load.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    }
+    QGuiApplication app(argc, argv);
     int megabytes = 20;
     int rounds = 3;
     for (int i = 1; i < argc; ++i) {

@@ -121,6 +121,13 @@ void MainWindow::BuildPanes()
         canvas_->update();
     });
     treeView_->SetDeleteHandler([this] { Run(Command::Delete); });
+    editor_.SetReplaceListener([this](bool replacing) {
+        if (replacing) {
+            treeView_->Suspend();
+        } else {
+            treeView_->Resume();
+        }
+    });
     properties_->ShowNode(context_.tree.Selected());
 }
 
@@ -476,6 +483,7 @@ void MainWindow::ApplySkin(int skin)
 
 void MainWindow::LoadStartProject(const QString& path)
 {
+    treeView_->Suspend();
     if (path.isEmpty()) {
         project_.StartUp();
         currentPath_ = project_.CurrentPath();
@@ -486,6 +494,7 @@ void MainWindow::LoadStartProject(const QString& path)
     if (!context_.tree.ScreenNodes().empty()) {
         context_.tree.Select(context_.tree.ScreenNodes().front());
     }
+    treeView_->Resume();
     editor_.Forget();
     ProjectReplaced();
     const CScreenInfo* screen = context_.tree.CurrentScreen();
@@ -529,10 +538,12 @@ bool MainWindow::OpenProject(const QString& path)
     if (context_.messages.Show(ask) == MessageAnswer::Yes && !SaveTo(currentPath_, false)) {
         return false;
     }
+    treeView_->Suspend();
     const bool opened = LoadReplacing(path);
     if (!context_.tree.ScreenNodes().empty()) {
         context_.tree.Select(context_.tree.ScreenNodes().front());
     }
+    treeView_->Resume();
     editor_.Forget();
     ProjectReplaced();
     return opened;
