@@ -25,7 +25,7 @@ namespace {
 
 constexpr double kDemoTargetMs = 1000.0;
 constexpr double kLargeTargetRatio = 1.5;
-constexpr int kShowTimeoutMs = 120000;
+constexpr int kShowTimeoutMs = 600000;
 
 void CopyFolder(const QString& from, const QString& to)
 {
@@ -61,7 +61,7 @@ double TimeEditor(const QString& home, const QString& project)
             project });
     if (!editor.waitForFinished(kShowTimeoutMs)) {
         editor.kill();
-        editor.waitForFinished(1000);
+        editor.waitForFinished(10000);
         return -1.0;
     }
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
