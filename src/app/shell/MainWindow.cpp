@@ -145,6 +145,8 @@ void MainWindow::BuildMenus()
 {
     for (const MenuPopup& popup : MenuPopups()) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.title));
+        // Disabled commands say why in their tool tips.
+        menu->setToolTipsVisible(true);
         popups_.push_back(menu);
         for (const MenuEntry& entry : popup.entries) {
             if (entry.command == Command::None) {

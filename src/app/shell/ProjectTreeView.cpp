@@ -19,12 +19,20 @@ constexpr int kNodeRole = Qt::UserRole + 1;
 
 QIcon KindIcon(int kind)
 {
-    static const char* const names[] = { "screen", "program", "subtitle", "text", "picture", "table", "dial",
-        "date", "animation", "timing", "lunar" };
+    // One icon per kind, shared by every node: a large project has
+    // thousands of nodes.
+    static const std::vector<QIcon> icons = [] {
+        std::vector<QIcon> made;
+        for (const char* name : { "screen", "program", "subtitle", "text", "picture", "table", "dial", "date",
+                 "animation", "timing", "lunar" }) {
+            made.emplace_back(QStringLiteral(":/kavet/icons/%1.svg").arg(QLatin1String(name)));
+        }
+        return made;
+    }();
     if (kind < 0 || kind > kLastItemKind) {
         return {};
     }
-    return QIcon(QStringLiteral(":/kavet/icons/%1.svg").arg(QLatin1String(names[kind])));
+    return icons[static_cast<size_t>(kind)];
 }
 
 ProjectTreeView::ProjectTreeView(TreeEditor& editor, QWidget* parent)
