@@ -54,6 +54,16 @@ QSpinBox* AdjustField(QWidget* parent, int value)
     return field;
 }
 
+// A tab page showing `content` at its top.
+QWidget* TopAligned(QWidget* content, QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(content);
+    layout->addStretch(1);
+    return page;
+}
+
 } // namespace
 
 UsbSettingsWindow::UsbSettingsWindow(const link::DeviceSettings& stored, const link::CalendarTime& now,
@@ -67,13 +77,10 @@ UsbSettingsWindow::UsbSettingsWindow(const link::DeviceSettings& stored, const l
     tabs_ = new QTabWidget(this);
     tabs_->addTab(BuildTimeTab(state), QString());
     switch_ = new TimedSwitchPanel(state.timedSwitch, this);
-    tabs_->addTab(switch_, QString());
+    tabs_->addTab(TopAligned(switch_, this), QString());
     tabs_->addTab(BuildBrightnessTab(state), QString());
     frequency_ = new DotFrequencyPanel(state.dotFrequency, this);
-    tabs_->addTab(frequency_, QString());
-    for (int i = 0; i < tabs_->count(); ++i) {
-        tabs_->widget(i)->setContentsMargins(9, 9, 9, 9);
-    }
+    tabs_->addTab(TopAligned(frequency_, this), QString());
     tabs_->setCurrentIndex(static_cast<int>(first));
 
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
