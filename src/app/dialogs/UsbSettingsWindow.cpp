@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,6 +66,16 @@ QWidget* TopAligned(QWidget* content, QWidget* parent)
 }
 
 } // namespace
+
+QString UsbFolderChooserTitle(const LanguageDocument& texts)
+{
+    return WindowTexts(texts, QStringLiteral("USBSelectDlg")).Text("SelectUDisk", "请选择U盘");
+}
+
+QString AskUsbFolder(const LanguageDocument& texts, QWidget* parent)
+{
+    return QFileDialog::getExistingDirectory(parent, UsbFolderChooserTitle(texts));
+}
 
 UsbSettingsWindow::UsbSettingsWindow(const link::DeviceSettings& stored, const link::CalendarTime& now,
     QString folder, UsbTab first, const LanguageDocument& texts, MessageSink& messages, QWidget* parent)
