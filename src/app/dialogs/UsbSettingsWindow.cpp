@@ -24,6 +24,8 @@ namespace kavet::app {
 namespace {
 
 const QString kMomentFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+// How far the controls of a switched tab stand in from its switch.
+constexpr int kIndent = 12;
 
 QDateTime DateTimeOf(const link::CalendarTime& time)
 {
@@ -133,13 +135,15 @@ QWidget* UsbSettingsWindow::BuildTimeTab(const UsbSettingsState& state)
     adjustRow->addWidget(minutes_);
     adjustRow->addWidget(minutesLabel_);
     adjustRow->addStretch();
+    // The choices stand indented under the switch that enables them.
     auto* grid = new QGridLayout(tab);
-    grid->addWidget(calibrationOn_, 0, 0, 1, 2);
-    grid->addWidget(fixed_, 1, 0);
-    grid->addWidget(moment_, 1, 1);
-    grid->addWidget(adjust_, 2, 0);
-    grid->addLayout(adjustRow, 2, 1);
-    grid->setColumnStretch(1, 1);
+    grid->addWidget(calibrationOn_, 0, 0, 1, 3);
+    grid->setColumnMinimumWidth(0, kIndent);
+    grid->addWidget(fixed_, 1, 1);
+    grid->addWidget(moment_, 1, 2);
+    grid->addWidget(adjust_, 2, 1);
+    grid->addLayout(adjustRow, 2, 2);
+    grid->setColumnStretch(2, 1);
     grid->setRowStretch(3, 1);
 
     connect(calibrationOn_, &QCheckBox::toggled, this, &UsbSettingsWindow::UpdateEnabled);
@@ -153,9 +157,10 @@ QWidget* UsbSettingsWindow::BuildBrightnessTab(const UsbSettingsState& state)
     brightnessOn_ = new QCheckBox(tab);
     brightnessOn_->setChecked(state.brightnessOn);
     brightness_ = new BrightnessPanel(state.brightness, texts_, messages_, tab);
-    auto* layout = new QVBoxLayout(tab);
-    layout->addWidget(brightnessOn_);
-    layout->addWidget(brightness_);
+    auto* layout = new QGridLayout(tab);
+    layout->addWidget(brightnessOn_, 0, 0, 1, 2);
+    layout->setColumnMinimumWidth(0, kIndent);
+    layout->addWidget(brightness_, 1, 1);
     connect(brightnessOn_, &QCheckBox::toggled, this, &UsbSettingsWindow::UpdateEnabled);
     return tab;
 }
