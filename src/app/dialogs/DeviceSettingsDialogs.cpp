@@ -3,19 +3,12 @@
 #include "app/dialogs/WindowTexts.h"
 #include "config/LanguageDocument.h"
 
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
-#include <QTableWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 

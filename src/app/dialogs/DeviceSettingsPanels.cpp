@@ -123,8 +123,10 @@ void TimedSwitchPanel::UpdateEnabled()
 {
     for (Row& row : rows_) {
         row.enabled->setEnabled(set_->isChecked());
-        row.on->setEnabled(set_->isChecked() && row.enabled->isChecked());
-        row.off->setEnabled(set_->isChecked() && row.enabled->isChecked());
+        const bool times = set_->isChecked() && row.enabled->isChecked();
+        row.on->setEnabled(times);
+        row.offLabel->setEnabled(times);
+        row.off->setEnabled(times);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +24,8 @@ namespace kavet::app {
 namespace {
 
 const QString kMomentFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+// How far the controls of a switched tab stand in from its switch.
+constexpr int kIndent = 12;
 
 QDateTime DateTimeOf(const link::CalendarTime& time)
 {
@@ -54,7 +57,27 @@ QSpinBox* AdjustField(QWidget* parent, int value)
     return field;
 }
 
+// A tab page showing `content` at its top.
+QWidget* TopAligned(QWidget* content, QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(content);
+    layout->addStretch(1);
+    return page;
+}
+
 } // namespace
+
+QString UsbFolderChooserTitle(const LanguageDocument& texts)
+{
+    return WindowTexts(texts, QStringLiteral("USBSelectDlg")).Text("SelectUDisk", "请选择U盘");
+}
+
+QString AskUsbFolder(const LanguageDocument& texts, QWidget* parent)
+{
+    return QFileDialog::getExistingDirectory(parent, UsbFolderChooserTitle(texts));
+}
 
 UsbSettingsWindow::UsbSettingsWindow(const link::DeviceSettings& stored, const link::CalendarTime& now,
     QString folder, UsbTab first, const LanguageDocument& texts, MessageSink& messages, QWidget* parent)
@@ -67,13 +90,10 @@ UsbSettingsWindow::UsbSettingsWindow(const link::DeviceSettings& stored, const l
     tabs_ = new QTabWidget(this);
     tabs_->addTab(BuildTimeTab(state), QString());
     switch_ = new TimedSwitchPanel(state.timedSwitch, this);
-    tabs_->addTab(switch_, QString());
+    tabs_->addTab(TopAligned(switch_, this), QString());
     tabs_->addTab(BuildBrightnessTab(state), QString());
     frequency_ = new DotFrequencyPanel(state.dotFrequency, this);
-    tabs_->addTab(frequency_, QString());
-    for (int i = 0; i < tabs_->count(); ++i) {
-        tabs_->widget(i)->setContentsMargins(9, 9, 9, 9);
-    }
+    tabs_->addTab(TopAligned(frequency_, this), QString());
     tabs_->setCurrentIndex(static_cast<int>(first));
 
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
@@ -115,13 +135,15 @@ QWidget* UsbSettingsWindow::BuildTimeTab(const UsbSettingsState& state)
     adjustRow->addWidget(minutes_);
     adjustRow->addWidget(minutesLabel_);
     adjustRow->addStretch();
+    // The choices stand indented under the switch that enables them.
     auto* grid = new QGridLayout(tab);
-    grid->addWidget(calibrationOn_, 0, 0, 1, 2);
-    grid->addWidget(fixed_, 1, 0);
-    grid->addWidget(moment_, 1, 1);
-    grid->addWidget(adjust_, 2, 0);
-    grid->addLayout(adjustRow, 2, 1);
-    grid->setColumnStretch(1, 1);
+    grid->addWidget(calibrationOn_, 0, 0, 1, 3);
+    grid->setColumnMinimumWidth(0, kIndent);
+    grid->addWidget(fixed_, 1, 1);
+    grid->addWidget(moment_, 1, 2);
+    grid->addWidget(adjust_, 2, 1);
+    grid->addLayout(adjustRow, 2, 2);
+    grid->setColumnStretch(2, 1);
     grid->setRowStretch(3, 1);
 
     connect(calibrationOn_, &QCheckBox::toggled, this, &UsbSettingsWindow::UpdateEnabled);
@@ -135,9 +157,10 @@ QWidget* UsbSettingsWindow::BuildBrightnessTab(const UsbSettingsState& state)
     brightnessOn_ = new QCheckBox(tab);
     brightnessOn_->setChecked(state.brightnessOn);
     brightness_ = new BrightnessPanel(state.brightness, texts_, messages_, tab);
-    auto* layout = new QVBoxLayout(tab);
-    layout->addWidget(brightnessOn_);
-    layout->addWidget(brightness_);
+    auto* layout = new QGridLayout(tab);
+    layout->addWidget(brightnessOn_, 0, 0, 1, 2);
+    layout->setColumnMinimumWidth(0, kIndent);
+    layout->addWidget(brightness_, 1, 1);
     connect(brightnessOn_, &QCheckBox::toggled, this, &UsbSettingsWindow::UpdateEnabled);
     return tab;
 }

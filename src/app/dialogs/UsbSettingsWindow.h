@@ -21,6 +21,11 @@ class MessageSink;
 
 namespace kavet::app {
 
+// The title of the USB disk's folder chooser in the configured language.
+QString UsbFolderChooserTitle(const LanguageDocument& texts);
+// Asks for the USB disk's folder (folders only); empty when cancelled.
+QString AskUsbFolder(const LanguageDocument& texts, QWidget* parent);
+
 class BrightnessPanel;
 class DotFrequencyPanel;
 class TimedSwitchPanel;

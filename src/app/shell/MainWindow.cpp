@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -25,7 +24,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 
 namespace kavet::app {
 
@@ -121,6 +119,13 @@ void MainWindow::BuildPanes()
         canvas_->update();
     });
     treeView_->SetDeleteHandler([this] { Run(Command::Delete); });
+    editor_.SetReplaceListener([this](bool replacing) {
+        if (replacing) {
+            treeView_->Suspend();
+        } else {
+            treeView_->Resume();
+        }
+    });
     properties_->ShowNode(context_.tree.Selected());
 }
 
@@ -140,6 +145,8 @@ void MainWindow::BuildMenus()
 {
     for (const MenuPopup& popup : MenuPopups()) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.title));
+        // Disabled commands say why in their tool tips.
+        menu->setToolTipsVisible(true);
         popups_.push_back(menu);
         for (const MenuEntry& entry : popup.entries) {
             if (entry.command == Command::None) {
@@ -484,6 +491,7 @@ void MainWindow::ApplySkin(int skin)
 
 void MainWindow::LoadStartProject(const QString& path)
 {
+    treeView_->Suspend();
     if (path.isEmpty()) {
         project_.StartUp();
         currentPath_ = project_.CurrentPath();
@@ -494,6 +502,7 @@ void MainWindow::LoadStartProject(const QString& path)
     if (!context_.tree.ScreenNodes().empty()) {
         context_.tree.Select(context_.tree.ScreenNodes().front());
     }
+    treeView_->Resume();
     editor_.Forget();
     ProjectReplaced();
     const CScreenInfo* screen = context_.tree.CurrentScreen();
@@ -537,10 +546,12 @@ bool MainWindow::OpenProject(const QString& path)
     if (context_.messages.Show(ask) == MessageAnswer::Yes && !SaveTo(currentPath_, false)) {
         return false;
     }
+    treeView_->Suspend();
     const bool opened = LoadReplacing(path);
     if (!context_.tree.ScreenNodes().empty()) {
         context_.tree.Select(context_.tree.ScreenNodes().front());
     }
+    treeView_->Resume();
     editor_.Forget();
     ProjectReplaced();
     return opened;

@@ -19,12 +19,20 @@ constexpr int kNodeRole = Qt::UserRole + 1;
 
 QIcon KindIcon(int kind)
 {
-    static const char* const names[] = { "screen", "program", "subtitle", "text", "picture", "table", "dial",
-        "date", "animation", "timing", "lunar" };
+    // One icon per kind, shared by every node: a large project has
+    // thousands of nodes.
+    static const std::vector<QIcon> icons = [] {
+        std::vector<QIcon> made;
+        for (const char* name : { "screen", "program", "subtitle", "text", "picture", "table", "dial", "date",
+                 "animation", "timing", "lunar" }) {
+            made.emplace_back(QStringLiteral(":/kavet/icons/%1.svg").arg(QLatin1String(name)));
+        }
+        return made;
+    }();
     if (kind < 0 || kind > kLastItemKind) {
         return {};
     }
-    return QIcon(QStringLiteral(":/kavet/icons/%1.svg").arg(QLatin1String(names[kind])));
+    return icons[static_cast<size_t>(kind)];
 }
 
 ProjectTreeView::ProjectTreeView(TreeEditor& editor, QWidget* parent)
@@ -57,15 +65,49 @@ void ProjectTreeView::Rebuild()
     syncing_ = true;
     clear();
     items_.clear();
-    syncing_ = false;
-    std::vector<NodeId> pending(tree_.ScreenNodes().begin(), tree_.ScreenNodes().end());
+    QList<QTreeWidgetItem*> screens;
+    std::vector<std::pair<NodeId, QTreeWidgetItem*>> pending;
+    for (NodeId screen : tree_.ScreenNodes()) {
+        QTreeWidgetItem* item = MakeItem(screen);
+        screens << item;
+        pending.emplace_back(screen, item);
+    }
     for (size_t i = 0; i < pending.size(); ++i) {
-        NodeAdded(pending[i]);
-        for (NodeId child : tree_.Children(pending[i])) {
-            pending.push_back(child);
+        const auto [node, item] = pending[i];
+        for (NodeId child : tree_.Children(node)) {
+            QTreeWidgetItem* childItem = MakeItem(child);
+            item->addChild(childItem);
+            pending.emplace_back(child, childItem);
         }
     }
+    for (const auto& [node, item] : pending) {
+        items_[node] = item;
+    }
+    addTopLevelItems(screens);
+    expandAll();
+    syncing_ = false;
     SelectionChanged(tree_.Selected());
+}
+
+void ProjectTreeView::Suspend()
+{
+    suspended_ = true;
+}
+
+void ProjectTreeView::Resume()
+{
+    suspended_ = false;
+    Rebuild();
+}
+
+QTreeWidgetItem* ProjectTreeView::MakeItem(NodeId node) const
+{
+    auto* item = new QTreeWidgetItem();
+    item->setText(0, tree_.Text(node));
+    item->setIcon(0, KindIcon(tree_.Kind(node)));
+    item->setData(0, kNodeRole, node);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    return item;
 }
 
 void ProjectTreeView::SetMenuTexts(const QString& deleteText, const QString& renameText)
@@ -87,12 +129,11 @@ NodeId ProjectTreeView::NodeOf(const QTreeWidgetItem* item)
 
 void ProjectTreeView::NodeAdded(int node)
 {
+    if (suspended_) {
+        return;
+    }
     syncing_ = true;
-    auto* item = new QTreeWidgetItem();
-    item->setText(0, tree_.Text(node));
-    item->setIcon(0, KindIcon(tree_.Kind(node)));
-    item->setData(0, kNodeRole, node);
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    QTreeWidgetItem* item = MakeItem(node);
     items_[node] = item;
     if (QTreeWidgetItem* parent = ItemOf(tree_.Parent(node))) {
         parent->addChild(item);
@@ -105,6 +146,10 @@ void ProjectTreeView::NodeAdded(int node)
 
 void ProjectTreeView::NodeRemoved(int node)
 {
+    if (suspended_) {
+        items_.erase(node);
+        return;
+    }
     // Children are reported before their parent, so the item has none left.
     const auto it = items_.find(node);
     if (it == items_.end()) {
@@ -118,6 +163,9 @@ void ProjectTreeView::NodeRemoved(int node)
 
 void ProjectTreeView::NodeRenamed(int node)
 {
+    if (suspended_) {
+        return;
+    }
     if (QTreeWidgetItem* item = ItemOf(node)) {
         syncing_ = true;
         item->setText(0, tree_.Text(node));
@@ -127,6 +175,9 @@ void ProjectTreeView::NodeRenamed(int node)
 
 void ProjectTreeView::SelectionChanged(int node)
 {
+    if (suspended_) {
+        return;
+    }
     syncing_ = true;
     QTreeWidgetItem* item = ItemOf(node);
     setCurrentItem(item);

@@ -20,6 +20,11 @@ public:
 
     // Fills the view from the tree (after it was replaced as a whole).
     void Rebuild();
+    // While the tree is replaced as a whole the view ignores its reports and
+    // is rebuilt in one go afterwards: item by item, a large project would
+    // take far longer to show than to load.
+    void Suspend();
+    void Resume();
     // The texts of the pop-up menu ("Delete", "Rename").
     void SetMenuTexts(const QString& deleteText, const QString& renameText);
     // Called after a selection change in the tree, for the other panes.
@@ -50,7 +55,10 @@ private:
     std::function<void()> delete_;
     QString deleteText_;
     QString renameText_;
+    QTreeWidgetItem* MakeItem(NodeId node) const;
+
     bool syncing_ = false;
+    bool suspended_ = false;
 };
 
 // The icon of a node kind (0 screen to 10 lunar date).

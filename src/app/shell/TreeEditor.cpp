@@ -15,10 +15,11 @@ namespace {
 // is dropped while the deletion is in force.
 class SnapshotCommand : public QUndoCommand {
 public:
-    SnapshotCommand(ProjectTree& tree, const QString& name, ProjectSnapshot before, ProjectSnapshot after,
+    SnapshotCommand(TreeEditor& editor, const QString& name, ProjectSnapshot before, ProjectSnapshot after,
         NodePath deleted)
         : QUndoCommand(name)
-        , tree_(tree)
+        , editor_(editor)
+        , tree_(editor.Tree())
         , before_(std::move(before))
         , after_(std::move(after))
         , deleted_(std::move(deleted))
@@ -34,7 +35,7 @@ public:
 
     void undo() override
     {
-        RestoreSnapshot(tree_, before_);
+        editor_.Restore(before_);
         done_ = false;
     }
 
@@ -44,7 +45,7 @@ public:
         if (done_) {
             return;
         }
-        RestoreSnapshot(tree_, after_);
+        editor_.Restore(after_);
         done_ = true;
     }
 
@@ -72,6 +73,7 @@ private:
         }
     }
 
+    TreeEditor& editor_;
     ProjectTree& tree_;
     ProjectSnapshot before_;
     ProjectSnapshot after_;
@@ -203,6 +205,18 @@ bool TreeEditor::Rename(NodeId node, const QString& text)
     return true;
 }
 
+bool TreeEditor::Restore(const ProjectSnapshot& snapshot)
+{
+    if (replacing_) {
+        replacing_(true);
+    }
+    const bool restored = RestoreSnapshot(tree_, snapshot);
+    if (replacing_) {
+        replacing_(false);
+    }
+    return restored;
+}
+
 bool TreeEditor::Record(const QString& name, const std::function<bool()>& change)
 {
     return RecordSnapshot(name, change, false);
@@ -217,7 +231,7 @@ bool TreeEditor::RecordSnapshot(const QString& name, const std::function<bool()>
     }
     ProjectSnapshot after = TakeSnapshot(tree_);
     stack_.push(new SnapshotCommand(
-        tree_, name, std::move(before), std::move(after), mediaOnDiscard ? selected : NodePath {}));
+        *this, name, std::move(before), std::move(after), mediaOnDiscard ? selected : NodePath {}));
     return true;
 }
 

@@ -55,11 +55,18 @@ public:
     // nodes are deleted now.
     void Forget() { stack_.clear(); }
 
+    // Told before (true) and after (false) undo or redo replaces the whole
+    // tree, so that a view can rebuild itself once.
+    void SetReplaceListener(std::function<void(bool)> listener) { replacing_ = std::move(listener); }
+    // Replaces the tree's content with the snapshot, telling the listener.
+    bool Restore(const ProjectSnapshot& snapshot);
+
 private:
     bool RecordSnapshot(const QString& name, const std::function<bool()>& change, bool mediaOnDiscard);
 
     ProjectTree& tree_;
     QUndoStack stack_;
+    std::function<void(bool)> replacing_;
 };
 
 } // namespace kavet::app

@@ -141,11 +141,13 @@ TEST_F(DeviceSettingsDialogsTest, SnapshotsInEveryLanguage)
         TimedSwitchDialog timedSwitch(link::ParseSwitchText(link::kDefaultSwitchText), texts, sink);
         DotFrequencyDialog frequency(7, texts, sink);
         HeartbeatDialog heartbeat(60, texts, sink);
+        AddBrightnessDialog addBrightness(texts);
         EXPECT_FALSE(brightness.windowTitle().isEmpty());
         test::Snapshot(brightness, "brightness-" + lang);
         test::Snapshot(timedSwitch, "timed-switch-" + lang);
         test::Snapshot(frequency, "dot-frequency-" + lang);
         test::Snapshot(heartbeat, "heartbeat-" + lang);
+        test::Snapshot(addBrightness, "add-brightness-" + lang);
     }
 }
 

@@ -214,6 +214,13 @@ TEST_F(UsbSettingsWindowTest, TypedAdjustmentAboveTheByteIsSetBackAndSaved)
     EXPECT_EQ(fixed.Choices()->fixedTime->hour, 8);
 }
 
+TEST_F(UsbSettingsWindowTest, FolderChooserIsTitledInTheLanguage)
+{
+    EXPECT_EQ(UsbFolderChooserTitle(texts), "Choose the USB disk");
+    ASSERT_TRUE(test::LoadLanguage(texts, "Chinese.xml"));
+    EXPECT_EQ(UsbFolderChooserTitle(texts), QString::fromUtf8("请选择U盘"));
+}
+
 TEST_F(UsbSettingsWindowTest, CancelGivesNothing)
 {
     UsbSettingsWindow window(

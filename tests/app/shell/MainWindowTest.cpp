@@ -261,6 +261,24 @@ TEST(MainWindowTest, PreviewDisablesEditingAndTheButtonStopsIt)
     }
 }
 
+TEST(MainWindowTest, PreviewIsRefusedForAProgramWithOverlappingAreas)
+{
+    Shell shell;
+    ProjectTree& tree = *shell.tree;
+    const NodeId program = At(tree, { 0, 1 });
+    ASSERT_GE(tree.Children(program).size(), 2u);
+    const int zoom = tree.Zoom();
+    tree.AreaOf(tree.Children(program)[0])->SetRect({ 0, 0, 34 * zoom, 16 * zoom }, zoom);
+    tree.AreaOf(tree.Children(program)[1])->SetRect({ 32 * zoom, 0, 64 * zoom, 16 * zoom }, zoom);
+    tree.Select(program);
+
+    shell.window->ToolBar()->actions()[12]->trigger();
+    EXPECT_FALSE(shell.window->Previewing());
+    ASSERT_EQ(shell.sink.shown.size(), 1u);
+    EXPECT_EQ(shell.sink.shown[0].key, QStringLiteral("ContainOverlapAreaspleaseReeditBeforeSending"));
+    EXPECT_EQ(shell.sink.shown[0].prefix, QStringLiteral("\"%1\"").arg(tree.Text(program)));
+}
+
 TEST(MainWindowTest, CommandsOfOtherWindowsAreDisabledUntilConnected)
 {
     Shell shell(2057);
