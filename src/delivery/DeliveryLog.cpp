@@ -5,6 +5,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <sqlite3.h>
 
 namespace kavet::delivery {
@@ -27,13 +30,67 @@ const char* const kCreateTable = "CREATE TABLE IF NOT EXISTS deliveries ("
                                  "sha256 TEXT NOT NULL,"
                                  "result TEXT NOT NULL CHECK (result IN ('failed', 'sent', 'confirmed')),"
                                  "duration_ms INTEGER NOT NULL,"
-                                 "message TEXT NOT NULL)";
+                                 "message TEXT NOT NULL,"
+                                 "reason TEXT NOT NULL DEFAULT '')";
+
+// From schema 1 to 2: the reason as a language message, empty in old rows.
+const char* const kAddReason = "ALTER TABLE deliveries ADD COLUMN reason TEXT NOT NULL DEFAULT ''";
 
 const char* const kInsert = "INSERT INTO deliveries (time, operation, screen, link, target, bytes, sha256, "
-                            "result, duration_ms, message) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+                            "result, duration_ms, message, reason) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
 
 const char* const kSelect = "SELECT time, operation, screen, link, target, bytes, sha256, result, "
-                            "duration_ms, message FROM deliveries ORDER BY id";
+                            "duration_ms, message, reason FROM deliveries ORDER BY id";
+// A log of schema 1, listed without changing it.
+const char* const kSelectVersion1 = "SELECT time, operation, screen, link, target, bytes, sha256, result, "
+                                    "duration_ms, message, '' FROM deliveries ORDER BY id";
+
+// A message as JSON text: its key, prefix, arguments and details; empty for
+// no message.
+QJsonObject MessageJson(const Message& message)
+{
+    QJsonArray details;
+    for (const Message& detail : message.details) {
+        details.append(MessageJson(detail));
+    }
+    return { { "key", message.key }, { "prefix", message.prefix },
+        { "args", QJsonArray::fromStringList(message.args) }, { "details", details } };
+}
+
+QString MessageText(const Message& message)
+{
+    if (message.key.isEmpty() && message.prefix.isEmpty()) {
+        return {};
+    }
+    return QString::fromUtf8(QJsonDocument(MessageJson(message)).toJson(QJsonDocument::Compact));
+}
+
+// Nested details are read as deep as a message could have been written;
+// anything else in the text gives no message.
+constexpr int kMaxDetailDepth = 8;
+
+Message MessageFromJson(const QJsonObject& object, int depth)
+{
+    Message message;
+    message.key = object["key"].toString();
+    message.prefix = object["prefix"].toString();
+    for (const QJsonValue& arg : object["args"].toArray()) {
+        message.args << arg.toString();
+    }
+    if (depth < kMaxDetailDepth) {
+        for (const QJsonValue& detail : object["details"].toArray()) {
+            message.details.push_back(MessageFromJson(detail.toObject(), depth + 1));
+        }
+    }
+    return message;
+}
+
+Message MessageOfText(const QString& text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    return document.isObject() ? MessageFromJson(document.object(), 0) : Message {};
+}
 
 bool BindText(sqlite3_stmt* statement, int index, const QString& text)
 {
@@ -162,8 +219,9 @@ bool DeliveryLog::Prepare(bool create)
     if (version == kSchemaVersion || !create) {
         return true;
     }
+    const char* change = version == 0 ? kCreateTable : kAddReason;
     const QString script = QStringLiteral("BEGIN IMMEDIATE; %1; PRAGMA user_version = %2; COMMIT;")
-                               .arg(QString::fromLatin1(kCreateTable))
+                               .arg(QString::fromLatin1(change))
                                .arg(kSchemaVersion);
     if (sqlite3_exec(db_, script.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         const QString reason = QString::fromUtf8(sqlite3_errmsg(db_));
@@ -190,7 +248,8 @@ bool DeliveryLog::Append(const DeliveryRecord& record)
         && BindText(s, 2, record.operation) && BindText(s, 3, record.screen) && BindText(s, 4, record.link)
         && BindText(s, 5, record.target) && sqlite3_bind_int64(s, 6, record.bytes) == SQLITE_OK
         && BindText(s, 7, record.sha256) && BindText(s, 8, QString::fromLatin1(ResultName(record.result)))
-        && sqlite3_bind_int64(s, 9, record.durationMs) == SQLITE_OK && BindText(s, 10, record.message);
+        && sqlite3_bind_int64(s, 9, record.durationMs) == SQLITE_OK && BindText(s, 10, record.message)
+        && BindText(s, 11, MessageText(record.reason));
     if (!bound || sqlite3_step(s) != SQLITE_DONE) {
         return Fail(QString::fromUtf8(sqlite3_errmsg(db_)));
     }
@@ -211,7 +270,8 @@ bool DeliveryLog::ForEach(const std::function<void(const DeliveryRecord&)>& visi
         return true;
     }
     sqlite3_stmt* raw = nullptr;
-    const int prepared = sqlite3_prepare_v2(db_, kSelect, -1, &raw, nullptr);
+    const int prepared
+        = sqlite3_prepare_v2(db_, version_ == 1 ? kSelectVersion1 : kSelect, -1, &raw, nullptr);
     Statement select(raw);
     if (prepared != SQLITE_OK) {
         return Fail(QString::fromUtf8(sqlite3_errmsg(db_)));
@@ -230,6 +290,7 @@ bool DeliveryLog::ForEach(const std::function<void(const DeliveryRecord&)>& visi
         record.result = ResultOf(ColumnText(s, 7));
         record.durationMs = sqlite3_column_int64(s, 8);
         record.message = ColumnText(s, 9);
+        record.reason = MessageOfText(ColumnText(s, 10));
         visit(record);
     }
     return step == SQLITE_DONE ? true : Fail(QString::fromUtf8(sqlite3_errmsg(db_)));
