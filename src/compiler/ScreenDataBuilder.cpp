@@ -290,7 +290,7 @@ bool ScreenDataBuilder::WriteItemHeader(NodeId programNode, NodeId areaNode, CIn
     std::vector<uint8_t>& out = *out_;
     const Size content = item.ContentSize();
     if (content.width > kMaxContentSide || content.height > kMaxContentSide) {
-        const QStringList names { tree_.Text(programNode), tree_.Text(areaNode) };
+        QStringList names { tree_.Text(programNode), tree_.Text(areaNode) };
         return Refuse(number == 1 ? MessageOf(keys::kAreaContentTooLong, names)
                                   : MessageOf(keys::kAreaItemTooLong, names << QString::number(number)));
     }
