@@ -210,7 +210,7 @@ TEST_F(ArchiveSectionTest, TextsThatDoNotFitTheirLengthFieldOrCodePageAreRefused
         const bool written = writer.Append(out, screen);
         s.*c.field = kept;
         if (c.index >= 0) {
-            ASSERT_TRUE(written) << writer.Error().toStdString();
+            ASSERT_TRUE(written) << BuiltInMessageText(writer.Error()).toStdString();
             const std::vector<uint8_t> section(out.begin() + 1, out.end());
             EXPECT_EQ(
                 StringLengths(section)[static_cast<size_t>(c.index)], static_cast<size_t>(c.text.size()));

@@ -1,6 +1,6 @@
 #include "compiler/ScreenDataBuilder.h"
 
-#include "common/ScratchScreen.h"
+#include "../common/ScratchScreen.h"
 #include "compiler/Records.h"
 #include "compiler/ScanTableBlock.h"
 #include "compiler/ScreenDataInspector.h"

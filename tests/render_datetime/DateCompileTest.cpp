@@ -1,4 +1,4 @@
-#include "common/ScratchScreen.h"
+#include "../common/ScratchScreen.h"
 #include "compiler/ScreenDataBuilder.h"
 #include "config/LedConfig.h"
 #include "model/BigEndian.h"
