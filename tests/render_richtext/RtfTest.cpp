@@ -345,5 +345,6 @@ TEST_F(Rtf, FilesLoadAndSave)
     ASSERT_TRUE(WriteFileAtomically(damaged, "plain text"));
     EXPECT_FALSE(LoadRtfFile(damaged, read, &failure));
     EXPECT_EQ(BuiltInMessageText(failure),
-        QStringLiteral("The rich text file %1 is damaged (the text does not start with \"{\\rtf\").).arg(damaged));
+        QStringLiteral("The rich text file %1 is damaged (the text does not start with \"{\\rtf\").")
+            .arg(damaged));
 }
