@@ -81,7 +81,7 @@ std::vector<WindowWalk> BuildWalks()
     // Main menu: popups at positions 0 to 7 with their item counts.
     walks.push_back({ "MainMenu",
         { Section("Menu",
-            { P("File", 5), P("Edit", 11), P("Setting", 3), P("Communication", 7), P("View", 2),
+            { P("File", 5), P("Edit", 13), P("Setting", 3), P("Communication", 7), P("View", 2),
                 P("Language", 8), P("ChangeSkin", 6), P("Help", 2) }) } });
     walks.push_back({ "ToolBar",
         { Section("ToolBar",
@@ -231,6 +231,8 @@ std::vector<KeyLookup> BuildLookups()
     for (int kind = kKindScreen; kind <= kLastItemKind; ++kind) {
         lookups.push_back({ { kMyTreeView }, KeySpec { TreeNameKey(kind) } });
     }
+    // The tree's pop-up menu.
+    lookups.push_back({ { kMyTreeView }, T("Rename") });
     lookups.push_back({ { kMyBottomView, QStringLiteral("CaptionDlg") }, T("DefaultDisplayText") });
     lookups.push_back({ { kStatusBar }, T("SentSuccessfully") });
     lookups.push_back({ { kStatusBar }, T("SendFailed") });
@@ -499,6 +501,7 @@ const QStringList& PromptKeys()
         QStringLiteral("TheXmlHasBytesThatAreNotItsEncoding"),
         QStringLiteral("TheXmlHasMoreThanOneRootElement"),
         QStringLiteral("TheXmlHasNoRootElement"),
+        QStringLiteral("ThisFunctionIsNotAvailableYet"),
         QStringLiteral("ThisOperationWillDeleteTheCurrentProgramWhetherToContinue"),
         QStringLiteral("TimeIntervalOver999"),
         QStringLiteral("TimingSuccessfully"),
