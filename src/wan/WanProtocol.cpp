@@ -147,6 +147,16 @@ std::optional<uint8_t> HeartbeatOfSettingPayload(link::ByteView payload)
     return static_cast<uint8_t>(value);
 }
 
+std::vector<size_t> PieceSizes(size_t total, size_t packetSize)
+{
+    packetSize = std::max<size_t>(packetSize, 1);
+    std::vector<size_t> sizes(total / packetSize, packetSize);
+    if (total % packetSize != 0) {
+        sizes.push_back(total % packetSize);
+    }
+    return sizes;
+}
+
 link::Bytes HeartbeatAcknowledgement(link::ByteView serialNumber)
 {
     const link::Bytes ack { 0x00 };

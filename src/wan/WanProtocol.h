@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kavet::wan {
 
@@ -89,6 +90,10 @@ link::Bytes HeartbeatSettingPayload(int seconds);
 // The interval a heartbeat setting payload sets (its three digits before
 // the final ';'); nothing when it has not that form.
 std::optional<uint8_t> HeartbeatOfSettingPayload(link::ByteView payload);
+
+// The sizes of the pieces a transfer of `total` bytes goes out in: pieces
+// of `packetSize` (at least 1), the last one the remainder.
+std::vector<size_t> PieceSizes(size_t total, size_t packetSize);
 
 // The acknowledgement of a heartbeat, to `serialNumber`.
 link::Bytes HeartbeatAcknowledgement(link::ByteView serialNumber);

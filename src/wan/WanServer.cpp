@@ -706,7 +706,7 @@ public:
         Send(
             job->connection, std::move(start).value(),
             [this, job](bool) {
-                if (!job->finished) {
+                if (!job->finished && job->phase == Job::Phase::Sending) {
                     job->phase = Job::Phase::AwaitStart;
                     ArmJobTimer(job, settings.timings.start);
                 }
@@ -717,7 +717,7 @@ public:
 
     void OnCommandWritten(const std::shared_ptr<Job>& job)
     {
-        if (job->finished) {
+        if (job->finished || job->phase != Job::Phase::Sending) {
             return;
         }
         if (ProcedureOf(job->type) == JobProcedure::SendOnly) {
@@ -728,24 +728,31 @@ public:
         ArmJobTimer(job, settings.timings.confirm);
     }
 
-    void OnJobReply(const std::shared_ptr<Job>& job, const Bytes& payload)
+    // A reply may be read before the completion of the write it answers
+    // was handled: a reply while sending counts as the answer to what was
+    // sent.
+    void OnJobReply(std::shared_ptr<Job> job, const Bytes& payload)
     {
         const bool confirmed = payload.size() == 1;
+        const JobProcedure procedure = ProcedureOf(job->type);
         switch (job->phase) {
+        case Job::Phase::Sending:
+            if (procedure == JobProcedure::SendOnly) {
+                break; // nothing awaited
+            }
+            [[fallthrough]];
         case Job::Phase::AwaitConfirm:
+        case Job::Phase::AwaitStart:
+            if (procedure == JobProcedure::BulkTransfer && confirmed) {
+                SendPieces(job);
+            } else {
+                FinishJob(job, confirmed);
+            }
+            break;
+        case Job::Phase::Pieces:
         case Job::Phase::AwaitDone:
             FinishJob(job, confirmed);
             break;
-        case Job::Phase::AwaitStart:
-            if (confirmed) {
-                SendPieces(job);
-            } else {
-                FinishJob(job, false);
-            }
-            break;
-        case Job::Phase::Sending:
-        case Job::Phase::Pieces:
-            break; // not waiting for the controller
         }
     }
 
@@ -754,12 +761,15 @@ public:
     void SendPieces(const std::shared_ptr<Job>& job)
     {
         job->phase = Job::Phase::Pieces;
-        const size_t size = static_cast<size_t>(std::max(1, settings.packetSize));
         const ByteView envelope(job->envelope);
-        job->piecesLeft = (envelope.size() + size - 1) / size;
+        const std::vector<size_t> sizes
+            = PieceSizes(envelope.size(), static_cast<size_t>(std::max(1, settings.packetSize)));
+        job->piecesLeft = sizes.size();
         ArmJobTimer(job, settings.timings.pieceWritable);
-        for (size_t at = 0; at < envelope.size(); at += size) {
-            const ByteView piece = envelope.subspan(at, std::min(size, envelope.size() - at));
+        size_t at = 0;
+        for (const size_t size : sizes) {
+            const ByteView piece = envelope.subspan(at, size);
+            at += size;
             Send(
                 job->connection, Bytes(piece.begin(), piece.end()),
                 [this, job](bool) {
@@ -788,7 +798,7 @@ public:
         });
     }
 
-    void FinishJob(const std::shared_ptr<Job>& job, bool success)
+    void FinishJob(std::shared_ptr<Job> job, bool success)
     {
         if (job->finished) {
             return;
