@@ -174,7 +174,8 @@ std::vector<WindowWalk> BuildWalks()
               Join({ T("NetworkSendingWindow"), P("System", 1), P("Commands", 6), P("Management", 3) },
                   Texts({ "Sending", "ToSend", "SentSuccessfully", "SendFailed", "TimingSuccessfully",
                       "BrightnessAdjustmentSuccessfully", "TurnOnSuccessfully", "TurnOffSuccessfully",
-                      "SetupHaveBeenSaved", "SetFrequencySuccessfully" }))),
+                      "SetupHaveBeenSaved", "SetFrequencySuccessfully", "HeartbeatSetSuccessfully",
+                      "HeartbeatSetFailed", "UpgradeSuccessfully" }))),
             Section("GPRSDlg",
                 Texts(
                     { "Online", "Offline", "DeviceQuantity", "SelectAll", "Refresh", "Send", "Exit" })) } });
@@ -429,6 +430,7 @@ const QStringList& PromptKeys()
         QStringLiteral("TheDataIsTooLargeForOneTransfer"),
         QStringLiteral("TheDataWasNotSentWhole"),
         QStringLiteral("TheDefaultLanguageFileDoesNotExist"),
+        QStringLiteral("TheDeviceTableHasNoRowForTheController"),
         QStringLiteral("TheDiskHasNoSpaceLeft"),
         QStringLiteral("TheDiskIsFullTheFileIsNotWritten"),
         QStringLiteral("TheDiskQuotaIsExceeded"),
