@@ -604,6 +604,7 @@ const QStringList& CommandLineKeys()
         QStringLiteral("OptionCalibrate"),
         QStringLiteral("OptionControllerAddress"),
         QStringLiteral("OptionDevice"),
+        QStringLiteral("OptionDeviceTable"),
         QStringLiteral("OptionForce"),
         QStringLiteral("OptionFrequency"),
         QStringLiteral("OptionJson"),
@@ -645,6 +646,7 @@ const QStringList& CommandLineKeys()
         QStringLiteral("SummarySend"),
         QStringLiteral("SummaryTree"),
         QStringLiteral("SummaryUpgrade"),
+        QStringLiteral("SummaryWanDevices"),
         QStringLiteral("TooManyBrightnessEntries"),
         QStringLiteral("TooManySwitchPeriods"),
         QStringLiteral("UnknownCommand"),
@@ -657,6 +659,7 @@ const QStringList& CommandLineKeys()
         QStringLiteral("UsbDirMissing"),
         QStringLiteral("UsbDirNotAFolder"),
         QStringLiteral("UsbExportFailed"),
+        QStringLiteral("WanDeviceLine"),
         QStringLiteral("WroteSample"),
     };
     return keys;
