@@ -93,6 +93,7 @@ const TextList& OwnTexts()
             "screen's)" },
         { "OptionControllerAddress", "the controller's address (default 192.168.47.1:25622)" },
         { "OptionDevice", "the serial device, a path or COMn (default: the screen's COM port)" },
+        { "OptionDeviceTable", "the device table file (default: Network.sqlite in the data folder)" },
         { "OptionForce", "overwrite an existing file" },
         { "OptionFrequency", "USB disk: the scan dot frequency in MHz, 1 to 8 (default: the screen's)" },
         { "OptionJson", "print the result as JSON" },
@@ -139,6 +140,7 @@ const TextList& OwnTexts()
         { "SummarySend", "check, compile and send a screen to its controller" },
         { "SummaryTree", "print the screens, programs, areas and items of a project" },
         { "SummaryUpgrade", "send a firmware file to a controller over TCP" },
+        { "SummaryWanDevices", "list the controllers of the WAN device table" },
         { "TooManyBrightnessEntries", "brightness-timed takes one to four HH:MM=LEVEL entries, not %1" },
         { "TooManySwitchPeriods", "switch takes one or two HH:MM-HH:MM periods, not %1" },
         { "UnknownCommand", "unknown command '%1' (see --help)" },
@@ -155,6 +157,7 @@ const TextList& OwnTexts()
         { "UsbDirMissing", "--link usb needs --usb-dir DIR, the folder of the USB disk" },
         { "UsbDirNotAFolder", "--usb-dir %1: no such folder" },
         { "UsbExportFailed", "writing to the USB disk failed" },
+        { "WanDeviceLine", "%1 \"%2\" screen \"%3\", %4, heartbeat %5 s" },
         { "WroteSample", "wrote \"%1\" to %2, media in %3" },
     };
     return texts;

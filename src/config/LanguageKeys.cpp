@@ -174,7 +174,8 @@ std::vector<WindowWalk> BuildWalks()
               Join({ T("NetworkSendingWindow"), P("System", 1), P("Commands", 6), P("Management", 3) },
                   Texts({ "Sending", "ToSend", "SentSuccessfully", "SendFailed", "TimingSuccessfully",
                       "BrightnessAdjustmentSuccessfully", "TurnOnSuccessfully", "TurnOffSuccessfully",
-                      "SetupHaveBeenSaved", "SetFrequencySuccessfully" }))),
+                      "SetupHaveBeenSaved", "SetFrequencySuccessfully", "HeartbeatSetSuccessfully",
+                      "HeartbeatSetFailed", "UpgradeSuccessfully" }))),
             Section("GPRSDlg",
                 Texts(
                     { "Online", "Offline", "DeviceQuantity", "SelectAll", "Refresh", "Send", "Exit" })) } });
@@ -364,6 +365,7 @@ const QStringList& PromptKeys()
         QStringLiteral("IsSaveProject"),
         QStringLiteral("ListeningError"),
         QStringLiteral("LoginFailed"),
+        QStringLiteral("NoScreenIsNamed"),
         QStringLiteral("NotAllowedToSendEmptyAreaThereMustBeInfoInTheArea"),
         QStringLiteral("NotAllowedToSendEmptyProgramThereMustBeAreaInTheProgram"),
         QStringLiteral("NotFound"),
@@ -429,6 +431,7 @@ const QStringList& PromptKeys()
         QStringLiteral("TheDataIsTooLargeForOneTransfer"),
         QStringLiteral("TheDataWasNotSentWhole"),
         QStringLiteral("TheDefaultLanguageFileDoesNotExist"),
+        QStringLiteral("TheDeviceTableHasNoRowForTheController"),
         QStringLiteral("TheDiskHasNoSpaceLeft"),
         QStringLiteral("TheDiskIsFullTheFileIsNotWritten"),
         QStringLiteral("TheDiskQuotaIsExceeded"),
@@ -465,6 +468,7 @@ const QStringList& PromptKeys()
         QStringLiteral("TheQuantityOfProgramsCanNotExceed255"),
         QStringLiteral("TheScanModeHasNoScanTableTheModuleWiringIsNotSent"),
         QStringLiteral("TheScanModeIsNotSupportedByTheControllerCard"),
+        QStringLiteral("TheScreenCannotBeSentAsItIs"),
         QStringLiteral("TheScreenDataFileIsTooLarge"),
         QStringLiteral("TheScreenDataFileIsTooShort"),
         QStringLiteral("TheScreenDataFilePointsOutsideItself"),
@@ -600,6 +604,7 @@ const QStringList& CommandLineKeys()
         QStringLiteral("OptionCalibrate"),
         QStringLiteral("OptionControllerAddress"),
         QStringLiteral("OptionDevice"),
+        QStringLiteral("OptionDeviceTable"),
         QStringLiteral("OptionForce"),
         QStringLiteral("OptionFrequency"),
         QStringLiteral("OptionJson"),
@@ -641,6 +646,7 @@ const QStringList& CommandLineKeys()
         QStringLiteral("SummarySend"),
         QStringLiteral("SummaryTree"),
         QStringLiteral("SummaryUpgrade"),
+        QStringLiteral("SummaryWanDevices"),
         QStringLiteral("TooManyBrightnessEntries"),
         QStringLiteral("TooManySwitchPeriods"),
         QStringLiteral("UnknownCommand"),
@@ -653,6 +659,7 @@ const QStringList& CommandLineKeys()
         QStringLiteral("UsbDirMissing"),
         QStringLiteral("UsbDirNotAFolder"),
         QStringLiteral("UsbExportFailed"),
+        QStringLiteral("WanDeviceLine"),
         QStringLiteral("WroteSample"),
     };
     return keys;
