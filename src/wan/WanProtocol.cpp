@@ -109,6 +109,19 @@ std::optional<WanJobType> JobTypeOf(uint16_t value)
     return std::nullopt;
 }
 
+bool AnswersJob(uint8_t replyCommand, uint8_t awaitedCommand)
+{
+    if (replyCommand == awaitedCommand) {
+        return true;
+    }
+    for (uint16_t type : { 0x0110, 0x0722, 0x8282, 0x8383 }) {
+        if (replyCommand == static_cast<uint8_t>(type & 0xFF)) {
+            return false;
+        }
+    }
+    return replyCommand != kFirmwareStartCommand && replyCommand != kDataStartCommand;
+}
+
 link::Bytes TransferStartPayload(WanJobType type)
 {
     if (type == WanJobType::Firmware) {

@@ -80,6 +80,13 @@ SendStatus SuccessStatusOf(WanJobType type);
 // Whether a job is known by this type value.
 std::optional<WanJobType> JobTypeOf(uint16_t value);
 
+// Whether a reply with envelope value `replyCommand` can answer an envelope
+// the server sent with value `awaitedCommand`. Controllers answer with a
+// one-byte payload; one that names another value the server sends (the late
+// answer to an earlier job, say) is not this job's answer. Any other value
+// is taken.
+bool AnswersJob(uint8_t replyCommand, uint8_t awaitedCommand);
+
 // The start envelope payload of a bulk transfer: 00 for firmware, the plain
 // data-transfer start header for screen data.
 link::Bytes TransferStartPayload(WanJobType type);

@@ -175,8 +175,6 @@ public:
         loop.io.restart();
         acceptor.emplace(loop.io);
         asio::error_code ec;
-        const auto address = asio::ip::make_address(settings.host, ec);
-        const tcp::endpoint endpoint(ec ? asio::ip::address_v4::any() : address, settings.port);
         const auto fail = [&](const char* key) {
             acceptor->close(ec);
             acceptor.reset();
@@ -185,6 +183,13 @@ public:
             }
             return false;
         };
+        // An address that is not one cannot be bound; it never widens to
+        // every address.
+        const auto address = asio::ip::make_address(settings.host, ec);
+        if (ec) {
+            return fail("FailedToBlind");
+        }
+        const tcp::endpoint endpoint(address, settings.port);
         acceptor->open(endpoint.protocol(), ec);
         if (ec) {
             return fail("FailedToCreateListeningSocket");
@@ -477,7 +482,7 @@ public:
         case Inbound::Kind::Reply:
             if (const auto& device = connection->device;
                 device && device->job && device->job->connection == connection) {
-                OnJobReply(device->job, inbound.payload);
+                OnJobReply(device->job, inbound.command, inbound.payload);
             }
             break;
         case Inbound::Kind::Ignored:
@@ -731,10 +736,16 @@ public:
     // A reply may be read before the completion of the write it answers
     // was handled: a reply while sending counts as the answer to what was
     // sent.
-    void OnJobReply(std::shared_ptr<Job> job, const Bytes& payload)
+    void OnJobReply(std::shared_ptr<Job> job, uint8_t command, const Bytes& payload)
     {
-        const bool confirmed = payload.size() == 1;
         const JobProcedure procedure = ProcedureOf(job->type);
+        const bool awaitsStart = procedure == JobProcedure::BulkTransfer
+            && (job->phase == Job::Phase::Sending || job->phase == Job::Phase::AwaitStart);
+        const auto ownValue = static_cast<uint8_t>(static_cast<uint16_t>(job->type) & 0xFF);
+        if (!AnswersJob(command, awaitsStart ? TransferStartCommand(job->type) : ownValue)) {
+            return;
+        }
+        const bool confirmed = payload.size() == 1;
         switch (job->phase) {
         case Job::Phase::Sending:
             if (procedure == JobProcedure::SendOnly) {

@@ -104,6 +104,31 @@ TEST(WanJobs, ProceduresAndStatusesOfEveryType)
     EXPECT_EQ(TransferStartPayload(WanJobType::Firmware), Bytes { 0x00 });
 }
 
+TEST(WanJobs, ALateAnswerToAnotherEnvelopeIsNotTheJobsAnswer)
+{
+    struct Case {
+        uint8_t reply;
+        uint8_t awaited;
+        bool answers;
+    };
+    const Case cases[] = {
+        { 0x27, 0x27, true }, // the start of a screen data transfer
+        { 0x83, 0x83, true }, // its data
+        { 0x10, 0x10, true }, // a command
+        { 0x00, 0x27, true }, // a value the server never sends
+        { 0x55, 0x83, true },
+        { 0x10, 0x27, false }, // the clock calibration's late answer
+        { 0x27, 0x83, false }, // the start's answer, twice
+        { 0x22, 0x10, false },
+        { 0x83, 0x82, false },
+        { 0x26, 0x10, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.reply) << " for " << int(c.awaited));
+        EXPECT_EQ(AnswersJob(c.reply, c.awaited), c.answers);
+    }
+}
+
 TEST(WanJobs, HeartbeatSettingTextAndItsInterval)
 {
     const Bytes payload = HeartbeatSettingPayload(7);

@@ -517,16 +517,25 @@ TEST_F(WanServerTest, StopCancelsRunningJobsAndLeavesTheirStatusInTheTable)
     EXPECT_EQ(store.Row(sn)->sendStatus, SendStatus::SendFailed);
 }
 
-TEST_F(WanServerTest, PortInUseFailsToStartWithTheBindMessage)
+TEST_F(WanServerTest, AddressThatCannotBeBoundFailsToStartWithTheBindMessage)
 {
     asio::io_context io;
     asio::ip::tcp::acceptor taken(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
-    settings.port = taken.local_endpoint().port();
-    WanServer busy(settings, &store);
-    Message failure;
-    EXPECT_FALSE(busy.Start(&failure));
-    EXPECT_EQ(failure.key, QStringLiteral("FailedToBlind"));
-    EXPECT_FALSE(busy.IsListening());
+    struct Case {
+        std::string host;
+        uint16_t port;
+    };
+    for (const Case& c :
+        { Case { "127.0.0.1", taken.local_endpoint().port() }, Case { "not-an-address", 0 } }) {
+        SCOPED_TRACE(c.host);
+        settings.host = c.host;
+        settings.port = c.port;
+        WanServer busy(settings, &store);
+        Message failure;
+        EXPECT_FALSE(busy.Start(&failure));
+        EXPECT_EQ(failure.key, QStringLiteral("FailedToBlind"));
+        EXPECT_FALSE(busy.IsListening());
+    }
 }
 
 } // namespace
