@@ -312,10 +312,12 @@ public:
             for (size_t k = 0; k < n; ++k) {
                 const auto due
                     = start + round * interval + std::chrono::duration_cast<Clock::duration>(spacing * k);
+                // Waits (rounded up to whole milliseconds, never spinning)
+                // while handling acknowledgements; heartbeats that fell due
+                // meanwhile go out together.
                 while (Clock::now() < due) {
-                    const auto left
-                        = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now());
-                    Poll(int(std::clamp<long long>(left.count(), 0, 5)));
+                    const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
+                    Poll(int(std::clamp<long long>(left.count(), 1, 5)));
                 }
                 Controller& c = controllers_[k];
                 if (!c.registered || c.lost || c.awaitingAck) {
