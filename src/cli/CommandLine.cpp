@@ -10,6 +10,7 @@
 #include "cli/TreeCommand.h"
 #include "cli/UpgradeCommand.h"
 #include "cli/WanDevicesCommand.h"
+#include "cli/WanServerCommand.h"
 #include "compiler/SystemSetup.h"
 #include "model/AppPaths.h"
 #include "model/ItemFactory.h"
@@ -117,6 +118,7 @@ std::vector<std::unique_ptr<Command>> AllCommands()
     commands.push_back(std::make_unique<DeviceCommandCommand>());
     commands.push_back(std::make_unique<UpgradeCommand>());
     commands.push_back(std::make_unique<HistoryCommand>());
+    commands.push_back(std::make_unique<WanServerCommand>());
     commands.push_back(std::make_unique<WanDevicesCommand>());
     return commands;
 }
