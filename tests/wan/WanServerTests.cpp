@@ -1,4 +1,5 @@
 #include "peers/WanControllerSimulator.h"
+#include "wan/DeviceTable.h"
 #include "wan/WanServer.h"
 
 #include <QDirIterator>
@@ -111,7 +112,7 @@ protected:
 
     void StartServer()
     {
-        server = std::make_unique<WanServer>(settings, &store, [this] { return now.load(); });
+        server = std::make_unique<WanServer>(settings, table, [this] { return now.load(); });
         server->AddListener([this](const WanEvent& event) {
             std::lock_guard lock(eventsLock);
             events.push_back(event);
@@ -193,6 +194,7 @@ protected:
     QTemporaryDir home;
     WanServerSettings settings;
     MemoryStore store;
+    DeviceStore* table = &store;
     std::atomic<int64_t> now { kSundayNoon };
     std::unique_ptr<WanServer> server;
     std::mutex eventsLock;
@@ -445,10 +447,16 @@ INSTANTIATE_TEST_SUITE_P(Table, WanJobTest,
             SendStatus::SendFailed }),
     [](const testing::TestParamInfo<JobCase>& info) { return info.param.name; });
 
-TEST_F(WanServerTest, UnsafeSerialNumbersStayInsideTheQueueFolder)
+TEST_F(WanServerTest, UnsafeSerialNumbersStayInsideTheQueueFolderAndTheTable)
 {
+    QTemporaryDir tableDir;
+    Message failure;
+    const auto sqlite = DeviceTable::Open(tableDir.filePath(QStringLiteral("Network.sqlite")), &failure);
+    ASSERT_TRUE(sqlite) << failure.key.toStdString();
+    table = sqlite.get();
     StartServer();
-    for (const char* text : { "../x", "x'--", "/etc/passwd", ".." }) {
+    const std::vector<const char*> unsafe { "../x", "x'--", "/etc/passwd", ".." };
+    for (const char* text : unsafe) {
         SCOPED_TRACE(text);
         const Bytes sn = SerialOf(text);
         const Bytes data = ScreenData(static_cast<uint8_t>(text[0]));
@@ -459,16 +467,24 @@ TEST_F(WanServerTest, UnsafeSerialNumbersStayInsideTheQueueFolder)
         ASSERT_TRUE(WaitForStatus(sn, SendStatus::SentSuccessfully));
         ASSERT_EQ(sim->Transfers().size(), 1u);
         EXPECT_EQ(sim->Transfers()[0], data);
-        EXPECT_EQ(store.Row(sn)->name, QString::fromLatin1(text));
+    }
+    server->Stop();
+    std::vector<DeviceRow> rows;
+    ASSERT_TRUE(sqlite->LoadAll(&rows, &failure));
+    ASSERT_EQ(rows.size(), unsafe.size());
+    for (const DeviceRow& row : rows) {
+        EXPECT_EQ(row.name,
+            QString::fromLatin1(reinterpret_cast<const char*>(row.sn.data()), qsizetype(row.sn.size())));
+        EXPECT_EQ(row.sendStatus, SendStatus::SentSuccessfully);
     }
     QDirIterator files(home.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    int count = 0;
+    size_t count = 0;
     while (files.hasNext() && count < 100) {
         const QString path = files.next();
         ++count;
         EXPECT_TRUE(path.startsWith(settings.queueFolder + u'/')) << path.toStdString();
     }
-    EXPECT_EQ(count, 4);
+    EXPECT_EQ(count, unsafe.size());
 }
 
 TEST_F(WanServerTest, RefusedTableWriteLeavesTheRecordAsItWas)
