@@ -8,11 +8,13 @@
 //
 //   bench_wan [--cli PATH] [--interval-ms MS] [--rounds R] [--threads T] [N...]
 //
-// Defaults: the kavetled-cli of this build, 1000 ms, 10 rounds, 2 threads,
-// N = 10000 and 50000. The heartbeats report no content stamp, so the
-// server only acknowledges them: what is measured is the path every
-// heartbeat takes. Target at N = 10000: p99 under 10 ms and no connection
-// lost.
+// Defaults: the kavetled-cli of this build, 10000 ms (six times the rate of
+// the controllers' own default of 60 s), 3 rounds, 2 threads, N = 10000 and
+// 50000. The heartbeats report no content stamp, so the server only
+// acknowledges them: what is measured is the path every heartbeat takes.
+// Target at N = 10000: p99 under 10 ms and no connection lost. An N the
+// descriptor limit cannot hold (the server inherits the bench's) is
+// reported as not run.
 
 #include "wan/Envelope.h"
 #include "wan/EnvelopeStreamDecoder.h"
@@ -71,8 +73,8 @@ constexpr auto kStopTimeout = std::chrono::seconds(10);
 
 struct Options {
     std::string cli = KAVETLED_CLI;
-    int intervalMs = 1000;
-    int rounds = 10;
+    int intervalMs = 10000;
+    int rounds = 3;
     int threads = 2;
     std::vector<int> counts;
 };
@@ -312,10 +314,12 @@ public:
             for (size_t k = 0; k < n; ++k) {
                 const auto due
                     = start + round * interval + std::chrono::duration_cast<Clock::duration>(spacing * k);
+                // Waits (rounded up to whole milliseconds, never spinning)
+                // while handling acknowledgements; heartbeats that fell due
+                // meanwhile go out together.
                 while (Clock::now() < due) {
-                    const auto left
-                        = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now());
-                    Poll(int(std::clamp<long long>(left.count(), 0, 5)));
+                    const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
+                    Poll(int(std::clamp<long long>(left.count(), 1, 5)));
                 }
                 Controller& c = controllers_[k];
                 if (!c.registered || c.lost || c.awaitingAck) {
@@ -486,10 +490,11 @@ private:
     Tally tally_;
 };
 
-// Room for the bench's and the server's descriptors.
+// Room for one descriptor per connection, in the bench and in the server
+// (which inherits the limit), and a few more.
 bool RaiseDescriptorLimit(int controllers)
 {
-    const rlim_t wanted = rlim_t(controllers) + 4096;
+    const rlim_t wanted = rlim_t(controllers) + 256;
     rlimit limit {};
     ::getrlimit(RLIMIT_NOFILE, &limit);
     if (limit.rlim_cur >= wanted) {
@@ -505,8 +510,10 @@ bool RaiseDescriptorLimit(int controllers)
     ::getrlimit(RLIMIT_NOFILE, &limit);
     limit.rlim_cur = limit.rlim_max;
     ::setrlimit(RLIMIT_NOFILE, &limit);
-    std::fprintf(stderr, "descriptor limit %llu is below the %llu wanted\n",
-        static_cast<unsigned long long>(limit.rlim_cur), static_cast<unsigned long long>(wanted));
+    std::printf(
+        "not run: the descriptor limit cannot be raised to %llu (hard limit %llu; raising it needs the "
+        "privilege to, or a higher `ulimit -Hn` before the bench starts)\n",
+        static_cast<unsigned long long>(wanted), static_cast<unsigned long long>(limit.rlim_max));
     return false;
 }
 

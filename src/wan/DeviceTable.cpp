@@ -205,29 +205,31 @@ bool DeviceTable::LoadAll(std::vector<DeviceRow>* rows, Message* failure)
     return true;
 }
 
-bool DeviceTable::InsertIfAbsent(const DeviceRow& row, Message* failure)
+bool DeviceTable::Write(const char* sql, const std::function<bool(sqlite3_stmt*)>& bind, Message* failure)
 {
     if (!writable_) {
         return Fail(failure, MessageOf(kavet::keys::kCannotWriteFile, { path_ }, SystemReason(EACCES)));
     }
     QString reason;
-    const SqliteStatement insert = delivery::PrepareSqlite(db_, kInsertIfAbsent, &reason);
-    const QString name = row.name.isEmpty() ? SerialNumberText(row.sn) : row.name;
-    if (!insert || !BindRow(insert.get(), row, name) || sqlite3_step(insert.get()) != SQLITE_DONE) {
+    const SqliteStatement statement = delivery::PrepareSqlite(db_, sql, &reason);
+    if (!statement || !bind(statement.get()) || sqlite3_step(statement.get()) != SQLITE_DONE) {
         return Fail(failure, WriteFailure());
     }
     return true;
 }
 
+bool DeviceTable::InsertIfAbsent(const DeviceRow& row, Message* failure)
+{
+    const QString name = row.name.isEmpty() ? SerialNumberText(row.sn) : row.name;
+    return Write(
+        kInsertIfAbsent, [&](sqlite3_stmt* s) { return BindRow(s, row, name); }, failure);
+}
+
 bool DeviceTable::Update(const DeviceRow& row, Message* failure)
 {
-    if (!writable_) {
-        return Fail(failure, MessageOf(kavet::keys::kCannotWriteFile, { path_ }, SystemReason(EACCES)));
-    }
-    QString reason;
-    const SqliteStatement update = delivery::PrepareSqlite(db_, kUpdate, &reason);
-    if (!update || !BindRow(update.get(), row, row.name) || sqlite3_step(update.get()) != SQLITE_DONE) {
-        return Fail(failure, WriteFailure());
+    if (!Write(
+            kUpdate, [&](sqlite3_stmt* s) { return BindRow(s, row, row.name); }, failure)) {
+        return false;
     }
     if (sqlite3_changes(db_) == 0) {
         return Fail(failure, MessageOf(keys::kNotInDeviceTable, { SerialNumberText(row.sn) }));
@@ -237,15 +239,8 @@ bool DeviceTable::Update(const DeviceRow& row, Message* failure)
 
 bool DeviceTable::Remove(const link::Bytes& sn, Message* failure)
 {
-    if (!writable_) {
-        return Fail(failure, MessageOf(kavet::keys::kCannotWriteFile, { path_ }, SystemReason(EACCES)));
-    }
-    QString reason;
-    const SqliteStatement remove = delivery::PrepareSqlite(db_, kDelete, &reason);
-    if (!remove || !BindSn(remove.get(), sn) || sqlite3_step(remove.get()) != SQLITE_DONE) {
-        return Fail(failure, WriteFailure());
-    }
-    return true;
+    return Write(
+        kDelete, [&](sqlite3_stmt* s) { return BindSn(s, sn); }, failure);
 }
 
 } // namespace kavet::wan

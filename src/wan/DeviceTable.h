@@ -3,9 +3,11 @@
 #include "wan/DeviceStore.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace kavet {
 class AppPaths;
@@ -51,6 +53,8 @@ public:
 
 private:
     DeviceTable(QString path, sqlite3* db, bool writable, int version);
+    // Runs one writing statement after `bind` has set its parameters.
+    bool Write(const char* sql, const std::function<bool(sqlite3_stmt*)>& bind, Message* failure);
     Message ReadFailure() const;
     Message WriteFailure() const;
 

@@ -7,25 +7,11 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sstream>
 
-using kavet::cli::RunCommandLine;
 using namespace kavet::clitest;
 using namespace kavet::wan;
 
 namespace {
-
-struct Result {
-    int code;
-    std::string out, err;
-};
-
-Result Cli(const QStringList& args)
-{
-    std::ostringstream out, err;
-    const int code = RunCommandLine(args, out, err);
-    return { code, out.str(), err.str() };
-}
 
 class WanDevicesCommandTest : public testing::Test {
 protected:
@@ -55,7 +41,7 @@ protected:
 TEST_F(WanDevicesCommandTest, ListsRowsInTheConfiguredLanguage)
 {
     MakeTable(2057);
-    Result r = Cli({ "--home", home_.path(), "wan-devices" });
+    Result r = RunCli({ "--home", home_.path(), "wan-devices" });
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out,
         "G-1 \"Gate\" screen \"Screen1\", Sent, heartbeat 60 s\n"
@@ -65,7 +51,7 @@ TEST_F(WanDevicesCommandTest, ListsRowsInTheConfiguredLanguage)
     QByteArray ini = ReadAll(home_.filePath("LedConfig.ini"));
     ini.replace("LCID=2057", "LCID=2052");
     WriteAll(home_.filePath("LedConfig.ini"), ini);
-    r = Cli({ "--home", home_.path(), "wan-devices", "--db", db_ });
+    r = RunCli({ "--home", home_.path(), "wan-devices", "--db", db_ });
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(Contains(r.out, "G-1 “Gate” 屏幕“Screen1”，发送成功，心跳 60 秒\n")) << r.out;
     EXPECT_TRUE(Contains(r.out, "设置心跳成功")) << r.out;
@@ -74,7 +60,7 @@ TEST_F(WanDevicesCommandTest, ListsRowsInTheConfiguredLanguage)
 TEST_F(WanDevicesCommandTest, JsonCarriesCodesAndEnglishNames)
 {
     MakeTable(2052);
-    const Result r = Cli({ "--home", home_.path(), "wan-devices", "--json" });
+    const Result r = RunCli({ "--home", home_.path(), "wan-devices", "--json" });
     ASSERT_EQ(r.code, 0) << r.err;
     const QJsonArray rows = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).array();
     ASSERT_EQ(rows.size(), 2) << r.out;
@@ -91,11 +77,11 @@ TEST_F(WanDevicesCommandTest, JsonCarriesCodesAndEnglishNames)
 TEST_F(WanDevicesCommandTest, MissingTableIsReportedAndNotCreated)
 {
     MakeHome(home_.path(), 2057);
-    Result r = Cli({ "--home", home_.path(), "wan-devices" });
+    Result r = RunCli({ "--home", home_.path(), "wan-devices" });
     EXPECT_NE(r.code, 0);
     EXPECT_TRUE(Contains(r.err, db_)) << r.err;
     EXPECT_FALSE(QFileInfo::exists(db_));
-    r = Cli({ "--home", home_.path(), "wan-devices", "--db" });
+    r = RunCli({ "--home", home_.path(), "wan-devices", "--db" });
     EXPECT_NE(r.code, 0);
     EXPECT_TRUE(Contains(r.err, "wan-devices [--db FILE] [--json]")) << r.err;
 }
