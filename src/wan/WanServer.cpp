@@ -22,6 +22,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 
 namespace kavet::wan {
 
@@ -130,6 +131,9 @@ public:
         uint8_t resends = 0;
         std::shared_ptr<Job> job;
         bool fileBusy = false; // its queued file is being read or written
+        // The stamp of a heartbeat that came while a command ran; decided on
+        // when the command ends.
+        std::optional<std::string> pendingStamp;
     };
 
     struct Job {
@@ -539,8 +543,18 @@ public:
         device->lastHeard = clock();
         Send(connection, HeartbeatAcknowledgement(device->row.sn));
         if (device->job || device->fileBusy) {
-            return; // the running job decides what the controller holds
+            // A transfer decides what the controller holds; after a command
+            // (the registration's clock calibration) the heartbeat counts.
+            if (device->job && ProcedureOf(device->job->type) != JobProcedure::BulkTransfer) {
+                device->pendingStamp = stamp;
+            }
+            return;
         }
+        DecideOnHeartbeatOf(device, stamp);
+    }
+
+    void DecideOnHeartbeatOf(const std::shared_ptr<Device>& device, const std::string& stamp)
+    {
         const HeartbeatAction action
             = DecideOnHeartbeat(device->row.sendStatus, stamp, device->stamp, device->resends);
         if (action == HeartbeatAction::Nothing) {
@@ -837,6 +851,15 @@ public:
         }
         // Break the cycle device -> job -> device.
         job->device.reset();
+        std::optional<std::string> pending = std::exchange(device->pendingStamp, std::nullopt);
+        if (pending && !bulk && running) {
+            const uint64_t current = session;
+            asio::post(loop.io, [this, device, current, stamp = std::move(*pending)] {
+                if (current == session && running && device->online && !device->job && !device->fileBusy) {
+                    DecideOnHeartbeatOf(device, stamp);
+                }
+            });
+        }
     }
 
     void ArmDetection()

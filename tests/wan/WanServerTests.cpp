@@ -359,6 +359,23 @@ TEST_F(WanServerTest, QueuedScreenReachesTheControllerOnItsFirstHeartbeatAndIsNo
     EXPECT_EQ(again->CountOf(0x27), 0u);
 }
 
+TEST_F(WanServerTest, HeartbeatDuringTheRegistrationsClockCalibrationStillSendsTheQueuedScreen)
+{
+    StartServer();
+    const Bytes sn = SerialOf("SN7");
+    const Bytes data = ScreenData(9);
+    ASSERT_TRUE(server->QueueOrStart(sn, QStringLiteral("Screen 1"), data));
+    auto sim = Controller({ .serialNumber = sn });
+    // One write: the heartbeat is read while the calibration is being sent.
+    Bytes both = sim->RegistrationEnvelope();
+    const Bytes beat = sim->HeartbeatEnvelope();
+    both.insert(both.end(), beat.begin(), beat.end());
+    sim->Write(both);
+    ASSERT_TRUE(WaitForStatus(sn, SendStatus::SentSuccessfully));
+    ASSERT_EQ(sim->Transfers().size(), 1u);
+    EXPECT_EQ(sim->Transfers()[0], data);
+}
+
 TEST_F(WanServerTest, ControllerWithOtherDataIsSentItThreeTimesThenLeftAlone)
 {
     StartServer();
