@@ -9,10 +9,6 @@
 
 namespace kavet::cli {
 
-namespace {
-
-// The compilation time fixed by SOURCE_DATE_EPOCH (whole seconds since
-// 1970, UTC); nothing when unset; false in `valid` when it is no number.
 std::optional<QDateTime> FixedCompilationTime(bool& valid)
 {
     valid = true;
@@ -29,8 +25,6 @@ std::optional<QDateTime> FixedCompilationTime(bool& valid)
     }
     return QDateTime::fromSecsSinceEpoch(seconds);
 }
-
-} // namespace
 
 std::optional<int> LoadScreen(CliSession& session, const QString& project, const QString& screenName,
     CliContext& context, NodeId& screen)

@@ -81,7 +81,7 @@ std::vector<WindowWalk> BuildWalks()
     // Main menu: popups at positions 0 to 7 with their item counts.
     walks.push_back({ "MainMenu",
         { Section("Menu",
-            { P("File", 5), P("Edit", 11), P("Setting", 3), P("Communication", 7), P("View", 2),
+            { P("File", 5), P("Edit", 13), P("Setting", 3), P("Communication", 7), P("View", 2),
                 P("Language", 8), P("ChangeSkin", 6), P("Help", 2) }) } });
     walks.push_back({ "ToolBar",
         { Section("ToolBar",
@@ -148,7 +148,9 @@ std::vector<WindowWalk> BuildWalks()
                          "OEPolarity", "Standalone", "WAN", "DeviceConfiguration", "ServerConfiguration",
                          "ScreenNums", "ScreenPoints", "ScreenWidth", "ScreenHeight", "AvailableDevice",
                          "SaveSettings", "Exit" }),
-                    { L("ControllerScannings", kScanModeNames), T("Self-adaption") }))) } });
+                    Join({ L("ControllerScannings", kScanModeNames), T("Self-adaption") },
+                        Texts({ "PositivePolarity", "NegativePolarity", "ActiveLow", "ActiveHigh",
+                            "ColorMode", "ModuleSize", "CustomModuleSize" }))))) } });
     walks.push_back({ "CustomWHDlg",
         { Section("CustomWHDlg", Texts({ "PerWidth", "PerHeight", "OK", "CANCEL", "TIP" })) } });
     walks.push_back({ "USBSetDlg",
@@ -156,7 +158,9 @@ std::vector<WindowWalk> BuildWalks()
             Texts({ "Settings", "TimingSettings", "SwitchSettings", "SetTiming", "CancelTiming", "TurnOn",
                 "TurnOff", "BrightnessAdjustment", "ManualBrighter", "SelectBrightness", "TimingBrighter",
                 "CancelTimingBrighter", "AddBrightness", "Time", "Brightness", "AddItem", "DeleteItem",
-                "ScanningFrequency", "Frequency", "Save", "Cancel" })) } });
+                "ScanningFrequency", "Frequency", "Save", "Cancel", "OK", "SetClock", "FixedTime",
+                "AdjustTime", "Hours", "Minutes", "HeartbeatInterval", "Seconds", "HighestBrightness",
+                "LowestBrightness" })) } });
     walks.push_back({ "USBSelectDlg", { Section("USBSelectDlg", Texts({ "SelectUDisk" })) } });
     walks.push_back({ "SearchControllerDlg",
         { Section("SearchControllerDlg",
@@ -174,7 +178,8 @@ std::vector<WindowWalk> BuildWalks()
               Join({ T("NetworkSendingWindow"), P("System", 1), P("Commands", 6), P("Management", 3) },
                   Texts({ "Sending", "ToSend", "SentSuccessfully", "SendFailed", "TimingSuccessfully",
                       "BrightnessAdjustmentSuccessfully", "TurnOnSuccessfully", "TurnOffSuccessfully",
-                      "SetupHaveBeenSaved", "SetFrequencySuccessfully" }))),
+                      "SetupHaveBeenSaved", "SetFrequencySuccessfully", "HeartbeatSetSuccessfully",
+                      "HeartbeatSetFailed", "UpgradeSuccessfully" }))),
             Section("GPRSDlg",
                 Texts(
                     { "Online", "Offline", "DeviceQuantity", "SelectAll", "Refresh", "Send", "Exit" })) } });
@@ -199,7 +204,8 @@ std::vector<WindowWalk> BuildWalks()
               Texts({ "PasswordDialog", "PleaseEnterThePassword", "SecondaryPassword", "GPRSSetAdvPwd",
                   "InputBoxCap", "FindDevice", "OK", "Cancel" })),
             Section("WiFiDlg",
-                Texts({ "PleaseEnterTheNewPasswordOnlySupportsDigitalEnglishLength1To19",
+                Texts({ "ChangeName", "ChangePassword",
+                    "PleaseEnterTheNewPasswordOnlySupportsDigitalEnglishLength1To19",
                     "PleaseEnterTheNewNameOnlySupportsDigitalEnglishLength1To19" })) } });
     walks.push_back({ "WiFiDlg",
         { Section("WiFiDlg",
@@ -226,6 +232,8 @@ std::vector<KeyLookup> BuildLookups()
     for (int kind = kKindScreen; kind <= kLastItemKind; ++kind) {
         lookups.push_back({ { kMyTreeView }, KeySpec { TreeNameKey(kind) } });
     }
+    // The tree's pop-up menu.
+    lookups.push_back({ { kMyTreeView }, T("Rename") });
     lookups.push_back({ { kMyBottomView, QStringLiteral("CaptionDlg") }, T("DefaultDisplayText") });
     lookups.push_back({ { kStatusBar }, T("SentSuccessfully") });
     lookups.push_back({ { kStatusBar }, T("SendFailed") });
@@ -364,6 +372,7 @@ const QStringList& PromptKeys()
         QStringLiteral("IsSaveProject"),
         QStringLiteral("ListeningError"),
         QStringLiteral("LoginFailed"),
+        QStringLiteral("NoScreenIsNamed"),
         QStringLiteral("NotAllowedToSendEmptyAreaThereMustBeInfoInTheArea"),
         QStringLiteral("NotAllowedToSendEmptyProgramThereMustBeAreaInTheProgram"),
         QStringLiteral("NotFound"),
@@ -372,6 +381,7 @@ const QStringList& PromptKeys()
         QStringLiteral("OperatingSystemVersionIsTooLowToUseTheWiFi"),
         QStringLiteral("ParametersError"),
         QStringLiteral("PasswordErrorPleaseEnterPasswordAgain"),
+        QStringLiteral("PasswordNeedsALetterAndADigit"),
         QStringLiteral("PermissionError"),
         QStringLiteral("PleaseChooseTheNodeYouWantToAddAreaFirst"),
         QStringLiteral("pleaseEnterThePassword"),
@@ -451,6 +461,7 @@ const QStringList& PromptKeys()
         QStringLiteral("TheDataIsTooLargeForOneTransfer"),
         QStringLiteral("TheDataWasNotSentWhole"),
         QStringLiteral("TheDefaultLanguageFileDoesNotExist"),
+        QStringLiteral("TheDeviceTableHasNoRowForTheController"),
         QStringLiteral("TheDiskHasNoSpaceLeft"),
         QStringLiteral("TheDiskIsFullTheFileIsNotWritten"),
         QStringLiteral("TheDiskQuotaIsExceeded"),
@@ -489,6 +500,7 @@ const QStringList& PromptKeys()
         QStringLiteral("TheRichTextFileIsDamaged"),
         QStringLiteral("TheScanModeHasNoScanTableTheModuleWiringIsNotSent"),
         QStringLiteral("TheScanModeIsNotSupportedByTheControllerCard"),
+        QStringLiteral("TheScreenCannotBeSentAsItIs"),
         QStringLiteral("TheScreenDataFileIsTooLarge"),
         QStringLiteral("TheScreenDataFileIsTooShort"),
         QStringLiteral("TheScreenDataFilePointsOutsideItself"),
@@ -519,9 +531,12 @@ const QStringList& PromptKeys()
         QStringLiteral("TheXmlHasBytesThatAreNotItsEncoding"),
         QStringLiteral("TheXmlHasMoreThanOneRootElement"),
         QStringLiteral("TheXmlHasNoRootElement"),
+        QStringLiteral("ThisFunctionIsNotAvailableYet"),
         QStringLiteral("ThisOperationWillDeleteTheCurrentProgramWhetherToContinue"),
         QStringLiteral("TimeIntervalOver999"),
         QStringLiteral("TimingSuccessfully"),
+        QStringLiteral("TooManyConsecutiveCharactersInARow"),
+        QStringLiteral("TooManySameCharactersInARow"),
         QStringLiteral("TurnOffSuccessfully"),
         QStringLiteral("TurnOnSuccessfully"),
         QStringLiteral("WritingToTheControllerFailed"),
@@ -543,7 +558,9 @@ const QStringList& CommandLineKeys()
         QStringLiteral("BadDevice"),
         QStringLiteral("BadDotFrequency"),
         QStringLiteral("BadLinkName"),
+        QStringLiteral("BadListen"),
         QStringLiteral("BadLocalPort"),
+        QStringLiteral("BadQueueEntry"),
         QStringLiteral("BadSourceDateEpoch"),
         QStringLiteral("BadSwitchPeriod"),
         QStringLiteral("BadTarget"),
@@ -551,6 +568,7 @@ const QStringList& CommandLineKeys()
         QStringLiteral("BadTimeoutScale"),
         QStringLiteral("BorderNumber"),
         QStringLiteral("CannotBeSent"),
+        QStringLiteral("CannotQueue"),
         QStringLiteral("CannotRead"),
         QStringLiteral("CannotWrite"),
         QStringLiteral("CommandFailed"),
@@ -626,17 +644,22 @@ const QStringList& CommandLineKeys()
         QStringLiteral("OptionCalibrate"),
         QStringLiteral("OptionControllerAddress"),
         QStringLiteral("OptionDevice"),
+        QStringLiteral("OptionDeviceTable"),
         QStringLiteral("OptionForce"),
         QStringLiteral("OptionFrequency"),
         QStringLiteral("OptionJson"),
         QStringLiteral("OptionJsonArray"),
         QStringLiteral("OptionLink"),
+        QStringLiteral("OptionListen"),
         QStringLiteral("OptionLocalPort"),
+        QStringLiteral("OptionLog"),
         QStringLiteral("OptionNotForLink"),
         QStringLiteral("OptionOutputData"),
         QStringLiteral("OptionOutputProject"),
         QStringLiteral("OptionPassword"),
         QStringLiteral("OptionPrograms"),
+        QStringLiteral("OptionQueue"),
+        QStringLiteral("OptionQueueProject"),
         QStringLiteral("OptionReference"),
         QStringLiteral("OptionScreen"),
         QStringLiteral("OptionSwitch"),
@@ -651,6 +674,7 @@ const QStringList& CommandLineKeys()
         QStringLiteral("ProgramLine"),
         QStringLiteral("ProgramsRange"),
         QStringLiteral("Progress"),
+        QStringLiteral("QueueNeedsProject"),
         QStringLiteral("ReadBackInto"),
         QStringLiteral("SameFile"),
         QStringLiteral("SavedProject"),
@@ -667,6 +691,8 @@ const QStringList& CommandLineKeys()
         QStringLiteral("SummarySend"),
         QStringLiteral("SummaryTree"),
         QStringLiteral("SummaryUpgrade"),
+        QStringLiteral("SummaryWanDevices"),
+        QStringLiteral("SummaryWanServer"),
         QStringLiteral("TooManyBrightnessEntries"),
         QStringLiteral("TooManySwitchPeriods"),
         QStringLiteral("UnknownCommand"),
@@ -679,6 +705,7 @@ const QStringList& CommandLineKeys()
         QStringLiteral("UsbDirMissing"),
         QStringLiteral("UsbDirNotAFolder"),
         QStringLiteral("UsbExportFailed"),
+        QStringLiteral("WanDeviceLine"),
         QStringLiteral("WroteSample"),
     };
     return keys;

@@ -1,5 +1,6 @@
 #include "delivery/DeliveryLog.h"
 
+#include "delivery/SqliteFile.h"
 #include "model/AppPaths.h"
 
 #include <QCryptographicHash>
@@ -13,11 +14,6 @@
 namespace kavet::delivery {
 
 namespace {
-
-struct StatementDeleter {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 const char* const kCreateTable = "CREATE TABLE IF NOT EXISTS deliveries ("
                                  "id INTEGER PRIMARY KEY,"
@@ -92,19 +88,6 @@ Message MessageOfText(const QString& text)
     return document.isObject() ? MessageFromJson(document.object(), 0) : Message {};
 }
 
-bool BindText(sqlite3_stmt* statement, int index, const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    return sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT)
-        == SQLITE_OK;
-}
-
-QString ColumnText(sqlite3_stmt* statement, int column)
-{
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? QString::fromUtf8(text, sqlite3_column_bytes(statement, column)) : QString();
-}
-
 DeliveryResult ResultOf(const QString& name)
 {
     for (DeliveryResult result : { DeliveryResult::Sent, DeliveryResult::Confirmed }) {
@@ -153,10 +136,8 @@ QString DeliveryLog::DefaultPath(const AppPaths& paths)
 
 void DeliveryLog::Close()
 {
-    if (db_) {
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-    }
+    SqliteCloser()(db_);
+    db_ = nullptr;
     writable_ = false;
     version_ = 0;
 }
@@ -178,17 +159,14 @@ bool DeliveryLog::Open(bool create)
     }
     // Read and write (creating the file only when appending), never through
     // a symbolic link, one connection used by one thread at a time.
-    const int flags = (create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY)
-        | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
-    const QByteArray name = QFile::encodeName(path_);
-    if (sqlite3_open_v2(name.constData(), &db_, flags, nullptr) != SQLITE_OK) {
-        const QString reason = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
-        Close();
+    QString reason;
+    db_ = OpenSqliteFile(
+        path_, create ? SqliteAccess::ReadWriteCreate : SqliteAccess::ReadOnly, kBusyTimeoutMs, &reason)
+              .release();
+    if (!db_) {
         return Fail(reason);
     }
     writable_ = create;
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     if (!Prepare(create)) {
         Close();
         return false;
@@ -200,16 +178,12 @@ bool DeliveryLog::Open(bool create)
 // table. A file of a newer schema is left alone.
 bool DeliveryLog::Prepare(bool create)
 {
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &raw, nullptr) != SQLITE_OK) {
-        return Fail(QString::fromUtf8(sqlite3_errmsg(db_)));
+    QString reason;
+    const std::optional<int> read = ReadSqliteUserVersion(db_, &reason);
+    if (!read) {
+        return Fail(reason);
     }
-    Statement pragma(raw);
-    if (sqlite3_step(pragma.get()) != SQLITE_ROW) {
-        return Fail(QString::fromUtf8(sqlite3_errmsg(db_)));
-    }
-    const int version = sqlite3_column_int(pragma.get(), 0);
-    pragma.reset();
+    const int version = *read;
     if (version > kSchemaVersion) {
         return Fail(QStringLiteral("written by a newer version of the program (schema %1, this one reads %2)")
                         .arg(version)
@@ -223,9 +197,7 @@ bool DeliveryLog::Prepare(bool create)
     const QString script = QStringLiteral("BEGIN IMMEDIATE; %1; PRAGMA user_version = %2; COMMIT;")
                                .arg(QString::fromLatin1(change))
                                .arg(kSchemaVersion);
-    if (sqlite3_exec(db_, script.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const QString reason = QString::fromUtf8(sqlite3_errmsg(db_));
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!ExecSqliteScript(db_, script, &reason)) {
         return Fail(reason);
     }
     version_ = kSchemaVersion;
@@ -238,20 +210,21 @@ bool DeliveryLog::Append(const DeliveryRecord& record)
     if (!Open(true)) {
         return false;
     }
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db_, kInsert, -1, &raw, nullptr) != SQLITE_OK) {
-        return Fail(QString::fromUtf8(sqlite3_errmsg(db_)));
+    QString reason;
+    const SqliteStatement insert = PrepareSqlite(db_, kInsert, &reason);
+    if (!insert) {
+        return Fail(reason);
     }
-    Statement insert(raw);
     sqlite3_stmt* s = insert.get();
-    const bool bound = BindText(s, 1, record.time.toUTC().toString(Qt::ISODateWithMs))
-        && BindText(s, 2, record.operation) && BindText(s, 3, record.screen) && BindText(s, 4, record.link)
-        && BindText(s, 5, record.target) && sqlite3_bind_int64(s, 6, record.bytes) == SQLITE_OK
-        && BindText(s, 7, record.sha256) && BindText(s, 8, QString::fromLatin1(ResultName(record.result)))
-        && sqlite3_bind_int64(s, 9, record.durationMs) == SQLITE_OK && BindText(s, 10, record.message)
-        && BindText(s, 11, MessageText(record.reason));
+    const bool bound = BindSqliteText(s, 1, record.time.toUTC().toString(Qt::ISODateWithMs))
+        && BindSqliteText(s, 2, record.operation) && BindSqliteText(s, 3, record.screen)
+        && BindSqliteText(s, 4, record.link) && BindSqliteText(s, 5, record.target)
+        && sqlite3_bind_int64(s, 6, record.bytes) == SQLITE_OK && BindSqliteText(s, 7, record.sha256)
+        && BindSqliteText(s, 8, QString::fromLatin1(ResultName(record.result)))
+        && sqlite3_bind_int64(s, 9, record.durationMs) == SQLITE_OK && BindSqliteText(s, 10, record.message)
+        && BindSqliteText(s, 11, MessageText(record.reason));
     if (!bound || sqlite3_step(s) != SQLITE_DONE) {
-        return Fail(QString::fromUtf8(sqlite3_errmsg(db_)));
+        return Fail(SqliteError(db_));
     }
     return true;
 }
@@ -269,31 +242,29 @@ bool DeliveryLog::ForEach(const std::function<void(const DeliveryRecord&)>& visi
         // The table is made together with the version: an empty file.
         return true;
     }
-    sqlite3_stmt* raw = nullptr;
-    const int prepared
-        = sqlite3_prepare_v2(db_, version_ == 1 ? kSelectVersion1 : kSelect, -1, &raw, nullptr);
-    Statement select(raw);
-    if (prepared != SQLITE_OK) {
-        return Fail(QString::fromUtf8(sqlite3_errmsg(db_)));
+    QString reason;
+    const SqliteStatement select = PrepareSqlite(db_, version_ == 1 ? kSelectVersion1 : kSelect, &reason);
+    if (!select) {
+        return Fail(reason);
     }
     int step;
     while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
         sqlite3_stmt* s = select.get();
         DeliveryRecord record;
-        record.time = QDateTime::fromString(ColumnText(s, 0), Qt::ISODateWithMs);
-        record.operation = ColumnText(s, 1);
-        record.screen = ColumnText(s, 2);
-        record.link = ColumnText(s, 3);
-        record.target = ColumnText(s, 4);
+        record.time = QDateTime::fromString(SqliteColumnText(s, 0), Qt::ISODateWithMs);
+        record.operation = SqliteColumnText(s, 1);
+        record.screen = SqliteColumnText(s, 2);
+        record.link = SqliteColumnText(s, 3);
+        record.target = SqliteColumnText(s, 4);
         record.bytes = sqlite3_column_int64(s, 5);
-        record.sha256 = ColumnText(s, 6);
-        record.result = ResultOf(ColumnText(s, 7));
+        record.sha256 = SqliteColumnText(s, 6);
+        record.result = ResultOf(SqliteColumnText(s, 7));
         record.durationMs = sqlite3_column_int64(s, 8);
-        record.message = ColumnText(s, 9);
-        record.reason = MessageOfText(ColumnText(s, 10));
+        record.message = SqliteColumnText(s, 9);
+        record.reason = MessageOfText(SqliteColumnText(s, 10));
         visit(record);
     }
-    return step == SQLITE_DONE ? true : Fail(QString::fromUtf8(sqlite3_errmsg(db_)));
+    return step == SQLITE_DONE ? true : Fail(SqliteError(db_));
 }
 
 } // namespace kavet::delivery
