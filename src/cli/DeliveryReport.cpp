@@ -83,6 +83,9 @@ int DeliveryReport::Finish(const link::LinkOutcome& outcome, bool awaitsAnswer, 
     record_.message = outcome.ok ? successText
         : outcome.reason.empty() ? FailureText(outcome, context.texts)
                                  : QString::fromStdString(outcome.reason);
+    // Beside it the reason as a language message, so that a listing speaks
+    // the language configured then.
+    record_.reason = !outcome.ok && outcome.message ? *outcome.message : Message {};
     delivery::DeliveryLog log(delivery::DeliveryLog::DefaultPath(AppPaths::Current()));
     if (!log.Append(record_)) {
         context.err << "kavetled-cli: " << context.texts.Text("LogNotWritten").arg(log.Error()) << "\n";

@@ -2,9 +2,9 @@
 
 #include "cli/CliNames.h"
 #include "cli/CliTexts.h"
-#include "compiler/SystemSetup.h"
 #include "link/TransferHeader.h"
 #include "model/CScreenInfo.h"
+#include "system/SystemSetup.h"
 
 #include <QFileInfo>
 #include <arpa/inet.h>

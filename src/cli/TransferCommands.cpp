@@ -60,6 +60,13 @@ QString StatusBarText(const CliContext& context, const QString& key, const char*
     return text && !text->isEmpty() ? *text : QString::fromUtf8(english);
 }
 
+// A record's reason in the configured language; records of older logs
+// and failures without a language message keep their English text.
+QString HistoryReason(const delivery::DeliveryRecord& record, const CliTexts& texts)
+{
+    return record.reason.key.isEmpty() ? record.message : texts.Text(record.reason);
+}
+
 } // namespace
 
 int UploadAndReport(ChosenLink& chosen, const link::Bytes& data, link::TransferKind kind,
@@ -190,7 +197,7 @@ int HistoryCommand::Run(const QStringList& arguments, CliContext& context)
                                .arg(record.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                                    record.operation, record.screen, record.link, record.target,
                                    QString::number(record.bytes), ResultText(record.result, texts),
-                                   QString::number(record.durationMs), record.message)
+                                   QString::number(record.durationMs), HistoryReason(record, texts))
                         << "\n";
         }
         ++count;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/MessageSink.h"
+
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -33,7 +35,11 @@ struct DeliveryRecord {
     QString sha256; // SHA-256 of those bytes, lower-case hex
     DeliveryResult result = DeliveryResult::Failed;
     qint64 durationMs = 0;
-    QString message; // the success text or the reason of the failure
+    QString message; // the success text or the reason of the failure, in English
+    // A failure's reason as a language message, put into words in the
+    // configured language when listed; empty when the link gave none and in
+    // records of logs written before the log kept it.
+    Message reason;
 
     bool operator==(const DeliveryRecord&) const = default;
 };
@@ -59,8 +65,10 @@ DeliveryResult ResultOf(bool ok, bool awaitsAnswer);
 // because its log could not be written).
 class DeliveryLog {
 public:
-    // The schema this build writes (PRAGMA user_version).
-    static constexpr int kSchemaVersion = 1;
+    // The schema this build writes (PRAGMA user_version). Version 1 had no
+    // `reason` column; appending to such a log adds it, listing reads it as
+    // it is.
+    static constexpr int kSchemaVersion = 2;
     // How long a statement waits for another process that holds the file.
     static constexpr int kBusyTimeoutMs = 5000;
 

@@ -4,11 +4,10 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/StartUp.h"
 #include "app/shell/WidgetMessageSink.h"
-#include "compiler/SystemSetup.h"
 #include "config/LanguageFile.h"
 #include "delivery/DeliveryLog.h"
 #include "model/AppPaths.h"
-#include "model/ItemFactory.h"
+#include "system/SystemSetup.h"
 
 #include <QApplication>
 #include <QSplashScreen>
@@ -68,9 +67,8 @@ int main(int argc, char** argv)
     const kavet::AppPaths paths = args.home.isEmpty()
         ? kavet::AppPaths::Detect(QCoreApplication::applicationDirPath(), shared)
         : kavet::AppPaths(args.home, args.home, shared);
-    // The core's loaders still read the process-wide paths and item kinds.
+    // The core's loaders still read the process-wide paths.
     kavet::AppPaths::SetCurrent(paths);
-    kavet::RegisterItemKinds(kavet::ItemFactory::Global());
 
     // Settings first, then the splash while the window is built.
     kavet::LedConfig config(paths);

@@ -201,7 +201,7 @@ std::optional<std::vector<uint8_t>> SendDispatcher::Compile(NodeId screen)
     if (!builder.Build(data, screen)) {
         // The compiler has shown what the user must change; the status bar
         // keeps the reason.
-        context_.view.SetStatusText(SendView::kResultPane, builder.Error());
+        context_.view.SetStatusText(SendView::kResultPane, MessageTextOf(context_.texts, builder.Error()));
         return std::nullopt;
     }
     return data;

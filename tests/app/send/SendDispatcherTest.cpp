@@ -1,15 +1,14 @@
 #include "app/send/SendDispatcher.h"
 
-#include "compiler/SystemSetup.h"
 #include "config/LanguageKeys.h"
 #include "delivery/DeliveryLog.h"
 #include "link/PeerLinks.h"
 #include "link/TcpLink.h"
 #include "model/AppPaths.h"
 #include "model/CScreenInfo.h"
-#include "model/ItemFactory.h"
 #include "model/ProjectLoader.h"
 #include "peers/ControllerSimulator.h"
+#include "system/SystemSetup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -153,7 +152,6 @@ protected:
         }
         ASSERT_TRUE(QFile::copy(kData + "/LedConfig.ini", home_.filePath("LedConfig.ini")));
         AppPaths::SetCurrent(AppPaths(home_.path()));
-        RegisterItemKinds(ItemFactory::Global());
         ASSERT_TRUE(texts_.Load(kData + "/Language/English.xml"));
         config_ = std::make_unique<LedConfig>(home_.filePath("LedConfig.ini"));
         environment_ = std::make_unique<SystemEnvironment>(*config_, texts_);
