@@ -12,6 +12,7 @@
 // Options, before the benchmark ones: --rounds=N (default 25) and --mb=N,
 // the size of the generated project (default 20; smaller for profiling
 // under a simulator).
+#include "common/LargeProject.h"
 #include "common/RatioReporter.h"
 #include "model/CInfo.h"
 #include "model/ItemKind.h"
@@ -43,36 +44,9 @@ int g_rounds = 25;
 QString g_path;
 qsizetype g_fileSize = 0;
 
-// A project of many screens, programs, areas and items with long style
-// texts, as large projects are; written by the project saver itself.
 QByteArray GenerateProject()
 {
-    kavet::ModelEnvironment env;
-    kavet::AcceptingMessageSink sink;
-    kavet::ProjectTree tree(env, sink);
-    const QString text = QStringLiteral("欢迎光临 Welcome ").repeated(12);
-    QByteArray bytes;
-    int round = 0;
-    while (bytes.size() < g_targetBytes) {
-        for (int s = 0; s < 20; ++s) {
-            tree.AddDefaultScreen();
-            for (int p = 0; p < 8; ++p) {
-                tree.Select(tree.ScreenNodes().back());
-                tree.AddProgram();
-                for (int a = 0; a < 4; ++a) {
-                    const kavet::NodeId area = tree.AddArea(kavet::kKindSubtitle);
-                    for (int i = 0; i < 3; ++i) {
-                        tree.AddItem(area, kavet::kKindSubtitle)->styleFields
-                            = QStringList { QStringLiteral("宋体"), "16", "0", "0", "0", "255-0-0", "0",
-                                  text + QString::number(round), "19", "3", "3", "0", "0", "0" };
-                    }
-                }
-            }
-        }
-        bytes = kavet::ProjectSaver(tree).ToText().toUtf8();
-        ++round;
-    }
-    return bytes;
+    return kavet::bench::GenerateLargeProject(g_targetBytes);
 }
 
 int WalkOurs(kavet::XmlDocument& doc)

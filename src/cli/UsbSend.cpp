@@ -90,9 +90,9 @@ std::optional<QString> ApplySwitch(
 } // namespace
 
 std::optional<QString> UsbSettingsFromOptions(const CScreenInfo& screen, const LinkOptions& options,
-    std::time_t now, const CliTexts& texts, link::DeviceSettings& settings,
-    std::optional<link::CalendarTime>& fixedTime)
+    std::time_t now, const CliTexts& texts, link::UsbExportChoices& choices)
 {
+    link::DeviceSettings& settings = choices.settings;
     settings = link::ReadDeviceSettings(screen);
     if (!options.calibrate.isEmpty()) {
         const auto calibration = ParseCalibration(options.calibrate, settings.calibration);
@@ -121,26 +121,24 @@ std::optional<QString> UsbSettingsFromOptions(const CScreenInfo& screen, const L
     }
     // The disk is meant to be plugged in now; the editor lets the user
     // pick another moment.
-    fixedTime = link::LocalCalendarTime(now);
+    choices.fixedTime = link::LocalCalendarTime(now);
     return std::nullopt;
 }
 
 int SendToUsbDisk(const CScreenInfo& screen, const ChosenLink& chosen, const LinkOptions& options,
     link::ByteView screenData, bool json, CliContext& context)
 {
-    link::DeviceSettings settings;
-    std::optional<link::CalendarTime> fixedTime;
-    if (auto refused
-        = UsbSettingsFromOptions(screen, options, std::time(nullptr), context.texts, settings, fixedTime)) {
+    link::UsbExportChoices choices;
+    if (auto refused = UsbSettingsFromOptions(screen, options, std::time(nullptr), context.texts, choices)) {
         return context.Fail(*refused);
     }
+    choices.folder = chosen.usbFolder;
     DeliveryReport report(QStringLiteral("send"), screen.Name, chosen, screenData);
     // The export stores the settings into the screen it is given; the
     // command line leaves the loaded project as it was.
     CScreenInfo written = screen;
     const link::SystemDisks disks;
-    const link::LinkOutcome outcome
-        = link::ExportScreenToUsb(written, settings, fixedTime, screenData, chosen.usbFolder, disks);
+    const link::LinkOutcome outcome = link::ExportScreenToUsb(written, choices, screenData, disks);
     return report.Finish(outcome, false, context.texts.Text(MessageOf("SaveTheProgramCompleted")),
         context.texts.Text("UsbExportFailed"), json, context);
 }

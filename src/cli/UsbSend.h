@@ -2,7 +2,7 @@
 
 #include "cli/Command.h"
 #include "cli/LinkOptions.h"
-#include "link/DeviceSettings.h"
+#include "link/UsbDisk.h"
 
 #include <ctime>
 
@@ -15,10 +15,9 @@ namespace kavet::cli {
 // The USB disk's settings: the screen's, changed by --calibrate,
 // --brightness, --switch and --frequency. Why not, as a text, when an
 // option's value is not its form. "now" and fixed-time calibration take
-// `now` in the PC's local time, which `fixedTime` receives.
+// `now` in the PC's local time. The folder is left to the caller.
 std::optional<QString> UsbSettingsFromOptions(const CScreenInfo& screen, const LinkOptions& options,
-    std::time_t now, const CliTexts& texts, link::DeviceSettings& settings,
-    std::optional<link::CalendarTime>& fixedTime);
+    std::time_t now, const CliTexts& texts, link::UsbExportChoices& choices);
 
 // Writes the compiled screen and its settings to the USB disk's folder,
 // logs the delivery and reports "SaveTheProgramCompleted" or the reason of

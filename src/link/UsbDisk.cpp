@@ -289,22 +289,28 @@ LinkOutcome WriteUsbFiles(
     return LinkOutcome::Success();
 }
 
+LinkOutcome ExportScreenToUsb(CScreenInfo& screen, const UsbExportChoices& choices,
+    std::optional<ByteView> screenData, const DiskSystem& disks)
+{
+    if (auto refused = CheckUsbSettings(choices.settings)) {
+        return LinkOutcome::Failure(LinkError::Setting, "the settings are incomplete", *refused);
+    }
+    const auto conRom = BuildConRom(choices.settings, choices.fixedTime);
+    if (!conRom) {
+        return LinkOutcome::Failure(LinkError::Setting, conRom.error());
+    }
+    LinkOutcome written = WriteUsbFiles(choices.folder, *conRom, screenData, disks);
+    if (written) {
+        StoreDeviceSettings(choices.settings, screen);
+    }
+    return written;
+}
+
 LinkOutcome ExportScreenToUsb(CScreenInfo& screen, const DeviceSettings& settings,
     const std::optional<CalendarTime>& fixedTime, ByteView screenData, const QString& folder,
     const DiskSystem& disks)
 {
-    if (auto refused = CheckUsbSettings(settings)) {
-        return LinkOutcome::Failure(LinkError::Setting, "the settings are incomplete", *refused);
-    }
-    const auto conRom = BuildConRom(settings, fixedTime);
-    if (!conRom) {
-        return LinkOutcome::Failure(LinkError::Setting, conRom.error());
-    }
-    LinkOutcome written = WriteUsbFiles(folder, *conRom, screenData, disks);
-    if (written) {
-        StoreDeviceSettings(settings, screen);
-    }
-    return written;
+    return ExportScreenToUsb(screen, UsbExportChoices { folder, settings, fixedTime }, screenData, disks);
 }
 
 } // namespace kavet::link

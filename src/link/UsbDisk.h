@@ -95,10 +95,24 @@ Bytes PadToSectors(ByteView data, size_t sectorSize);
 LinkOutcome WriteUsbFiles(
     const QString& folder, ByteView conRom, std::optional<ByteView> screenData, const DiskSystem& disks);
 
+// What the USB settings window (or the command line's options) chose for
+// an export: the disk folder, the four settings, and the moment at which
+// the disk will be plugged into the controller (fixed-time calibration).
+struct UsbExportChoices {
+    QString folder;
+    DeviceSettings settings;
+    std::optional<CalendarTime> fixedTime;
+};
+
 // The export of a screen: checks the settings as the USB window's save
-// does, builds `ConRom` from them, writes both files, and only when that
-// succeeded stores the settings into `screen`. `fixedTime` is the moment
-// for fixed-time calibration.
+// does, builds `ConRom` from them, writes `ConRom` and, when `screenData`
+// is given, `LedRom`, and only when that succeeded stores the settings into
+// `screen`. Without screen data it is what a device command of a USB-disk
+// screen writes.
+LinkOutcome ExportScreenToUsb(CScreenInfo& screen, const UsbExportChoices& choices,
+    std::optional<ByteView> screenData, const DiskSystem& disks);
+// The same with the choices given one by one and the screen data always
+// written.
 LinkOutcome ExportScreenToUsb(CScreenInfo& screen, const DeviceSettings& settings,
     const std::optional<CalendarTime>& fixedTime, ByteView screenData, const QString& folder,
     const DiskSystem& disks);

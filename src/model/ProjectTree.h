@@ -95,7 +95,9 @@ public:
     NodeId AddAreaFromMenu(int kind);
     // Adds an item to an area within the 255-item limit.
     CInfo* AddItem(NodeId areaNode, int kind);
-    bool DeleteSelected();
+    // Asks, then deletes the selected node; `deleteMedia` false keeps the
+    // media files (an editor that can undo the deletion removes them later).
+    bool DeleteSelected(bool deleteMedia = true);
     // Deletes without asking: a screen or a program with everything below
     // it, and its media files when `deleteMedia` is set.
     void DeleteScreen(NodeId node, bool deleteMedia);

@@ -207,7 +207,7 @@ NodeId ProjectTree::NeighbourOf(NodeId node) const
     return Parent(node);
 }
 
-bool ProjectTree::DeleteSelected()
+bool ProjectTree::DeleteSelected(bool deleteMedia)
 {
     const NodeId node = selected_;
     if (node == 0) {
@@ -226,11 +226,11 @@ bool ProjectTree::DeleteSelected()
     }
     const NodeId neighbour = NeighbourOf(node);
     if (kind == kKindScreen) {
-        DeleteScreen(node, true);
+        DeleteScreen(node, deleteMedia);
     } else if (kind == kKindProgram) {
-        DeleteProgram(node, true);
+        DeleteProgram(node, deleteMedia);
     } else {
-        DeleteArea(node, true);
+        DeleteArea(node, deleteMedia);
     }
     Select(neighbour);
     return true;

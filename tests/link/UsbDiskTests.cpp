@@ -144,6 +144,19 @@ TEST_F(UsbExportTest, SettingsAloneWriteOnlyConRom)
     EXPECT_EQ(ReadAll(ConRom()), ToBytes(rom));
 }
 
+// A device command of a USB-disk screen writes the settings record only,
+// and the screen keeps what was written.
+TEST_F(UsbExportTest, ChoicesWithoutScreenDataWriteConRomAndStoreTheSettings)
+{
+    const UsbExportChoices choices { disk_.path(), settings_, std::nullopt };
+    const LinkOutcome outcome = ExportScreenToUsb(screen_, choices, std::nullopt, disks_);
+    ASSERT_TRUE(outcome) << outcome.reason;
+    EXPECT_EQ(ReadAll(LedRom()), "old screen");
+    EXPECT_EQ(ReadAll(ConRom()), ToBytes(BuildConRom(settings_, std::nullopt).value()));
+    EXPECT_EQ(screen_.Brightness, "1*4");
+    EXPECT_EQ(screen_.ScanFrequency, 3);
+}
+
 TEST_F(UsbExportTest, TimedBrightnessWithoutEntriesWritesNothing)
 {
     settings_.brightness = { BrightnessMode::Timed, 16, {} };

@@ -1,0 +1,369 @@
+#include "ShellFixture.h"
+#include "app/shell/Panes.h"
+#include "app/shell/ProjectTreeView.h"
+#include "model/ItemKind.h"
+#include "model/ProjectSaver.h"
+
+#include <QMenuBar>
+#include <QSplitter>
+#include <QTest>
+#include <QToolBar>
+
+namespace kavet::app::test {
+namespace {
+
+struct LanguageCase {
+    const char* name;
+    int lcid;
+    QStringList captions; // the tool bar's 17 buttons; "" for separators
+};
+
+class StartUpTest : public testing::TestWithParam<LanguageCase> { };
+
+TEST_P(StartUpTest, ShowsPanesToolBarAndVersionInTheLanguage)
+{
+    Shell shell(GetParam().lcid);
+    MainWindow& window = *shell.window;
+
+    // Four panes: tree and canvas over the control bar, property pane below.
+    auto* outer = qobject_cast<QSplitter*>(window.centralWidget());
+    ASSERT_NE(outer, nullptr);
+    ASSERT_EQ(outer->count(), 2);
+    EXPECT_EQ(outer->widget(1), window.Properties());
+    auto* top = qobject_cast<QSplitter*>(outer->widget(0));
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->widget(0), window.TreeView());
+    auto* right = qobject_cast<QSplitter*>(top->widget(1));
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->widget(0), window.Canvas());
+    EXPECT_EQ(right->widget(1), window.Controls());
+
+    const QList<QAction*> buttons = window.ToolBar()->actions();
+    ASSERT_EQ(buttons.size(), 17);
+    QStringList captions;
+    for (QAction* action : buttons) {
+        captions << (action->isSeparator() ? QString() : action->text());
+    }
+    EXPECT_EQ(captions, GetParam().captions);
+    EXPECT_TRUE(buttons[10]->isSeparator());
+    EXPECT_TRUE(buttons[13]->isSeparator());
+
+    const QStringList version = ProgramVersionText().split(QLatin1Char('.'));
+    EXPECT_EQ(window.PaneText(0), QStringLiteral("V") + version.mid(0, 3).join(QLatin1Char('.')));
+    // The demo project: its screen selected and shown in the property pane.
+    EXPECT_EQ(shell.tree->ScreenNodes().size(), 1u);
+    EXPECT_EQ(shell.tree->Selected(), shell.tree->ScreenNodes().front());
+    EXPECT_EQ(window.TreeView()->topLevelItemCount(), 1);
+    EXPECT_TRUE(window.Properties()->toPlainText().contains(shell.tree->Text(shell.tree->Selected())));
+    EXPECT_TRUE(shell.sink.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StartUpTest,
+    testing::Values(LanguageCase { "Simplified", 2052,
+                        { "节目", "字幕", "文本", "表格", "图片", "动画", "表盘", "时间", "计时", "农历", "",
+                            "删除", "预览", "", "USB", "WiFi", "发送" } },
+        LanguageCase { "Traditional", 1028,
+            { "節目", "字幕", "文字", "表格", "圖片", "動畫", "錶盤", "時間", "計時", "農曆", "", "刪除",
+                "預覽", "", "USB", "WiFi", "傳送" } },
+        LanguageCase { "English", 2057,
+            { "Program", "Subtitle", "Text", "Table", "Picture", "Animation", "Dial", "Clock", "Timing",
+                "Lunar", "", "Delete", "Preview", "", "USB", "WiFi", "Send" } }),
+    [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
+
+QAction* Slot(MainWindow& window, int slot)
+{
+    return window.ToolBar()->actions().at(slot);
+}
+
+// The texts of a node's children.
+QStringList ChildTexts(const ProjectTree& tree, NodeId node)
+{
+    QStringList texts;
+    for (NodeId child : tree.Children(node)) {
+        texts << tree.Text(child);
+    }
+    return texts;
+}
+
+TEST(MainWindowTest, AddsProgramAndSubtitleFromTheToolBarWithUndoAndRedo)
+{
+    Shell shell;
+    ASSERT_TRUE(shell.active);
+    ProjectTree& tree = *shell.tree;
+    const NodeId screen = tree.ScreenNodes().front();
+    const QStringList programsBefore = ChildTexts(tree, screen);
+
+    Slot(*shell.window, 0)->trigger(); // program
+    const NodeId program = tree.Selected();
+    ASSERT_EQ(tree.Kind(program), kKindProgram);
+    EXPECT_EQ(tree.Text(program), QStringLiteral("节目%1").arg(programsBefore.size() + 1));
+    Slot(*shell.window, 1)->trigger(); // subtitle area in the selected program
+    const NodeId area = tree.Selected();
+    ASSERT_EQ(tree.Kind(area), kKindSubtitle);
+    EXPECT_EQ(tree.Parent(area), program);
+    EXPECT_EQ(tree.Text(area), QStringLiteral("字幕1"));
+    EXPECT_EQ(shell.window->TreeView()->ItemOf(area)->text(0), QStringLiteral("字幕1"));
+    const QStringList programsAfter = ChildTexts(tree, screen);
+
+    QTest::keySequence(shell.window.get(), QKeySequence::Undo);
+    EXPECT_TRUE(tree.Children(tree.Children(tree.ScreenNodes().front()).back()).empty());
+    shell.window->Action(Command::Undo)->trigger();
+    EXPECT_EQ(ChildTexts(tree, tree.ScreenNodes().front()), programsBefore);
+    EXPECT_EQ(shell.window->TreeView()->topLevelItem(0)->childCount(), programsBefore.size());
+
+    shell.window->Action(Command::Redo)->trigger();
+    QTest::keySequence(shell.window.get(), QKeySequence::Redo);
+    EXPECT_EQ(ChildTexts(tree, tree.ScreenNodes().front()), programsAfter);
+    const NodeId redone = tree.Children(tree.ScreenNodes().front()).back();
+    EXPECT_EQ(ChildTexts(tree, redone), QStringList { QStringLiteral("字幕1") });
+    EXPECT_EQ(tree.Kind(tree.Selected()), kKindSubtitle);
+    EXPECT_FALSE(shell.window->Action(Command::Redo)->isEnabled());
+}
+
+TEST(MainWindowTest, RefusesAScreenNameThatAnotherScreenHasAndUndoesARename)
+{
+    Shell shell;
+    ProjectTree& tree = *shell.tree;
+    const NodeId first = tree.ScreenNodes().front();
+    const QString firstName = tree.Text(first);
+    const NodeId second = tree.AddDefaultScreen();
+    const QString secondName = tree.Text(second);
+    ProjectTreeView& view = *shell.window->TreeView();
+
+    // The in-place editor commits its text to the item.
+    view.ItemOf(second)->setText(0, firstName);
+    EXPECT_EQ(shell.sink.Keys(), QStringList { QStringLiteral("TheScreenNameIsNotAllowedToRepeat") });
+    EXPECT_EQ(tree.Text(second), secondName);
+    EXPECT_EQ(tree.ScreenOf(second)->Name, secondName);
+    EXPECT_EQ(view.ItemOf(second)->text(0), secondName);
+    EXPECT_FALSE(shell.window->Editor().Stack().canUndo());
+
+    // Its own name, and a new one, are accepted.
+    view.ItemOf(second)->setText(0, secondName);
+    view.ItemOf(second)->setText(0, QStringLiteral("Lobby"));
+    EXPECT_EQ(tree.ScreenOf(second)->Name, QStringLiteral("Lobby"));
+    shell.window->Action(Command::Undo)->trigger();
+    EXPECT_EQ(tree.Text(second), secondName);
+    EXPECT_EQ(view.ItemOf(second)->text(0), secondName);
+    shell.window->Action(Command::Redo)->trigger();
+    EXPECT_EQ(tree.ScreenOf(second)->Name, QStringLiteral("Lobby"));
+    EXPECT_EQ(view.ItemOf(second)->text(0), QStringLiteral("Lobby"));
+}
+
+// The node at a path of child positions.
+NodeId At(const ProjectTree& tree, std::initializer_list<int> path)
+{
+    return NodeAt(tree, NodePath(path));
+}
+
+TEST(MainWindowTest, DeletesAfterConfirmationAndUndoes)
+{
+    Shell shell;
+    ProjectTree& tree = *shell.tree;
+    ProjectTreeView& view = *shell.window->TreeView();
+    const NodeId program = At(tree, { 0, 1 });
+    const QString name = tree.Text(program);
+    const QStringList areas = ChildTexts(tree, program);
+    ASSERT_FALSE(areas.isEmpty());
+    tree.Select(program);
+
+    shell.sink.answers = { MessageAnswer::Cancel };
+    QTest::keyClick(&view, Qt::Key_Delete);
+    EXPECT_EQ(shell.sink.Keys(), QStringList { QStringLiteral("AreYouSureYouWantToDeleteTheProgram") });
+    EXPECT_TRUE(tree.Exists(program));
+
+    shell.sink.answers = { MessageAnswer::Ok };
+    QTest::keyClick(&view, Qt::Key_Delete);
+    EXPECT_FALSE(tree.Exists(program));
+    EXPECT_FALSE(ChildTexts(tree, tree.ScreenNodes().front()).contains(name));
+    EXPECT_EQ(view.ItemOf(program), nullptr);
+
+    shell.window->Action(Command::Undo)->trigger();
+    const NodeId restored = At(tree, { 0, 1 });
+    EXPECT_EQ(tree.Text(restored), name);
+    EXPECT_EQ(ChildTexts(tree, restored), areas);
+    EXPECT_EQ(tree.Selected(), restored);
+    EXPECT_EQ(view.ItemOf(restored)->childCount(), areas.size());
+
+    shell.window->Action(Command::Redo)->trigger();
+    EXPECT_FALSE(ChildTexts(tree, tree.ScreenNodes().front()).contains(name));
+
+    // The only screen is not deleted.
+    tree.Select(tree.ScreenNodes().front());
+    shell.sink.shown.clear();
+    shell.window->Action(Command::Delete)->trigger();
+    EXPECT_EQ(shell.sink.Keys(),
+        (QStringList { QStringLiteral("AreYouSureYouWantToDeleteTheScreen"),
+            QStringLiteral("DeleteCanNotBeExecutedAtLeastOneScreenShouldBeFoundOnScreenDisplayList") }));
+    EXPECT_EQ(tree.ScreenNodes().size(), 1u);
+}
+
+TEST(MainWindowTest, KeepsADeletedPictureFileWhileTheDeletionCanBeUndone)
+{
+    Shell shell;
+    ProjectTree& tree = *shell.tree;
+    NodeId picture = 0;
+    for (NodeId program : tree.Children(tree.ScreenNodes().front())) {
+        for (NodeId area : tree.Children(program)) {
+            if (tree.Kind(area) == kKindPicture) {
+                picture = area;
+            }
+        }
+    }
+    ASSERT_NE(picture, 0);
+    // The demo's picture area shows these two files.
+    const QString media = shell.File(QStringLiteral("Project/demo-2.png"));
+    const QString other = shell.File(QStringLiteral("Project/demo-5.gif"));
+    ASSERT_TRUE(QFile::exists(media)) << media.toStdString();
+
+    tree.Select(picture);
+    shell.window->Action(Command::Delete)->trigger();
+    EXPECT_TRUE(QFile::exists(media));
+    shell.window->Editor().Forget();
+    EXPECT_FALSE(QFile::exists(media));
+    EXPECT_TRUE(QFile::exists(other));
+}
+
+TEST(MainWindowTest, PreviewDisablesEditingAndTheButtonStopsIt)
+{
+    Shell shell(2057);
+    MainWindow& window = *shell.window;
+    const auto buttons = window.ToolBar()->actions();
+    QAction* preview = buttons[12];
+    ASSERT_EQ(preview->text(), QStringLiteral("Preview"));
+
+    preview->trigger();
+    ASSERT_TRUE(window.Previewing());
+    EXPECT_EQ(preview->text(), QStringLiteral("Stop"));
+    EXPECT_TRUE(preview->isEnabled());
+    for (int slot : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 14, 15, 16 }) {
+        EXPECT_FALSE(buttons[slot]->isEnabled()) << slot;
+    }
+    for (QAction* menu : window.menuBar()->actions()) {
+        EXPECT_FALSE(menu->isEnabled()) << menu->text().toStdString();
+    }
+    EXPECT_FALSE(window.TreeView()->isEnabled());
+    EXPECT_FALSE(window.Controls()->isEnabled());
+    EXPECT_FALSE(window.Properties()->isEnabled());
+    // Shortcuts of disabled commands do nothing.
+    QTest::keySequence(&window, QKeySequence::Undo);
+    EXPECT_TRUE(window.Previewing());
+
+    preview->trigger();
+    EXPECT_FALSE(window.Previewing());
+    EXPECT_EQ(preview->text(), QStringLiteral("Preview"));
+    for (int slot : { 0, 1, 9, 11, 12 }) {
+        EXPECT_TRUE(buttons[slot]->isEnabled()) << slot;
+    }
+    EXPECT_TRUE(window.TreeView()->isEnabled());
+    for (QAction* menu : window.menuBar()->actions()) {
+        EXPECT_TRUE(menu->isEnabled());
+    }
+}
+
+TEST(MainWindowTest, PreviewIsRefusedForAProgramWithOverlappingAreas)
+{
+    Shell shell;
+    ProjectTree& tree = *shell.tree;
+    const NodeId program = At(tree, { 0, 1 });
+    ASSERT_GE(tree.Children(program).size(), 2u);
+    const int zoom = tree.Zoom();
+    tree.AreaOf(tree.Children(program)[0])->SetRect({ 0, 0, 34 * zoom, 16 * zoom }, zoom);
+    tree.AreaOf(tree.Children(program)[1])->SetRect({ 32 * zoom, 0, 64 * zoom, 16 * zoom }, zoom);
+    tree.Select(program);
+
+    shell.window->ToolBar()->actions()[12]->trigger();
+    EXPECT_FALSE(shell.window->Previewing());
+    ASSERT_EQ(shell.sink.shown.size(), 1u);
+    EXPECT_EQ(shell.sink.shown[0].key, QStringLiteral("ContainOverlapAreaspleaseReeditBeforeSending"));
+    EXPECT_EQ(shell.sink.shown[0].prefix, QStringLiteral("\"%1\"").arg(tree.Text(program)));
+}
+
+TEST(MainWindowTest, CommandsOfOtherWindowsAreDisabledUntilConnected)
+{
+    Shell shell(2057);
+    QAction* send = shell.window->Action(Command::Send);
+    EXPECT_FALSE(send->isEnabled());
+    EXPECT_FALSE(shell.window->ToolBar()->actions()[16]->isEnabled());
+    EXPECT_FALSE(send->toolTip().isEmpty());
+    int sent = 0;
+    shell.window->SetCommandHandler(Command::Send, [&] { ++sent; });
+    EXPECT_TRUE(send->isEnabled());
+    shell.window->ToolBar()->actions()[16]->trigger();
+    send->trigger();
+    EXPECT_EQ(sent, 2);
+}
+
+TEST(MainWindowTest, ExitAsksAndSavesTheDefaultProject)
+{
+    Shell shell;
+    const QString saved = shell.paths->DefaultProjectPath();
+    QFile::remove(saved);
+
+    shell.sink.answers = { MessageAnswer::Cancel };
+    EXPECT_FALSE(shell.window->close());
+    EXPECT_TRUE(shell.window->isVisible());
+    EXPECT_EQ(shell.sink.Keys(), QStringList { QStringLiteral("AreYouSureYouWantToExit") });
+    EXPECT_FALSE(QFile::exists(saved));
+
+    shell.sink.answers = { MessageAnswer::Ok };
+    EXPECT_TRUE(shell.window->close());
+    EXPECT_FALSE(shell.window->isVisible());
+    EXPECT_TRUE(QFile::exists(saved));
+}
+
+TEST(MainWindowTest, ExitStaysOpenWhenTheProjectCannotBeSaved)
+{
+    Shell shell;
+    // A folder where the project file should be.
+    QDir().mkpath(shell.paths->DefaultProjectPath());
+    shell.sink.answers = { MessageAnswer::Ok };
+    EXPECT_FALSE(shell.window->close());
+    EXPECT_TRUE(shell.window->isVisible());
+    EXPECT_EQ(shell.sink.Keys(),
+        (QStringList {
+            QStringLiteral("AreYouSureYouWantToExit"), QStringLiteral("FailedToSaveCurrentProject") }));
+}
+
+TEST(MainWindowTest, SwitchesLanguageWithoutRestart)
+{
+    Shell shell(2052);
+    MainWindow& window = *shell.window;
+    ASSERT_EQ(window.ToolBar()->actions()[0]->text(), QStringLiteral("节目"));
+
+    window.Action(Command::LanguageEnglish)->trigger();
+    EXPECT_EQ(shell.config->ReadIniInt(QStringLiteral("Language"), QStringLiteral("LCID"), -1), 2057);
+    EXPECT_EQ(window.ToolBar()->actions()[0]->text(), QStringLiteral("Program"));
+    EXPECT_EQ(window.ToolBar()->actions()[0]->toolTip(), QStringLiteral("Program"));
+    EXPECT_EQ(window.menuBar()->actions()[0]->text(), QStringLiteral("&File"));
+    EXPECT_EQ(window.Action(Command::Undo)->text(), QStringLiteral("Undo"));
+    EXPECT_EQ(window.Controls()->Buttons().front()->text(), QStringLiteral("Previous"));
+    EXPECT_TRUE(window.Action(Command::LanguageEnglish)->isChecked());
+    EXPECT_FALSE(window.Action(Command::LanguageSimplified)->isChecked());
+    // New nodes are named in the new language.
+    window.ToolBar()->actions()[0]->trigger();
+    EXPECT_TRUE(shell.tree->Text(shell.tree->Selected()).startsWith(QStringLiteral("Program")));
+
+    // Choosing it again reloads nothing.
+    shell.texts.Clear();
+    window.Action(Command::LanguageEnglish)->trigger();
+    EXPECT_TRUE(shell.texts.IsEmpty());
+    EXPECT_TRUE(shell.sink.shown.empty());
+}
+
+TEST(MainWindowTest, ProgressBarCoversPaneThree)
+{
+    Shell shell;
+    StatusPanes& status = *shell.window;
+    status.SetPaneText(3, QStringLiteral("done"));
+    EXPECT_FALSE(shell.window->ProgressVisible());
+    status.SetProgressVisible(true);
+    status.SetProgressValue(70);
+    EXPECT_TRUE(shell.window->ProgressVisible());
+    EXPECT_EQ(shell.window->ProgressValue(), StatusPanes::kProgressMaximum);
+    status.SetProgressVisible(false);
+    EXPECT_EQ(status.PaneText(3), QStringLiteral("done"));
+}
+
+} // namespace
+} // namespace kavet::app::test
