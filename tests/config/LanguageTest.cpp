@@ -97,7 +97,7 @@ TEST_P(ShippedLanguageTest, EveryDirectLookupFindsItsText)
             EXPECT_FALSE(text->isEmpty()) << where.toStdString();
         }
     }
-    EXPECT_EQ(PromptKeys().size(), 218); // 217 message keys and the background frame cap
+    EXPECT_EQ(PromptKeys().size(), 219); // 218 message keys and the background frame cap
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguageTest,
