@@ -73,8 +73,10 @@ struct WanOutcome {
 // continuously through its own envelope stream decoder and has a queue of
 // pending writes, and the jobs run as state machines on that loop, so a
 // reply and a heartbeat that arrive together are both handled. Files of the
-// queue folder are read and written on a worker thread; listeners are called
-// on a thread of their own with copies, so the loop never waits for them.
+// queue folder and rows of the device table are read and written on one
+// worker thread, in the order they were asked for; a record takes a change
+// only once the table took it. Listeners are called on a thread of their
+// own with copies, so the loop waits neither for the disk nor for them.
 //
 // The public functions may be called from any thread except the listeners'
 // and the loop's own; those that return a result wait for the loop.
