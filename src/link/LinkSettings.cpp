@@ -178,8 +178,9 @@ Result<int> CheckPacketSize(int packetSize, LinkKind kind)
 
 namespace {
 
-// Reads the packet size setting of `kind`; values above `largest` are
-// refused, the others checked by `check`.
+// Reads the packet size setting of `kind`; values above
+// kLargestPacketSetting are refused (the message names `largest` as the
+// most allowed), the others checked by `check`.
 Result<int> ReadPacketSizeUpTo(
     const LedConfig& config, LinkKind kind, long long largest, const std::function<Result<int>(int)>& check)
 {
@@ -195,7 +196,7 @@ Result<int> ReadPacketSizeUpTo(
     if (!isNumber) {
         return NotPositive(kind, text, " is not a number: \"" + text.toStdString() + "\"");
     }
-    if (value > largest) {
+    if (value > kLargestPacketSetting) {
         return TooLarge(kind, text, largest, " is too large: " + text.toStdString());
     }
     return check(static_cast<int>(std::max<qlonglong>(value, std::numeric_limits<int>::min())));
