@@ -7,13 +7,12 @@
 #include "../common/BestCpuTimes.h"
 #include "HeapCounter.h"
 #include "compiler/ScreenDataBuilder.h"
-#include "compiler/SystemSetup.h"
 #include "config/StreamMessageSink.h"
 #include "model/AppPaths.h"
 #include "model/CAreaInfo.h"
-#include "model/ItemFactory.h"
 #include "render/CRenderInfo.h"
 #include "sample/SampleProject.h"
+#include "system/SystemSetup.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,7 +65,7 @@ void Compile(benchmark::State& state)
         builder.SetOutputPath(QString());
         std::vector<uint8_t> out;
         if (!builder.Build(out, g_fixture->screen)) {
-            state.SkipWithError(builder.Error().toStdString().c_str());
+            state.SkipWithError(BuiltInMessageText(builder.Error()).toStdString().c_str());
             return;
         }
         bytes = out.size();
@@ -106,7 +105,7 @@ void PrintPeakMemory()
     const int64_t before = heap::InUse();
     heap::ResetPeak();
     if (!builder.Build(out, g_fixture->screen)) {
-        std::printf("build failed: %s\n", builder.Error().toUtf8().constData());
+        std::printf("build failed: %s\n", BuiltInMessageText(builder.Error()).toUtf8().constData());
         return;
     }
     const double added = static_cast<double>(heap::Peak() - before) / 1048576.0;
@@ -166,7 +165,6 @@ int main(int argc, char** argv)
         return 1;
     }
     AppPaths::SetCurrent(AppPaths(home.path()));
-    RegisterItemKinds(ItemFactory::Global());
     Fixture fixture;
     g_fixture = &fixture;
     sample::SampleProjectBuilder generator(fixture.tree, QStringLiteral("reference-"));

@@ -1,10 +1,10 @@
 #include "cli/CliTexts.h"
 
 #include "compiler/ScreenDataInspector.h"
-#include "compiler/SystemSetup.h"
 #include "config/LanguageFile.h"
 #include "config/LanguageKeys.h"
 #include "model/AppPaths.h"
+#include "system/SystemSetup.h"
 
 #include <algorithm>
 #include <cstring>

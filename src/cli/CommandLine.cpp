@@ -11,10 +11,9 @@
 #include "cli/UpgradeCommand.h"
 #include "cli/WanDevicesCommand.h"
 #include "cli/WanServerCommand.h"
-#include "compiler/SystemSetup.h"
 #include "model/AppPaths.h"
-#include "model/ItemFactory.h"
 #include "model/ProjectSaver.h"
+#include "system/SystemSetup.h"
 
 #include <QFileInfo>
 
@@ -149,7 +148,6 @@ bool TakeFlag(QStringList& args, const QString& name)
 
 int RunCommandLine(const QStringList& arguments, std::ostream& out, std::ostream& err, bool terminal)
 {
-    RegisterItemKinds(ItemFactory::Global());
     QStringList args = arguments;
     const GlobalOptions options = TakeGlobalOptions(args);
     SystemFiles files;

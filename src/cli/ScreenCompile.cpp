@@ -69,7 +69,8 @@ std::optional<int> CompileScreen(CliSession& session, const QString& project, co
     }
     if (!builder.Build(result.bytes, result.screen)) {
         // A refusal the compiler has just shown is not printed a second time.
-        return builder.Error() == session.messages.LastText() ? 1 : context.Fail(builder.Error());
+        const QString why = texts.Text(builder.Error());
+        return why == session.messages.LastText() ? 1 : context.Fail(why);
     }
     return std::nullopt;
 }

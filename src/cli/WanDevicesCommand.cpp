@@ -1,7 +1,7 @@
 #include "cli/WanDevicesCommand.h"
 
 #include "cli/CliTexts.h"
-#include "compiler/SystemSetup.h"
+#include "system/SystemSetup.h"
 #include "model/AppPaths.h"
 #include "wan/DeviceTable.h"
 #include "wan/DeviceTexts.h"

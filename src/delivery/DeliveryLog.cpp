@@ -6,6 +6,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <sqlite3.h>
 
 namespace kavet::delivery {
@@ -23,13 +26,67 @@ const char* const kCreateTable = "CREATE TABLE IF NOT EXISTS deliveries ("
                                  "sha256 TEXT NOT NULL,"
                                  "result TEXT NOT NULL CHECK (result IN ('failed', 'sent', 'confirmed')),"
                                  "duration_ms INTEGER NOT NULL,"
-                                 "message TEXT NOT NULL)";
+                                 "message TEXT NOT NULL,"
+                                 "reason TEXT NOT NULL DEFAULT '')";
+
+// From schema 1 to 2: the reason as a language message, empty in old rows.
+const char* const kAddReason = "ALTER TABLE deliveries ADD COLUMN reason TEXT NOT NULL DEFAULT ''";
 
 const char* const kInsert = "INSERT INTO deliveries (time, operation, screen, link, target, bytes, sha256, "
-                            "result, duration_ms, message) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+                            "result, duration_ms, message, reason) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
 
 const char* const kSelect = "SELECT time, operation, screen, link, target, bytes, sha256, result, "
-                            "duration_ms, message FROM deliveries ORDER BY id";
+                            "duration_ms, message, reason FROM deliveries ORDER BY id";
+// A log of schema 1, listed without changing it.
+const char* const kSelectVersion1 = "SELECT time, operation, screen, link, target, bytes, sha256, result, "
+                                    "duration_ms, message, '' FROM deliveries ORDER BY id";
+
+// A message as JSON text: its key, prefix, arguments and details; empty for
+// no message.
+QJsonObject MessageJson(const Message& message)
+{
+    QJsonArray details;
+    for (const Message& detail : message.details) {
+        details.append(MessageJson(detail));
+    }
+    return { { "key", message.key }, { "prefix", message.prefix },
+        { "args", QJsonArray::fromStringList(message.args) }, { "details", details } };
+}
+
+QString MessageText(const Message& message)
+{
+    if (message.key.isEmpty() && message.prefix.isEmpty()) {
+        return {};
+    }
+    return QString::fromUtf8(QJsonDocument(MessageJson(message)).toJson(QJsonDocument::Compact));
+}
+
+// Nested details are read as deep as a message could have been written;
+// anything else in the text gives no message.
+constexpr int kMaxDetailDepth = 8;
+
+Message MessageFromJson(const QJsonObject& object, int depth)
+{
+    Message message;
+    message.key = object["key"].toString();
+    message.prefix = object["prefix"].toString();
+    for (const QJsonValue& arg : object["args"].toArray()) {
+        message.args << arg.toString();
+    }
+    if (depth < kMaxDetailDepth) {
+        for (const QJsonValue& detail : object["details"].toArray()) {
+            message.details.push_back(MessageFromJson(detail.toObject(), depth + 1));
+        }
+    }
+    return message;
+}
+
+Message MessageOfText(const QString& text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    return document.isObject() ? MessageFromJson(document.object(), 0) : Message {};
+}
 
 DeliveryResult ResultOf(const QString& name)
 {
@@ -54,6 +111,25 @@ const char* ResultName(DeliveryResult result)
         break;
     }
     return "failed";
+}
+
+DeliveryRecord StartRecord(const QString& operation, const QString& screen, const QString& link,
+    const QString& target, std::span<const uint8_t> data)
+{
+    DeliveryRecord record;
+    record.time = QDateTime::currentDateTimeUtc();
+    record.operation = operation;
+    record.screen = screen;
+    record.link = link;
+    record.target = target;
+    record.bytes = qint64(data.size());
+    record.sha256 = Sha256Hex(data);
+    return record;
+}
+
+DeliveryResult ResultOf(bool ok, bool awaitsAnswer)
+{
+    return !ok ? DeliveryResult::Failed : awaitsAnswer ? DeliveryResult::Confirmed : DeliveryResult::Sent;
 }
 
 QString Sha256Hex(std::span<const uint8_t> bytes)
@@ -136,8 +212,9 @@ bool DeliveryLog::Prepare(bool create)
     if (version == kSchemaVersion || !create) {
         return true;
     }
+    const char* change = version == 0 ? kCreateTable : kAddReason;
     const QString script = QStringLiteral("BEGIN IMMEDIATE; %1; PRAGMA user_version = %2; COMMIT;")
-                               .arg(QString::fromLatin1(kCreateTable))
+                               .arg(QString::fromLatin1(change))
                                .arg(kSchemaVersion);
     if (!ExecSqliteScript(db_, script, &reason)) {
         return Fail(reason);
@@ -163,7 +240,8 @@ bool DeliveryLog::Append(const DeliveryRecord& record)
         && BindSqliteText(s, 4, record.link) && BindSqliteText(s, 5, record.target)
         && sqlite3_bind_int64(s, 6, record.bytes) == SQLITE_OK && BindSqliteText(s, 7, record.sha256)
         && BindSqliteText(s, 8, QString::fromLatin1(ResultName(record.result)))
-        && sqlite3_bind_int64(s, 9, record.durationMs) == SQLITE_OK && BindSqliteText(s, 10, record.message);
+        && sqlite3_bind_int64(s, 9, record.durationMs) == SQLITE_OK && BindSqliteText(s, 10, record.message)
+        && BindSqliteText(s, 11, MessageText(record.reason));
     if (!bound || sqlite3_step(s) != SQLITE_DONE) {
         return Fail(SqliteError(db_));
     }
@@ -184,7 +262,7 @@ bool DeliveryLog::ForEach(const std::function<void(const DeliveryRecord&)>& visi
         return true;
     }
     QString reason;
-    const SqliteStatement select = PrepareSqlite(db_, kSelect, &reason);
+    const SqliteStatement select = PrepareSqlite(db_, version_ == 1 ? kSelectVersion1 : kSelect, &reason);
     if (!select) {
         return Fail(reason);
     }
@@ -202,6 +280,7 @@ bool DeliveryLog::ForEach(const std::function<void(const DeliveryRecord&)>& visi
         record.result = ResultOf(SqliteColumnText(s, 7));
         record.durationMs = sqlite3_column_int64(s, 8);
         record.message = SqliteColumnText(s, 9);
+        record.reason = MessageOfText(SqliteColumnText(s, 10));
         visit(record);
     }
     return step == SQLITE_DONE ? true : Fail(SqliteError(db_));

@@ -63,7 +63,7 @@ bool CompileScreensForWan(ProjectTree& tree, const std::vector<QString>& screenN
         }
         link::Bytes data;
         if (!builder.Build(data, screen)) {
-            return Fail(failure, MessageOf(kCompileFailed, {}, FixedMessage(builder.Error())));
+            return Fail(failure, MessageOf(kCompileFailed, {}, builder.Error()));
         }
         compiled.emplace(name, std::move(data));
     }

@@ -371,6 +371,35 @@ TEST(CommandLine, CoreFailuresFollowTheConfiguredLanguage)
     }
 }
 
+// A screen the compiler refuses is reported once, in the configured
+// language, with no English detail beside it.
+TEST(CommandLine, ACompileRefusalIsPrintedOnceInTheConfiguredLanguage)
+{
+    const struct {
+        int lcid;
+        const char* expected;
+    } cases[] = {
+        { 2057, "\"屏😀\" (😀): contains characters the code page of the screen data cannot hold." },
+        { 2052, "\"屏😀\" (😀)：包含屏幕数据的字符集无法表示的字符" },
+        { 1028, "\"屏😀\" (😀)：包含螢幕資料的字元集無法表示的字元" },
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir home;
+        MakeHome(home.path(), c.lcid);
+        QByteArray project = ReadAll(kDemo);
+        ASSERT_TRUE(project.contains("<Name>演示屏</Name>"));
+        project.replace("<Name>演示屏</Name>", "<Name>屏😀</Name>");
+        WriteAll(home.filePath("emoji.kvled"), project);
+        const Result r = Cli({ "--home", home.path(), "compile", home.filePath("emoji.kvled"), "-o",
+            home.filePath("st.bin") });
+        EXPECT_NE(r.code, 0) << c.lcid;
+        const QString err = QString::fromStdString(r.err);
+        EXPECT_EQ(err.count(QString::fromUtf8(c.expected)), 1) << c.lcid << ": " << r.err;
+        EXPECT_FALSE(err.contains("holds characters")) << c.lcid << ": " << r.err;
+        EXPECT_FALSE(QFile::exists(home.filePath("st.bin")));
+    }
+}
+
 TEST(CommandLine, AMissingOrBrokenLanguageFileIsReportedAndEnglishServes)
 {
     QTemporaryDir missing;

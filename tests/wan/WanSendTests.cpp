@@ -38,10 +38,10 @@ class WanSendTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ItemFactory::Global().Register(kKindSubtitle, [](const ModelEnvironment&) {
+        env.Items().Register(kKindSubtitle, [](const ModelEnvironment&) {
             return std::make_unique<FixedItem>(std::vector<uint8_t> { 0xAB, 0xCD });
         });
-        ItemFactory::Global().Register(kKindPicture,
+        env.Items().Register(kKindPicture,
             [](const ModelEnvironment&) { return std::make_unique<FixedItem>(std::vector<uint8_t> {}); });
         AddScreen(QStringLiteral("Gate"), kKindSubtitle);
         AddScreen(QStringLiteral("Hall"), kKindSubtitle);
@@ -50,8 +50,8 @@ protected:
     }
     void TearDown() override
     {
-        ItemFactory::Global().Unregister(kKindSubtitle);
-        ItemFactory::Global().Unregister(kKindPicture);
+        env.Items().Unregister(kKindSubtitle);
+        env.Items().Unregister(kKindPicture);
     }
 
     // A screen with one area of `kind`, or none for 0.
