@@ -8,6 +8,7 @@
 #include "wan/DeviceTable.h"
 #include "wan/DeviceTexts.h"
 #include "wan/QueueFolder.h"
+#include "wan/WanConfig.h"
 #include "wan/WanSend.h"
 #include "wan/WanServer.h"
 
@@ -164,10 +165,15 @@ int WanServerCommand::Run(const QStringList& arguments, CliContext& context)
     if (!listen) {
         return context.Fail(texts.Text("BadListen").arg(listenText));
     }
-    const auto packetSize = link::ReadPacketSize(config, link::LinkKind::Lan);
+    const auto packetSize = link::ReadWanPacketSize(config);
     if (!packetSize) {
         return context.Fail(packetSize.message() ? texts.Text(*packetSize.message())
                                                  : QString::fromStdString(packetSize.error()));
+    }
+
+    wan::WanServerSettings settings;
+    if (Message refused; !wan::ReadWanLimits(config, &settings.limits, &settings.timings, &refused)) {
+        return context.Fail(texts.Text(refused));
     }
 
     // The screens are compiled before the server starts, each once.
@@ -209,7 +215,6 @@ int WanServerCommand::Run(const QStringList& arguments, CliContext& context)
     }
     std::ostream& log = logPath.isEmpty() ? context.out : logFile;
 
-    wan::WanServerSettings settings;
     settings.host = listen->host;
     settings.port = listen->port;
     settings.packetSize = *packetSize;

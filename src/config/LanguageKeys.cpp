@@ -514,6 +514,7 @@ const QStringList& PromptKeys()
         QStringLiteral("TheScreenSizeIsNotSupportedByTheControllerCard"),
         QStringLiteral("TheSerialPortCannotRunAtThisBaudRate"),
         QStringLiteral("TheSerialPortIsInUse"),
+        QStringLiteral("TheSettingMustBeAPositiveWholeNumber"),
         QStringLiteral("TheSettingNameCannotBeWritten"),
         QStringLiteral("TheSettingValueHasALineBreak"),
         QStringLiteral("TheSkinDllFileSpecifiedPathIsNotExist"),

@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace kavet::link {
@@ -186,9 +187,6 @@ Result<int> TooLarge(LinkKind kind, const QString& value, long long largest, con
         MessageOf(keys::kPacketSizeTooLarge, { SettingLabel(kind), value, QString::number(largest) }));
 }
 
-// Larger packet sizes are refused as they stand in the file.
-constexpr long long kLargestPacketSetting = kMaxDatagramPayload * 1024LL;
-
 } // namespace
 
 Result<int> CheckPacketSize(int packetSize, LinkKind kind)
@@ -205,7 +203,13 @@ Result<int> CheckPacketSize(int packetSize, LinkKind kind)
     return Result<int>::Ok(packetSize);
 }
 
-Result<int> ReadPacketSize(const LedConfig& config, LinkKind kind)
+namespace {
+
+// Reads the packet size setting of `kind`; values above
+// kLargestPacketSetting are refused (the message names `largest` as the
+// most allowed), the others checked by `check`.
+Result<int> ReadPacketSizeUpTo(
+    const LedConfig& config, LinkKind kind, long long largest, const std::function<Result<int>(int)>& check)
 {
     const auto key = PacketSizeKeyOf(kind);
     const QString text
@@ -220,11 +224,28 @@ Result<int> ReadPacketSize(const LedConfig& config, LinkKind kind)
         return NotPositive(kind, text, " is not a number: \"" + text.toStdString() + "\"");
     }
     if (value > kLargestPacketSetting) {
-        return TooLarge(kind, text, kind == LinkKind::Lan ? kMaxDatagramPayload : kLargestPacketSetting,
-            " is too large: " + text.toStdString());
+        return TooLarge(kind, text, largest, " is too large: " + text.toStdString());
     }
-    return CheckPacketSize(
-        static_cast<int>(std::max<qlonglong>(value, std::numeric_limits<int>::min())), kind);
+    return check(static_cast<int>(std::max<qlonglong>(value, std::numeric_limits<int>::min())));
+}
+
+} // namespace
+
+Result<int> ReadPacketSize(const LedConfig& config, LinkKind kind)
+{
+    return ReadPacketSizeUpTo(config, kind,
+        kind == LinkKind::Lan ? kMaxDatagramPayload : kLargestPacketSetting,
+        [kind](int size) { return CheckPacketSize(size, kind); });
+}
+
+Result<int> ReadWanPacketSize(const LedConfig& config)
+{
+    // The pieces go over a TCP stream, so no datagram bounds them.
+    return ReadPacketSizeUpTo(config, LinkKind::Lan, kLargestPacketSetting, [](int size) {
+        return size > 0 ? Result<int>::Ok(size)
+                        : NotPositive(LinkKind::Lan, QString::number(size),
+                            " must be a positive number, not " + std::to_string(size));
+    });
 }
 
 QString ReadFactoryPassword(const LedConfig& config)

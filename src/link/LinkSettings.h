@@ -165,6 +165,8 @@ QString LinkTarget(const LinkSettings& settings);
 
 // Largest payload of one UDP datagram over IPv4.
 inline constexpr int kMaxDatagramPayload = 65507;
+// Larger packet size settings are refused as they stand in the file.
+inline constexpr long long kLargestPacketSetting = kMaxDatagramPayload * 1024LL;
 
 // The packet size setting of `kind` from the settings file ("SerialPort" /
 // "ComBuffer" 512, "Wan" / "PacketSize" 1024, "WiFi" / "TcpBuffer" 1024).
@@ -172,6 +174,12 @@ inline constexpr int kMaxDatagramPayload = 65507;
 // when the value is not a number, 0 or negative, or (LAN) larger than a
 // datagram can carry.
 Result<int> ReadPacketSize(const LedConfig& config, LinkKind kind);
+
+// The WAN server's packet size ("Wan" / "PacketSize", default 1024). The
+// server sends its pieces over TCP, so sizes above a datagram are taken;
+// a value that is not a number, 0, negative or larger than
+// kLargestPacketSetting is refused as by ReadPacketSize.
+Result<int> ReadWanPacketSize(const LedConfig& config);
 
 // Checks a packet size already read (same rules, same messages).
 Result<int> CheckPacketSize(int packetSize, LinkKind kind);

@@ -1,10 +1,13 @@
 #include "wan/WanServer.h"
 
+#include "link/DeviceSettings.h"
 #include "link/TimeCalibration.h"
 #include "wan/ContentStamp.h"
+#include "wan/DeviceTexts.h"
 #include "wan/Envelope.h"
 #include "wan/EnvelopeStreamDecoder.h"
 #include "wan/QueueFolder.h"
+#include "wan/WanKeys.h"
 
 #include <array>
 #include <asio/bind_executor.hpp>
@@ -51,9 +54,11 @@ const char* EventName(WanEvent::Kind kind)
     case WanEvent::Kind::ConnectionRefused:
         return "ConnectionRefused";
     case WanEvent::Kind::RegistrationTimedOut:
+        return "RegistrationTimedOut";
+    case WanEvent::Kind::DeviceRemoved:
         break;
     }
-    return "RegistrationTimedOut";
+    return "DeviceRemoved";
 }
 
 namespace {
@@ -134,6 +139,7 @@ public:
         // The stamp of a heartbeat that came while a command ran; decided on
         // when the command ends.
         std::optional<std::string> pendingStamp;
+        bool removing = false; // its table row is being deleted
     };
 
     struct Job {
@@ -211,6 +217,7 @@ public:
         ++session;
         running = true;
         for (auto& device : loaded) {
+            tableRows[device->row.sn] = device->row;
             devices[device->row.sn] = device;
         }
         detectTimer.emplace(loop.io);
@@ -236,6 +243,7 @@ public:
         asio::post(loop.io, [this] { Shutdown(); });
         loop.Finish();
         files.Finish();
+        tableRows.clear();
         // Data read or written after the shutdown is dropped: its handlers
         // find another session.
         notifier.Finish();
@@ -267,7 +275,11 @@ public:
         if (future.wait_for(kCallerWait) != std::future_status::ready) {
             return fallback;
         }
-        return future.get();
+        try {
+            return future.get();
+        } catch (const std::future_error&) {
+            return fallback; // the server stopped before it answered
+        }
     }
 
     // --- the loop ---
@@ -526,12 +538,7 @@ public:
             link::BuildTimeCalibrationFrame(link::LocalCalendarTime(static_cast<std::time_t>(clock())),
                 link::WeekdayNumbering::MondayOne),
             false);
-        if (store) {
-            Message failure;
-            if (!store->InsertIfAbsent(device->row, &failure)) {
-                Notify(WanEvent::Kind::TableWriteFailed, device, failure);
-            }
-        }
+        InsertRow(device, {});
     }
 
     void OnHeartbeat(const std::shared_ptr<Connection>& connection, const std::string& stamp)
@@ -581,14 +588,14 @@ public:
                 }
                 device->fileBusy = false;
                 if (!data) {
-                    CommitStatus(device, SendStatus::SendFailed);
+                    CommitEdit(device, StatusEdit(SendStatus::SendFailed));
                     return;
                 }
                 if (!device->online || device->job) {
                     return;
                 }
                 device->stamp = ScreenDataStamp(*data);
-                CommitStatus(device, SendStatus::DataJobStarted);
+                ShowStatus(device, SendStatus::DataJobStarted);
                 StartJobOn(device, WanJobType::ScreenData, std::move(*data), true);
             });
         });
@@ -602,94 +609,279 @@ public:
             return;
         }
         auto& slot = devices[sn];
-        if (!slot) {
-            auto device = std::make_shared<Device>();
-            device->row.sn = sn;
-            device->row.name = TextOfSerialNumber(sn);
-            device->row.heartbeatSeconds = settings.defaultHeartbeat;
-            Message failure;
-            if (store && !store->InsertIfAbsent(device->row, &failure)) {
-                devices.erase(sn);
-                Notify(WanEvent::Kind::TableWriteFailed, device, failure);
-                answer(false);
-                return;
-            }
-            slot = device;
+        const bool created = !slot;
+        if (created) {
+            slot = std::make_shared<Device>();
+            slot->row.sn = sn;
+            slot->row.name = TextOfSerialNumber(sn);
+            slot->row.heartbeatSeconds = settings.defaultHeartbeat;
         }
         const std::shared_ptr<Device> device = slot;
-        if (device->job || device->fileBusy) {
+        if (device->job || device->fileBusy || device->removing) {
             answer(false);
             return;
         }
         device->fileBusy = true;
-        const uint64_t current = session;
-        asio::post(files.io, [this, device, current, screenName, data = std::move(data), answer]() mutable {
-            Message failure;
-            const bool written = queue.Write(device->row.sn, data, &failure);
-            asio::post(loop.io,
-                [this, device, current, screenName, data = std::move(data), answer, written,
-                    failure]() mutable {
-                    if (current != session || !running) {
-                        answer(false);
-                        return;
-                    }
-                    device->fileBusy = false;
-                    if (!written) {
-                        Notify(WanEvent::Kind::QueueFileFailed, device, failure);
-                        answer(false);
-                        return;
-                    }
-                    answer(Queued(device, screenName, std::move(data)));
+        auto write = [this, device, screenName, data = std::move(data), answer]() mutable {
+            const uint64_t current = session;
+            asio::post(
+                files.io, [this, device, current, screenName, data = std::move(data), answer]() mutable {
+                    Message failure;
+                    const bool written = queue.Write(device->row.sn, data, &failure);
+                    asio::post(loop.io,
+                        [this, device, current, screenName, data = std::move(data), answer, written,
+                            failure]() mutable {
+                            if (current != session || !running) {
+                                answer(false);
+                                return;
+                            }
+                            device->fileBusy = false;
+                            if (!written) {
+                                Notify(WanEvent::Kind::QueueFileFailed, device, failure);
+                                answer(false);
+                                return;
+                            }
+                            Queued(device, screenName, std::move(data), std::move(answer));
+                        });
                 });
+        };
+        if (!created) {
+            write();
+            return;
+        }
+        // A controller not known yet gets its table row first.
+        InsertRow(device, [this, device, write = std::move(write), answer](bool inserted) mutable {
+            if (inserted) {
+                write();
+                return;
+            }
+            device->fileBusy = false;
+            const auto found = devices.find(device->row.sn);
+            if (found != devices.end() && found->second == device && !device->connection) {
+                devices.erase(found);
+            }
+            answer(false);
         });
     }
 
-    bool Queued(const std::shared_ptr<Device>& device, const QString& screenName, Bytes data)
+    void Queued(const std::shared_ptr<Device>& device, const QString& screenName, Bytes data,
+        std::function<void(bool)> answer)
     {
-        DeviceRow row = device->row;
-        row.sendContent = screenName;
         if (device->online && device->connection && !device->job) {
             device->row.sendContent = screenName;
             device->stamp = ScreenDataStamp(data);
             device->resends = 0;
-            CommitStatus(device, SendStatus::DataJobStarted);
-            return StartJobOn(device, WanJobType::ScreenData, std::move(data), true);
+            ShowStatus(device, SendStatus::DataJobStarted);
+            answer(StartJobOn(device, WanJobType::ScreenData, std::move(data), true));
+            return;
         }
-        row.sendStatus = SendStatus::Queued;
-        if (!CommitRow(device, row, true)) {
-            return false;
-        }
-        device->stamp = ScreenDataStamp(data);
-        device->resends = 0;
-        return true;
+        CommitEdit(
+            device,
+            [screenName](DeviceRow& row) {
+                row.sendContent = screenName;
+                row.sendStatus = SendStatus::Queued;
+            },
+            [device, stamp = ScreenDataStamp(data), answer = std::move(answer)](
+                bool written, const Message&) {
+                if (written) {
+                    device->stamp = stamp;
+                    device->resends = 0;
+                }
+                answer(written);
+            });
     }
 
-    // Makes `row` the device's after the table took it; a refused write
-    // leaves the device as it was and is reported.
-    bool CommitRow(const std::shared_ptr<Device>& device, const DeviceRow& row, bool write)
+    // --- operations of the sending window ---
+
+    void Rename(const Bytes& sn, const QString& name, std::function<void(WanOutcome)> answer)
     {
-        Message failure;
-        if (write && store && !store->Update(row, &failure)) {
-            Notify(WanEvent::Kind::TableWriteFailed, device, failure);
-            return false;
+        if (name.toUcs4().size() > kMaxDeviceName) {
+            answer({ false, MessageOf("TheLengthOfTheNameCannotExceed255Characters") });
+            return;
         }
-        device->row = row;
+        const auto found = devices.find(sn);
+        if (found == devices.end() || found->second->removing) {
+            answer({ false, MessageOf(keys::kNotInDeviceTable, { SerialNumberText(sn) }) });
+            return;
+        }
+        CommitEdit(
+            found->second, [name](DeviceRow& row) { row.name = name; },
+            [answer](bool written, const Message& failure) {
+                answer({ written, written ? Message {} : failure });
+            });
+    }
+
+    // The running job is cancelled first (its status still goes to the
+    // table before the row is deleted) and no other starts; the record and
+    // its connection go only once the table row is gone.
+    void Delete(const Bytes& sn, std::function<void(WanOutcome)> answer)
+    {
+        const auto found = devices.find(sn);
+        if (found == devices.end() || found->second->removing) {
+            answer({ false, MessageOf(keys::kNotInDeviceTable, { SerialNumberText(sn) }) });
+            return;
+        }
+        const std::shared_ptr<Device> device = found->second;
+        device->removing = true;
+        if (device->job) {
+            FinishJob(device->job, false);
+        }
+        RemoveRow(device, [this, device, answer](bool removed, const Message& failure) {
+            if (!removed) {
+                device->removing = false;
+                answer({ false, failure });
+                return;
+            }
+            const auto slot = devices.find(device->row.sn);
+            if (slot != devices.end() && slot->second == device) {
+                devices.erase(slot);
+            }
+            if (const std::shared_ptr<Connection> connection = std::exchange(device->connection, nullptr)) {
+                connection->device.reset();
+                Close(connection);
+            }
+            device->online = false;
+            Notify(WanEvent::Kind::DeviceRemoved, device);
+            answer({ true, {} });
+        });
+    }
+
+    // One job with its status shown for every chosen controller that is
+    // online and has no running job; the others are skipped.
+    std::vector<Bytes> StartJobs(
+        const std::vector<Bytes>& serialNumbers, WanJobType type, const Bytes& payload)
+    {
+        std::vector<Bytes> started;
+        std::set<Bytes> seen;
+        for (const Bytes& sn : serialNumbers) {
+            const auto found = devices.find(sn);
+            if (seen.insert(sn).second && found != devices.end()
+                && StartJobOn(found->second, type, payload, true)) {
+                started.push_back(sn);
+            }
+        }
+        return started;
+    }
+
+    // --- the device table (written on the worker, in the order of the calls) ---
+
+    using RowEdit = std::function<void(DeviceRow&)>;
+    using EditDone = std::function<void(bool, const Message&)>;
+
+    static RowEdit StatusEdit(SendStatus status)
+    {
+        return [status](DeviceRow& row) { row.sendStatus = status; };
+    }
+
+    // Shows a status that the table does not keep (the short-lived start of
+    // a data job, whose outcome follows at once).
+    void ShowStatus(const std::shared_ptr<Device>& device, SendStatus status)
+    {
+        device->row.sendStatus = status;
         Notify(WanEvent::Kind::SendStatusChanged, device);
-        return true;
     }
 
-    // A status change is kept in the table, except the short-lived start of
-    // a data job (the job's outcome follows at once).
-    bool CommitStatus(const std::shared_ptr<Device>& device, SendStatus status)
+    // Changes the device's row: `edit` is applied to the table's row on the
+    // worker and, only when the table took it, to the record on the loop; a
+    // refused write leaves the record as it was and is reported. `done` runs
+    // on the loop afterwards. The loop never waits for the table, so
+    // heartbeats are acknowledged while rows are written.
+    void CommitEdit(const std::shared_ptr<Device>& device, RowEdit edit, EditDone done = {})
     {
-        DeviceRow row = device->row;
-        row.sendStatus = status;
-        return CommitRow(device, row, status != SendStatus::DataJobStarted);
+        if (!store) {
+            edit(device->row);
+            Notify(WanEvent::Kind::SendStatusChanged, device);
+            if (done) {
+                done(true, {});
+            }
+            return;
+        }
+        const uint64_t current = session;
+        asio::post(files.io, [this, device, current, edit, done, known = device->row]() mutable {
+            const auto found = tableRows.find(known.sn);
+            DeviceRow row = found != tableRows.end() ? found->second : known;
+            edit(row);
+            Message failure;
+            const bool written = store->Update(row, &failure);
+            if (written) {
+                tableRows[row.sn] = row;
+            }
+            asio::post(loop.io, [this, device, current, edit, done, written, failure] {
+                if (current != session || !running) {
+                    return;
+                }
+                if (written) {
+                    edit(device->row);
+                    Notify(WanEvent::Kind::SendStatusChanged, device);
+                } else {
+                    Notify(WanEvent::Kind::TableWriteFailed, device, failure);
+                }
+                if (done) {
+                    done(written, failure);
+                }
+            });
+        });
+    }
+
+    void RemoveRow(const std::shared_ptr<Device>& device, EditDone done)
+    {
+        if (!store) {
+            done(true, {});
+            return;
+        }
+        const uint64_t current = session;
+        asio::post(files.io, [this, device, current, done, sn = device->row.sn] {
+            Message failure;
+            const bool removed = store->Remove(sn, &failure);
+            if (removed) {
+                tableRows.erase(sn);
+            }
+            asio::post(loop.io, [this, device, current, done, removed, failure] {
+                if (current != session || !running) {
+                    return;
+                }
+                if (!removed) {
+                    Notify(WanEvent::Kind::TableWriteFailed, device, failure);
+                }
+                done(removed, failure);
+            });
+        });
+    }
+
+    // Adds the device's row unless the table has one (its stored row stays).
+    void InsertRow(const std::shared_ptr<Device>& device, std::function<void(bool)> done)
+    {
+        if (!store) {
+            if (done) {
+                done(true);
+            }
+            return;
+        }
+        const uint64_t current = session;
+        asio::post(files.io, [this, device, current, done, row = device->row] {
+            Message failure;
+            const bool inserted = store->InsertIfAbsent(row, &failure);
+            if (inserted) {
+                tableRows.emplace(row.sn, row);
+            }
+            asio::post(loop.io, [this, device, current, done, inserted, failure] {
+                if (current != session || !running) {
+                    return;
+                }
+                if (!inserted) {
+                    Notify(WanEvent::Kind::TableWriteFailed, device, failure);
+                }
+                if (done) {
+                    done(inserted);
+                }
+            });
+        });
     }
 
     bool StartJobOn(const std::shared_ptr<Device>& device, WanJobType type, Bytes payload, bool showStatus)
     {
-        if (!running || !device->online || !device->connection || device->job || device->row.sn.empty()) {
+        if (!running || !device->online || !device->connection || device->job || device->removing
+            || device->row.sn.empty()) {
             return false;
         }
         auto envelope = BuildEnvelopeFromBytes(
@@ -841,25 +1033,38 @@ public:
         if (bulk) {
             device->lastHeard = clock();
         }
-        if (job->showStatus || bulk) {
-            DeviceRow row = device->row;
-            row.sendStatus = success ? SuccessStatusOf(job->type) : FailureStatusOf(job->type);
-            if (success && job->heartbeat) {
-                row.heartbeatSeconds = *job->heartbeat;
-            }
-            CommitRow(device, row, true);
-        }
         // Break the cycle device -> job -> device.
         job->device.reset();
         std::optional<std::string> pending = std::exchange(device->pendingStamp, std::nullopt);
-        if (pending && !bulk && running) {
-            const uint64_t current = session;
-            asio::post(loop.io, [this, device, current, stamp = std::move(*pending)] {
-                if (current == session && running && device->online && !device->job && !device->fileBusy) {
-                    DecideOnHeartbeatOf(device, stamp);
-                }
-            });
+        // A heartbeat that came during a command is decided on once the
+        // command's status is the record's.
+        const uint64_t current = session;
+        auto decide = [this, device, current, pending, bulk] {
+            if (pending && !bulk && current == session && running && device->online && !device->job
+                && !device->fileBusy && !device->removing) {
+                DecideOnHeartbeatOf(device, *pending);
+            }
+        };
+        if (!(job->showStatus || bulk)) {
+            if (pending && !bulk && running) {
+                asio::post(loop.io, std::move(decide));
+            }
+            return;
         }
+        const SendStatus status = success ? SuccessStatusOf(job->type) : FailureStatusOf(job->type);
+        const std::optional<uint8_t> heartbeat = success ? job->heartbeat : std::nullopt;
+        // The data job's screen was set on the record when it started.
+        const QString content = device->row.sendContent;
+        CommitEdit(
+            device,
+            [status, heartbeat, content](DeviceRow& row) {
+                row.sendStatus = status;
+                row.sendContent = content;
+                if (heartbeat) {
+                    row.heartbeatSeconds = *heartbeat;
+                }
+            },
+            [decide = std::move(decide)](bool, const Message&) { decide(); });
     }
 
     void ArmDetection()
@@ -935,6 +1140,10 @@ public:
     uint64_t lastJobId = 0;
     std::map<Bytes, std::shared_ptr<Device>> devices;
     std::set<std::shared_ptr<Connection>> unregistered;
+
+    // Worker only (filled before it starts): the rows as the table holds
+    // them, so each edit starts from the table's row.
+    std::map<Bytes, DeviceRow> tableRows;
 };
 
 WanServer::WanServer(WanServerSettings settings, DeviceStore* store, WanClock clock)
@@ -1019,6 +1228,47 @@ bool WanServer::StartJob(
                 && impl.StartJobOn(found->second, type, std::move(payload), showStatus));
         },
         false);
+}
+
+WanOutcome WanServer::RenameDevice(const link::Bytes& serialNumber, const QString& name)
+{
+    Impl& impl = *impl_;
+    return impl.Ask<WanOutcome>(
+        [&impl, serialNumber, name](
+            std::function<void(WanOutcome)> answer) { impl.Rename(serialNumber, name, std::move(answer)); },
+        {});
+}
+
+WanOutcome WanServer::DeleteDevice(const link::Bytes& serialNumber)
+{
+    Impl& impl = *impl_;
+    return impl.Ask<WanOutcome>(
+        [&impl, serialNumber](
+            std::function<void(WanOutcome)> answer) { impl.Delete(serialNumber, std::move(answer)); },
+        {});
+}
+
+std::vector<link::Bytes> WanServer::StartJobs(
+    const std::vector<link::Bytes>& serialNumbers, WanJobType type, const link::Bytes& payload)
+{
+    Impl& impl = *impl_;
+    return impl.Ask<std::vector<link::Bytes>>(
+        [&impl, serialNumbers, type, payload](std::function<void(std::vector<link::Bytes>)> answer) {
+            answer(impl.StartJobs(serialNumbers, type, payload));
+        },
+        {});
+}
+
+std::optional<std::vector<link::Bytes>> WanServer::SetHeartbeat(
+    const std::vector<link::Bytes>& serialNumbers, int seconds, Message* failure)
+{
+    if (std::optional<Message> refused = link::CheckHeartbeat(seconds)) {
+        if (failure) {
+            *failure = std::move(*refused);
+        }
+        return std::nullopt;
+    }
+    return StartJobs(serialNumbers, WanJobType::HeartbeatSetting, HeartbeatSettingPayload(seconds));
 }
 
 void WanServer::DetectOfflineNow()

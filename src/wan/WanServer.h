@@ -51,6 +51,7 @@ struct WanEvent {
         QueueFileFailed, // the data for a controller could not be written
         ConnectionRefused, // too many connections that have not registered
         RegistrationTimedOut, // a connection did not register in time and was closed
+        DeviceRemoved, // the device's table row was deleted and its record forgotten
     };
     Kind kind = Kind::DeviceOnline;
     WanDeviceState device; // the device concerned (empty serial number for connections)
@@ -58,13 +59,24 @@ struct WanEvent {
 };
 const char* EventName(WanEvent::Kind kind);
 
+// Longest name a controller can be given, in characters.
+inline constexpr qsizetype kMaxDeviceName = 255;
+
+// What an operation on one device came to; `failure` says why it did not.
+struct WanOutcome {
+    bool ok = false;
+    Message failure;
+};
+
 // The server that WAN controllers connect to. One event loop on its own
 // thread owns every connection and device record; each connection is read
 // continuously through its own envelope stream decoder and has a queue of
 // pending writes, and the jobs run as state machines on that loop, so a
 // reply and a heartbeat that arrive together are both handled. Files of the
-// queue folder are read and written on a worker thread; listeners are called
-// on a thread of their own with copies, so the loop never waits for them.
+// queue folder and rows of the device table are read and written on one
+// worker thread, in the order they were asked for; a record takes a change
+// only once the table took it. Listeners are called on a thread of their
+// own with copies, so the loop waits neither for the disk nor for them.
 //
 // The public functions may be called from any thread except the listeners'
 // and the loop's own; those that return a result wait for the loop.
@@ -109,6 +121,28 @@ public:
     // start.
     bool StartJob(
         const link::Bytes& serialNumber, WanJobType type, link::Bytes payload, bool showStatus = true);
+
+    // Gives a controller a new name: the table row first, then the record
+    // (a refused write leaves both as they were). A name longer than
+    // kMaxDeviceName is refused ("TheLengthOfTheNameCannotExceed255Characters").
+    // The controller itself is not told.
+    WanOutcome RenameDevice(const link::Bytes& serialNumber, const QString& name);
+    // Forgets a controller: a running job is cancelled, then its table row
+    // is deleted; only when that succeeded the record is removed and its
+    // connection closed (event DeviceRemoved). It registers anew when it
+    // connects again.
+    WanOutcome DeleteDevice(const link::Bytes& serialNumber);
+
+    // Starts a job with its status shown for every chosen controller that is
+    // online and has no running job; the others are skipped. Returns the
+    // serial numbers a job was started for.
+    std::vector<link::Bytes> StartJobs(
+        const std::vector<link::Bytes>& serialNumbers, WanJobType type, const link::Bytes& payload);
+    // Sends a new heartbeat interval (seconds, 10..254) to the chosen
+    // controllers as StartJobs does; nothing when the interval is refused
+    // ("HeartBeatNumError" in `failure`).
+    std::optional<std::vector<link::Bytes>> SetHeartbeat(
+        const std::vector<link::Bytes>& serialNumbers, int seconds, Message* failure = nullptr);
 
     // Runs one pass of the offline detection now (it also runs on a timer).
     void DetectOfflineNow();

@@ -179,6 +179,11 @@ TEST_F(WanServerCommandTest, RefusedSettingsAndArgumentsNameTheirReason)
     const QString zeroHome = home_.filePath("zero");
     MakeHome(zeroHome, 2057);
     WriteAll(zeroHome + "/LedConfig.ini", ini);
+    QByteArray lateIni = ReadAll(Home() + "/LedConfig.ini");
+    lateIni.replace("PacketSize=1024", "PacketSize=1024\nRegistrationDeadline=soon");
+    const QString lateHome = home_.filePath("late");
+    MakeHome(lateHome, 2057);
+    WriteAll(lateHome + "/LedConfig.ini", lateIni);
 
     struct Case {
         QStringList args;
@@ -192,6 +197,7 @@ TEST_F(WanServerCommandTest, RefusedSettingsAndArgumentsNameTheirReason)
         { { "--home", Home(), "wan-server", "--project", kDemo, "--queue", QString(41, 'S') + "=x" },
             "--queue SSS" },
         { { "--home", zeroHome, "wan-server", "--db", Db() }, "[Wan] PacketSize" },
+        { { "--home", lateHome, "wan-server", "--db", Db() }, "[Wan] RegistrationDeadline" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -61,6 +61,52 @@ INSTANTIATE_TEST_SUITE_P(Values, PacketSizeSetting,
             keys::kPacketSizeTooLarge, "99999999999" }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The WAN server sends its pieces over TCP: no datagram bounds the size.
+struct WanPacketSizeText {
+    const char* name;
+    const char* value; // [Wan] PacketSize, nullptr: not set
+    int expected; // 0: refused
+    const char* messageKey = nullptr;
+};
+
+class WanPacketSizeSetting : public ::testing::TestWithParam<WanPacketSizeText> { };
+
+TEST_P(WanPacketSizeSetting, TakesSizesAboveADatagramAndRefusesUnusableOnes)
+{
+    const auto& param = GetParam();
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("LedConfig.ini"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    if (param.value) {
+        file.write(QByteArray("[Wan]\nPacketSize=") + param.value + "\n");
+    }
+    file.close();
+    const auto size = ReadWanPacketSize(LedConfig(path));
+    if (param.expected > 0) {
+        ASSERT_TRUE(size.ok()) << size.error();
+        EXPECT_EQ(*size, param.expected);
+    } else {
+        ASSERT_FALSE(size.ok());
+        EXPECT_NE(size.error().find("[Wan] PacketSize"), std::string::npos) << size.error();
+        ASSERT_TRUE(size.message().has_value()) << size.error();
+        EXPECT_EQ(size.message()->key, param.messageKey);
+        EXPECT_EQ(size.message()->args.mid(0, 2), QStringList({ "[Wan] PacketSize", param.value }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, WanPacketSizeSetting,
+    ::testing::Values(WanPacketSizeText { "Default", nullptr, 1024 },
+        WanPacketSizeText { "AboveADatagram", "65508", 65508 },
+        WanPacketSizeText { "OneMebibyte", "1048576", 1048576 },
+        WanPacketSizeText { "Largest", "67079168", 67079168 },
+        WanPacketSizeText { "Zero", "0", 0, keys::kPacketSizeNotPositive },
+        WanPacketSizeText { "Negative", "-5", 0, keys::kPacketSizeNotPositive },
+        WanPacketSizeText { "NotANumber", "big", 0, keys::kPacketSizeNotPositive },
+        WanPacketSizeText { "AbsurdlyLarge", "67079169", 0, keys::kPacketSizeTooLarge },
+        WanPacketSizeText { "BeyondAnyInteger", "99999999999999999999", 0, keys::kPacketSizeNotPositive }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(LinkTimings, ScaleMultipliesEveryWaitAndKeepsThemPositive)
 {
     const auto lan = LanTimings {}.Scaled(0.01);

@@ -42,7 +42,10 @@ public:
     }
     bool Update(const DeviceRow& row, Message* failure) override
     {
-        std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
+        ++waitingWrites;
+        released.wait_for(lock, std::chrono::seconds(10), [this] { return !holdWrites; });
+        --waitingWrites;
         if (refuseWrites || !rows.count(row.sn)) {
             *failure = MessageOf("FailedToWriteFile", { QStringLiteral("table") });
             return false;
@@ -50,11 +53,27 @@ public:
         rows[row.sn] = row;
         return true;
     }
-    bool Remove(const link::Bytes& sn, Message*) override
+    bool Remove(const link::Bytes& sn, Message* failure) override
     {
         std::lock_guard lock(mutex);
+        if (refuseWrites) {
+            *failure = MessageOf("FailedToWriteFile", { QStringLiteral("table") });
+            return false;
+        }
         rows.erase(sn);
         return true;
+    }
+    // Holds every row update until released (bounded by the wait above).
+    void HoldWrites(bool hold)
+    {
+        std::lock_guard lock(mutex);
+        holdWrites = hold;
+        released.notify_all();
+    }
+    int WaitingWrites()
+    {
+        std::lock_guard lock(mutex);
+        return waitingWrites;
     }
     std::optional<DeviceRow> Row(const Bytes& sn)
     {
@@ -65,7 +84,10 @@ public:
 
     std::mutex mutex;
     std::map<Bytes, DeviceRow> rows;
-    bool refuseWrites = false;
+    std::atomic<bool> refuseWrites { false };
+    std::condition_variable released;
+    bool holdWrites = false;
+    int waitingWrites = 0;
 };
 
 Bytes SerialOf(const char* text)
@@ -183,6 +205,19 @@ protected:
         FAIL() << "the clock calibration did not end";
     }
 
+    // Waits until the table holds a row for `sn` (rows are written off the
+    // event loop).
+    std::optional<DeviceRow> WaitForRow(const Bytes& sn)
+    {
+        for (int i = 0; i < 2000; ++i) {
+            if (auto row = store.Row(sn)) {
+                return row;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return std::nullopt;
+    }
+
     // Sends one heartbeat and waits for its acknowledgement.
     void Beat(Sim& sim)
     {
@@ -215,7 +250,7 @@ TEST_F(WanServerTest, RegistrationCreatesTheRowAndCalibratesTheClockWithMondayAs
     ASSERT_EQ(calibration.payload.size(), 15u);
     EXPECT_EQ(calibration.payload[7 + 5], 7) << "Sunday is 7 for a WAN controller";
 
-    const auto row = store.Row(sn);
+    const auto row = WaitForRow(sn);
     ASSERT_TRUE(row.has_value());
     EXPECT_EQ(row->name, QStringLiteral("SN1"));
     EXPECT_EQ(row->heartbeatSeconds, 60);
@@ -515,6 +550,162 @@ TEST_F(WanServerTest, RefusedTableWriteLeavesTheRecordAsItWas)
     const auto device = server->FindDevice(sn);
     EXPECT_EQ(device->row.sendContent, QStringLiteral("Screen 1"));
     EXPECT_EQ(device->contentStamp, "1.1.1.1.1.257");
+}
+
+TEST_F(WanServerTest, HeartbeatsAreAcknowledgedWhileATableWriteWaits)
+{
+    StartServer();
+    const Bytes sn = SerialOf("SN1");
+    auto sim = Controller({ .serialNumber = sn });
+    Idle(*sim, sn);
+    store.HoldWrites(true);
+    WanOutcome outcome;
+    std::thread renaming([&] { outcome = server->RenameDevice(sn, QStringLiteral("Gate")); });
+    for (int i = 0; i < 2000 && store.WaitingWrites() == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(store.WaitingWrites(), 1) << "the new name is being written";
+
+    Beat(*sim);
+    Beat(*sim);
+    EXPECT_EQ(server->FindDevice(sn)->row.name, QStringLiteral("SN1")) << "the record follows the table";
+
+    store.HoldWrites(false);
+    renaming.join();
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_EQ(store.Row(sn)->name, QStringLiteral("Gate"));
+    EXPECT_EQ(server->FindDevice(sn)->row.name, QStringLiteral("Gate"));
+}
+
+TEST_F(WanServerTest, RenameTakesNamesUpTo255CharactersAndKeepsTheOldNameWhenRefused)
+{
+    StartServer();
+    const Bytes sn = SerialOf("SN1");
+    auto sim = Controller({ .serialNumber = sn });
+    Idle(*sim, sn);
+    const QString longest(255, QChar(0x540D));
+    struct Case {
+        const char* what;
+        QString name;
+        bool tableRefuses;
+        const char* refusedKey; // nullptr: renamed
+        QString expected;
+    };
+    const Case cases[] = {
+        { "Longest", longest, false, nullptr, longest },
+        { "OneTooMany", QString(256, u'x'), false, "TheLengthOfTheNameCannotExceed255Characters", longest },
+        { "TableRefuses", QStringLiteral("Gate"), true, "FailedToWriteFile", longest },
+        { "Short", QStringLiteral("Gate"), false, nullptr, QStringLiteral("Gate") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.refuseWrites = c.tableRefuses;
+        const WanOutcome outcome = server->RenameDevice(sn, c.name);
+        EXPECT_EQ(outcome.ok, c.refusedKey == nullptr);
+        if (c.refusedKey) {
+            EXPECT_EQ(outcome.failure.key, QLatin1String(c.refusedKey));
+        }
+        EXPECT_EQ(server->FindDevice(sn)->row.name, c.expected);
+        EXPECT_EQ(store.Row(sn)->name, c.expected);
+    }
+    EXPECT_FALSE(server->RenameDevice(SerialOf("NOBODY"), QStringLiteral("x")).ok);
+}
+
+TEST_F(WanServerTest, DeleteCancelsTheJobThenRemovesRowRecordAndConnection)
+{
+    settings.timings.start = std::chrono::hours(1); // only the deletion ends the job
+    StartServer();
+    const Bytes sn = SerialOf("SN1");
+    auto sim = Controller({ .serialNumber = sn, .answerStart = false });
+    Idle(*sim, sn);
+    ASSERT_TRUE(server->QueueOrStart(sn, QStringLiteral("Screen 1"), ScreenData(5)));
+    ASSERT_TRUE(sim->WaitFor([&](const auto&) { return sim->CountOf(0x27) == 1; }, kWait));
+
+    const WanOutcome outcome = server->DeleteDevice(sn);
+    ASSERT_TRUE(outcome.ok) << outcome.failure.key.toStdString();
+    EXPECT_FALSE(server->FindDevice(sn).has_value());
+    EXPECT_FALSE(store.Row(sn).has_value());
+    EXPECT_TRUE(sim->WaitForClose(kWait));
+    EXPECT_TRUE(WaitForEvent(WanEvent::Kind::DeviceRemoved, sn));
+    server->DetectOfflineNow(); // the loop has handled what followed
+    EXPECT_EQ(CountEvents(WanEvent::Kind::TableWriteFailed), 0u);
+    EXPECT_EQ(CountEvents(WanEvent::Kind::DeviceOffline), 0u);
+    EXPECT_FALSE(server->DeleteDevice(sn).ok);
+
+    // Connecting again registers it anew.
+    auto again = Controller({ .serialNumber = sn });
+    Online(*again, sn);
+    EXPECT_TRUE(WaitForRow(sn).has_value());
+}
+
+TEST_F(WanServerTest, DeleteRefusedByTheTableKeepsRecordAndConnection)
+{
+    StartServer();
+    const Bytes sn = SerialOf("SN1");
+    auto sim = Controller({ .serialNumber = sn });
+    Idle(*sim, sn);
+    store.refuseWrites = true;
+    const WanOutcome outcome = server->DeleteDevice(sn);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.failure.key, QStringLiteral("FailedToWriteFile"));
+    EXPECT_TRUE(WaitForEvent(WanEvent::Kind::TableWriteFailed, sn));
+    ASSERT_TRUE(server->FindDevice(sn).has_value());
+    EXPECT_TRUE(server->FindDevice(sn)->online);
+    EXPECT_TRUE(store.Row(sn).has_value());
+    Beat(*sim);
+    store.refuseWrites = false;
+    EXPECT_TRUE(server->StartJob(sn, WanJobType::PowerOn, Bytes { 1 })) << "jobs start again";
+}
+
+TEST_F(WanServerTest, DeviceCommandStartsOnlyForOnlineControllersWithoutARunningJob)
+{
+    settings.timings.start = std::chrono::hours(1); // the busy controller's job keeps running
+    const Bytes offline = SerialOf("OFF");
+    store.rows[offline] = DeviceRow { offline, QStringLiteral("Yard"), QString(), SendStatus::TurnedOn, 60 };
+    StartServer();
+    const Bytes idle = SerialOf("IDLE"), idle2 = SerialOf("IDLE2"), busy = SerialOf("BUSY");
+    auto idleSim = Controller({ .serialNumber = idle });
+    auto idle2Sim = Controller({ .serialNumber = idle2 });
+    auto busySim = Controller({ .serialNumber = busy, .answerStart = false });
+    Idle(*idleSim, idle);
+    Idle(*idle2Sim, idle2);
+    Idle(*busySim, busy);
+    ASSERT_TRUE(server->QueueOrStart(busy, QStringLiteral("Screen 1"), ScreenData(5)));
+
+    const Bytes brightness { 0xAA, 0x55, 0xAA, 0x55, 0, 0, 0x0A, 5, 4 };
+    const std::vector<Bytes> started = server->StartJobs(
+        { idle, busy, offline, SerialOf("NOBODY"), idle2, idle }, WanJobType::Brightness, brightness);
+    EXPECT_EQ(started, (std::vector<Bytes> { idle, idle2 }));
+    EXPECT_TRUE(WaitForStatus(idle, SendStatus::BrightnessAdjusted));
+    EXPECT_TRUE(WaitForStatus(idle2, SendStatus::BrightnessAdjusted));
+    EXPECT_EQ(store.Row(offline)->sendStatus, SendStatus::TurnedOn);
+    server->DetectOfflineNow(); // the loop has handled the command
+    EXPECT_EQ(busySim->CountOf(0x10), 1u) << "only the registration's clock calibration";
+}
+
+TEST_F(WanServerTest, SetHeartbeatRefusesIntervalsOutside10To254AndStoresTheNewOne)
+{
+    StartServer();
+    const Bytes sn = SerialOf("SN1");
+    auto sim = Controller({ .serialNumber = sn });
+    Idle(*sim, sn);
+    for (const int refused : { 9, 255, 0, -1 }) {
+        SCOPED_TRACE(refused);
+        Message failure;
+        EXPECT_FALSE(server->SetHeartbeat({ sn }, refused, &failure).has_value());
+        EXPECT_EQ(failure.key, QStringLiteral("HeartBeatNumError"));
+    }
+    EXPECT_FALSE(server->FindDevice(sn)->jobRunning);
+    for (const int seconds : { 10, 254 }) {
+        SCOPED_TRACE(seconds);
+        ClearEvents();
+        const auto started = server->SetHeartbeat({ sn }, seconds);
+        ASSERT_TRUE(started.has_value());
+        EXPECT_EQ(*started, std::vector<Bytes> { sn });
+        ASSERT_TRUE(WaitForStatus(sn, SendStatus::HeartbeatSet));
+        EXPECT_EQ(store.Row(sn)->heartbeatSeconds, seconds);
+        EXPECT_EQ(server->FindDevice(sn)->row.heartbeatSeconds, seconds);
+    }
 }
 
 TEST_F(WanServerTest, StopCancelsRunningJobsAndLeavesTheirStatusInTheTable)
