@@ -174,12 +174,14 @@ void PropertyPane::ShowNode(NodeId node)
     node_ = node;
     info_->setPlainText(NodeInformation(session_.Tree(), node, session_.Texts()).join(QLatin1Char('\n')));
     if (editor_) {
-        removeWidget(editor_.get());
+        removeWidget(editor_);
+        editor_->hide();
+        editor_->deleteLater();
     }
-    editor_ = MakeNodeEditor(session_, node);
+    editor_ = MakeNodeEditor(session_, node, this).release();
     if (editor_) {
-        addWidget(editor_.get());
-        setCurrentWidget(editor_.get());
+        addWidget(editor_);
+        setCurrentWidget(editor_);
     } else {
         setCurrentWidget(info_);
     }

@@ -63,13 +63,15 @@ public:
     // shows the new data.
     void NodeChanged(NodeId node);
     NodeId Node() const { return node_; }
-    NodeEditor* Editor() const { return editor_.get(); }
+    NodeEditor* Editor() const { return editor_; }
     QString toPlainText() const { return info_->toPlainText(); }
 
 private:
     EditSession& session_;
     QTextBrowser* info_ = nullptr;
-    std::unique_ptr<NodeEditor> editor_;
+    // Replaced editors go with the next turn of the event loop: a change
+    // made in one of them may replace it while its handler still runs.
+    NodeEditor* editor_ = nullptr;
     NodeId node_ = 0;
 };
 

@@ -8,9 +8,13 @@
 #include "model/CAreaInfo.h"
 #include "model/CProgramInfo.h"
 #include "model/ItemKind.h"
+#include "model/ModelEnvironment.h"
 #include "model/ProjectSaver.h"
 #include "model/ScanMode.h"
+#include "model/StyleText.h"
 #include "render/caption/CCaptionInfo.h"
+
+#include <QRegularExpression>
 
 namespace kavet::app::test {
 namespace {
@@ -18,6 +22,32 @@ namespace {
 QString ProjectText(ProjectTree& tree)
 {
     return ProjectSaver(tree).ToText();
+}
+
+// The first line where two project texts differ, for a readable failure.
+std::string FirstDifference(const QString& a, const QString& b)
+{
+    const QStringList left = a.split(QLatin1Char('\n'));
+    const QStringList right = b.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < std::max(left.size(), right.size()); ++i) {
+        const QString l = left.value(i);
+        const QString r = right.value(i);
+        if (l != r) {
+            return QStringLiteral("line %1: %2 / %3").arg(i).arg(l, r).toStdString();
+        }
+    }
+    return {};
+}
+
+// The decoded style text of every item of this kind saved in the project.
+QStringList SavedStyles(const QString& saved, int kind)
+{
+    QStringList styles;
+    const QRegularExpression info(QStringLiteral("<Type>%1</Type>\\s*<Style>([^<]*)</Style>").arg(kind));
+    for (auto it = info.globalMatch(saved); it.hasNext();) {
+        styles << StyleText::Decode(it.next().captured(1)).join(QLatin1Char('|'));
+    }
+    return styles;
 }
 
 // The screen of the selected node compiles.
@@ -50,7 +80,7 @@ void ChangeEveryGroupAndUndo(Shell& shell, const std::function<const Model*()>& 
 {
     QUndoStack& stack = shell.window->Editor().Stack();
     const QString original = ProjectText(*shell.tree);
-    const int before = stack.count();
+    const int before = stack.index();
     for (const auto& c : cases) {
         auto* editor = dynamic_cast<Editor*>(shell.window->Properties()->Editor());
         ASSERT_NE(editor, nullptr) << c.group;
@@ -62,10 +92,10 @@ void ChangeEveryGroupAndUndo(Shell& shell, const std::function<const Model*()>& 
     }
     checkSaved(ProjectText(*shell.tree));
     ExpectCompiles(shell);
-    while (stack.count() > before && stack.canUndo()) {
+    while (stack.index() > before) {
         stack.undo();
     }
-    EXPECT_EQ(ProjectText(*shell.tree), original);
+    EXPECT_EQ(FirstDifference(ProjectText(*shell.tree), original), "");
     // The editor shows the model again after the undo.
     EXPECT_NE(shell.window->Properties()->Editor(), nullptr);
 }
@@ -121,14 +151,22 @@ TEST(SubtitleEditorTest, CreatesASubtitleChangesEveryGroupAndUndoesToTheOriginal
     ChangeEveryGroupAndUndo<SubtitleEditor, CCaptionInfo>(
         shell, [&] { return CurrentCaption(shell); }, cases,
         [](const QString& saved) {
-            EXPECT_TRUE(saved.contains(QStringLiteral("Open 9-5"))) << saved.toStdString();
+            const QStringList styles = SavedStyles(saved, kKindSubtitle);
+            // Face, height, bold, italic, underline, colour, spacing, text, effect, speed, hold.
+            EXPECT_TRUE(styles
+                            .filter(QRegularExpression(QStringLiteral("^[^|]+\\|24\\|1\\|1\\|0\\|2-0-0\\|3\\|"
+                                                                      "Open 9-5\\|1\\|15\\|9\\|")))
+                            .size()
+                == 1)
+                << styles.join(QLatin1Char('\n')).toStdString();
         });
     EXPECT_TRUE(shell.sink.shown.empty());
 }
 
 TEST(SubtitleEditorTest, ColourChoicesFollowColourModeAndScanMode)
 {
-    CScreenInfo screen;
+    const ModelEnvironment environment;
+    CScreenInfo screen(environment);
     struct Case {
         int colors;
         int scanMode;
@@ -164,9 +202,9 @@ TEST(SubtitleEditorTest, TooLongTextIsReportedAndKeptAsTyped)
         editor->AddButton()->click();
     }
     editor = dynamic_cast<SubtitleEditor*>(shell.window->Properties()->Editor());
-    editor->Effect()->setCurrentIndex(0);
+    editor->Effect()->setCurrentIndex(18); // scroll left: one line
     editor->FontHeight()->setValue(kMaxEditorFontHeight);
-    const QString text(400, QLatin1Char('W'));
+    const QString text(1200, QLatin1Char('W'));
     editor->TextField()->setText(text);
     emit editor->TextField()->textEdited(text);
     EXPECT_TRUE(shell.sink.Keys().contains(QString::fromLatin1(CCaptionInfo::kTooLongKey)));
@@ -178,10 +216,14 @@ using ProgramCase = FieldCase<ProgramEditor, CProgramInfo>;
 TEST(ProgramEditorTest, ChangesEveryGroupAndUndoesToTheOriginal)
 {
     Shell shell;
-    shell.window->Editor().Add(kKindProgram);
+    ProjectTree& tree = *shell.tree;
+    const NodeId program = shell.window->Editor().Add(kKindProgram);
+    // A program with something to show, so that it compiles.
+    const NodeId area = shell.window->Editor().Add(kKindSubtitle);
+    ASSERT_NE(tree.AddItem(area, kKindSubtitle), nullptr);
+    tree.Select(program);
     auto* editor = Showing<ProgramEditor>(shell);
     ASSERT_NE(editor, nullptr);
-    const NodeId program = shell.tree->Selected();
     const std::vector<ProgramCase> cases {
         { "fixed length", [](ProgramEditor& e) { e.PlayMode()->setCurrentIndex(2); },
             [](const CProgramInfo& p) { return p.Type == CProgramInfo::kPlayFixedLength; } },
@@ -216,9 +258,9 @@ TEST(ProgramEditorTest, ChangesEveryGroupAndUndoesToTheOriginal)
         shell, [&] { return shell.tree->ProgramOf(shell.tree->Selected()); }, cases,
         [](const QString& saved) {
             // The schedule: dates and times, then the weekdays Monday first.
-            EXPECT_TRUE(saved.contains(QStringLiteral("1111110"))) << saved.toStdString();
+            EXPECT_TRUE(saved.contains(QStringLiteral("<Play>20300506000000"))) << saved.toStdString();
+            EXPECT_TRUE(saved.contains(QStringLiteral("1830001111110</Play>"))) << saved.toStdString();
         });
-    (void)program;
 }
 
 TEST(ProgramEditorTest, FieldsFollowThePlayModeAndTheBorderTakesItsCatalogueSize)
@@ -233,13 +275,26 @@ TEST(ProgramEditorTest, FieldsFollowThePlayModeAndTheBorderTakesItsCatalogueSize
         EXPECT_EQ(states.schedule, c.schedule) << c.mode;
         EXPECT_EQ(states.playSeconds, c.seconds) << c.mode;
     }
-    CScreenInfo screen;
-    screen.Colors = 2;
-    CProgramInfo program;
-    SetProgramBorder(program, screen, 47);
-    EXPECT_EQ(program.Border, 47);
-    EXPECT_GE(program.Height, 5);
-    EXPECT_EQ(program.patternLength, 32);
+    const ModelEnvironment environment;
+    CScreenInfo screen(environment);
+    struct Border {
+        int colors;
+        int scanMode;
+        int border;
+        int height;
+        int length;
+    };
+    // Sub-pixel screens number their shorter list from 0.
+    for (const Border& b : { Border { 2, 1, 41, 7, 16 }, Border { 2, scanmode::kSubPixel, 39, 3, 16 },
+             Border { 0, 1, 0, 1, 8 } }) {
+        screen.Colors = static_cast<uint8_t>(b.colors);
+        screen.ScanMode = static_cast<uint8_t>(b.scanMode);
+        CProgramInfo program;
+        SetProgramBorder(program, screen, b.border);
+        EXPECT_EQ(program.Border, b.border);
+        EXPECT_EQ(program.Height, b.height) << b.border;
+        EXPECT_EQ(program.patternLength, b.length) << b.border;
+    }
 }
 
 TEST(EditorPaneTest, ShowsTheEditorOfTheKindAndFollowsALanguageSwitch)
