@@ -122,6 +122,7 @@ QWidget* ProgramEditor::MakeScheduleGroup()
         });
     }
     grid->addLayout(days, 2, 0, 1, 3);
+    grid->setRowStretch(3, 1);
     connect(everyDay_, &QCheckBox::toggled, this, [this](bool on) {
         Change(everyDay_->text(), [on](CProgramInfo& p) { p.weekdays.fill(on ? 1 : 0); });
     });
@@ -170,6 +171,7 @@ QWidget* ProgramEditor::MakeBorderGroup()
     grid->addWidget(speed_, 2, 3);
     grid->addWidget(movementLabel_, 3, 0);
     grid->addWidget(movement_, 3, 1, 1, 3);
+    grid->setRowStretch(4, 1);
     connect(showBorder_, &QCheckBox::toggled, this,
         [this](bool on) { Change(showBorder_->text(), [on](CProgramInfo& p) { p.Show = on ? 1 : 0; }); });
     connect(pattern_, &QComboBox::currentIndexChanged, this, [this](int border) {

@@ -133,7 +133,7 @@ QWidget* SubtitleEditor::MakeTextGroup()
     grid->addWidget(picker_, 1, 6);
     grid->addWidget(random_, 1, 7);
     grid->addWidget(spacingLabel_, 2, 0);
-    grid->addWidget(spacing_, 2, 1);
+    grid->addWidget(spacing_, 2, 1, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
 

@@ -317,5 +317,46 @@ TEST(EditorPaneTest, ShowsTheEditorOfTheKindAndFollowsALanguageSwitch)
     EXPECT_EQ(program->PlayMode()->itemText(0), QStringLiteral("In turn"));
 }
 
+// Each editor at the pane's usual size in both languages: no text is cut
+// short. With KAVET_EDITOR_SHOTS naming a folder, the pictures are saved
+// there for review.
+class EditorLookTest : public testing::TestWithParam<int> { };
+
+TEST_P(EditorLookTest, ShowsEveryTextUncut)
+{
+    Shell shell(GetParam());
+    ProjectTree& tree = *shell.tree;
+    const NodeId program = shell.window->Editor().Add(kKindProgram);
+    const NodeId area = shell.window->Editor().Add(kKindSubtitle);
+    tree.AddItem(area, kKindSubtitle)->Draw();
+    const QString folder = qEnvironmentVariable("KAVET_EDITOR_SHOTS");
+    for (const NodeId node : { tree.ScreenNodes().front(), program, area }) {
+        tree.Select(node);
+        PropertyPane& pane = *shell.window->Properties();
+        pane.ShowNode(node);
+        NodeEditor* editor = pane.Editor();
+        ASSERT_NE(editor, nullptr);
+        editor->resize(1100, 240);
+        editor->show();
+        QCoreApplication::processEvents();
+        for (const QLabel* label : editor->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty()) {
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            }
+        }
+        for (const QAbstractButton* button : editor->findChildren<QAbstractButton*>()) {
+            if (button->isVisible()) {
+                EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+            }
+        }
+        if (!folder.isEmpty()) {
+            editor->grab().save(QDir(folder).filePath(
+                QStringLiteral("editor-%1-%2.png").arg(tree.Kind(node)).arg(GetParam())));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EditorLookTest, testing::Values(2057, 2052));
+
 } // namespace
 } // namespace kavet::app::test
