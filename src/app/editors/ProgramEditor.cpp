@@ -1,6 +1,8 @@
 #include "app/editors/ProgramEditor.h"
 
 #include "app/editors/EditorRules.h"
+#include "model/CAreaInfo.h"
+#include "model/CInfo.h"
 #include "model/CProgramInfo.h"
 #include "model/CScreenInfo.h"
 #include "render/Color.h"
@@ -302,8 +304,15 @@ void ProgramEditor::Change(const QString& name, const std::function<void(CProgra
         }
         const CProgramInfo before = *program;
         change(*program);
-        // The border's band reshapes the program's areas.
-        tree.ApplyProgramBorder(node);
+        // The border's band reshapes the program's areas and their items.
+        if (program->Show != before.Show || program->Border != before.Border) {
+            tree.ApplyProgramBorder(node);
+            for (NodeId area : tree.Children(node)) {
+                for (const auto& item : tree.AreaOf(area)->Items()) {
+                    item->Draw();
+                }
+            }
+        }
         return program->Type != before.Type || program->playSeconds != before.playSeconds
             || program->startDate != before.startDate || program->endDate != before.endDate
             || program->startTime != before.startTime || program->endTime != before.endTime

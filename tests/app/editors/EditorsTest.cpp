@@ -263,6 +263,25 @@ TEST(ProgramEditorTest, ChangesEveryGroupAndUndoesToTheOriginal)
         });
 }
 
+TEST(ProgramEditorTest, ShowingTheBorderNarrowsTheAreasUntilUndone)
+{
+    Shell shell;
+    ProjectTree& tree = *shell.tree;
+    const NodeId program = shell.window->Editor().Add(kKindProgram);
+    const NodeId area = shell.window->Editor().Add(kKindSubtitle);
+    ASSERT_NE(tree.AddItem(area, kKindSubtitle), nullptr);
+    tree.Select(program);
+    auto* editor = Showing<ProgramEditor>(shell);
+    ASSERT_NE(editor, nullptr);
+    editor->ShowBorder()->click();
+    const int height = tree.ProgramOf(program)->Height;
+    EXPECT_EQ(tree.AreaOf(area)->BorderBand(), height);
+    EXPECT_EQ(tree.AreaOf(area)->Item(0)->visibleRect.left, height);
+    shell.window->Editor().Stack().undo();
+    const NodeId restored = tree.Children(NodeAt(tree, PathOf(tree, tree.Selected()))).front();
+    EXPECT_EQ(tree.AreaOf(restored)->BorderBand(), 0);
+}
+
 TEST(ProgramEditorTest, FieldsFollowThePlayModeAndTheBorderTakesItsCatalogueSize)
 {
     struct Case {
