@@ -1,17 +1,18 @@
 // Compiles a large generated reference project and sets the compile time
 // beside the time its items alone take to draw and make their data, so the
 // builder's own share shows; also prints the builder's peak memory against
-// twice the output size plus the largest item bitmap.
-#include "../common/RatioReporter.h"
+// twice the output size plus the largest item bitmap. Both are measured in
+// CPU time, in interleaved rounds so that load from other work on the
+// machine falls on both alike, and the best round of each counts.
+#include "../common/BestCpuTimes.h"
 #include "HeapCounter.h"
 #include "compiler/ScreenDataBuilder.h"
-#include "compiler/SystemSetup.h"
 #include "config/StreamMessageSink.h"
 #include "model/AppPaths.h"
 #include "model/CAreaInfo.h"
-#include "model/ItemFactory.h"
 #include "render/CRenderInfo.h"
 #include "sample/SampleProject.h"
+#include "system/SystemSetup.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,7 +65,7 @@ void Compile(benchmark::State& state)
         builder.SetOutputPath(QString());
         std::vector<uint8_t> out;
         if (!builder.Build(out, g_fixture->screen)) {
-            state.SkipWithError(builder.Error().toStdString().c_str());
+            state.SkipWithError(BuiltInMessageText(builder.Error()).toStdString().c_str());
             return;
         }
         bytes = out.size();
@@ -104,7 +105,7 @@ void PrintPeakMemory()
     const int64_t before = heap::InUse();
     heap::ResetPeak();
     if (!builder.Build(out, g_fixture->screen)) {
-        std::printf("build failed: %s\n", builder.Error().toUtf8().constData());
+        std::printf("build failed: %s\n", BuiltInMessageText(builder.Error()).toUtf8().constData());
         return;
     }
     const double added = static_cast<double>(heap::Peak() - before) / 1048576.0;
@@ -138,8 +139,21 @@ bool PrepareHome(const QTemporaryDir& home)
 
 } // namespace
 
-BENCHMARK(Compile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(ItemsAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+constexpr int kRounds = 5;
+
+void RegisterRounds()
+{
+    for (int round = 0; round < kRounds; ++round) {
+        benchmark::RegisterBenchmark("Compile", Compile)
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->MinTime(0.5);
+        benchmark::RegisterBenchmark("ItemsAlone", ItemsAlone)
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->MinTime(0.5);
+    }
+}
 
 int main(int argc, char** argv)
 {
@@ -151,7 +165,6 @@ int main(int argc, char** argv)
         return 1;
     }
     AppPaths::SetCurrent(AppPaths(home.path()));
-    RegisterItemKinds(ItemFactory::Global());
     Fixture fixture;
     g_fixture = &fixture;
     sample::SampleProjectBuilder generator(fixture.tree, QStringLiteral("reference-"));
@@ -166,15 +179,17 @@ int main(int argc, char** argv)
         shape.width, shape.height, shape.colors + 1, shape.programs, shape.areasPerProgram,
         shape.itemsPerArea);
 
+    RegisterRounds();
     benchmark::Initialize(&argc, argv);
-    kavet::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double compile = reporter.Seconds("Compile/min_time:2.000");
-    const double items = reporter.Seconds("ItemsAlone/min_time:2.000");
+    BestCpuTimes times;
+    benchmark::RunSpecifiedBenchmarks(&times);
+    const double compile = times.Of("Compile");
+    const double items = times.Of("ItemsAlone");
     if (compile > 0 && items > 0) {
-        std::printf("compile %.0f ms, items alone %.0f ms: the builder's own work is %.1f %% of the total "
-                    "(target < 10 %%)\n",
-            compile * 1e3, items * 1e3, 100.0 * (compile - items) / compile);
+        const double share = (compile - items) / compile;
+        std::printf("compile %.1f ms, items alone %.1f ms (CPU time, best of %d interleaved rounds): the "
+                    "builder's own work is %.1f %% of the total (target < 10 %%: %s)\n",
+            compile * 1e-6, items * 1e-6, kRounds, 100.0 * share, share < 0.10 ? "met" : "NOT met");
     }
     PrintPeakMemory();
     benchmark::Shutdown();

@@ -2,9 +2,12 @@
 // a 512 x 128 area, each frame drawn and packed, beside a plain frame of the
 // same area (copy the content, pack it). The summary prints each effect's
 // cost as a multiple of the plain frame and lists the effects that miss the
-// target of 5x at most.
+// target of 5x at most. The target holds for a renderer drawing its steps
+// over and over (the preview, and every page after the first); the cost of
+// a single pass over the steps, as a compile draws them, is printed beside
+// it.
 
-#include "BestCpuTimes.h"
+#include "../common/BestCpuTimes.h"
 #include "render/EffectRenderer.h"
 #include "render/Surface.h"
 
@@ -72,7 +75,8 @@ void PlainFrame(benchmark::State& state, Area a)
         = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void EffectFrame(benchmark::State& state, Area a, int code)
+// `firstDrawings`: a fresh renderer for every round of the steps.
+void EffectFrame(benchmark::State& state, Area a, int code, bool firstDrawings)
 {
     const CSurface source = Content(a);
     CSurface target(a.w, a.h);
@@ -87,6 +91,9 @@ void EffectFrame(benchmark::State& state, Area a, int code)
         kavet::PackBitmap(target, Format(), out, 1);
         benchmark::DoNotOptimize(out.data());
         frame = (frame + 1) % frames;
+        if (frame == 0 && firstDrawings) {
+            renderer.Setup(source, target, code, 0);
+        }
     }
     state.counters["fps"]
         = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -106,10 +113,13 @@ int main(int argc, char** argv)
             ->Repetitions(3)
             ->MinTime(0.05);
         for (int code = kavet::kFirstFrameEffect; code <= kavet::kLastEffect; ++code) {
-            benchmark::RegisterBenchmark(
-                ("effect" + std::to_string(code) + "/" + AreaName(a)).c_str(), EffectFrame, a, code)
-                ->Repetitions(3)
-                ->MinTime(0.05);
+            for (bool first : { false, true }) {
+                benchmark::RegisterBenchmark(
+                    ((first ? "first" : "effect") + std::to_string(code) + "/" + AreaName(a)).c_str(),
+                    EffectFrame, a, code, first)
+                    ->Repetitions(3)
+                    ->MinTime(0.05);
+            }
         }
     }
     benchmark::Initialize(&argc, argv);
@@ -118,7 +128,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     std::printf("\nFrames per second (best of 3, CPU time) beside a plain copy-and-pack frame:\n");
-    std::printf("  %-8s %-9s %12s %12s %8s\n", "effect", "area", "fps", "plain fps", "cost");
+    std::printf("  %-8s %-9s %12s %12s %8s %8s\n", "effect", "area", "fps", "plain fps", "cost", "first");
     std::vector<std::string> missed;
     for (Area a : kAreas) {
         const double plain = collector.Of("plain/" + AreaName(a));
@@ -128,9 +138,10 @@ int main(int argc, char** argv)
                 continue;
             }
             const double multiple = frame / plain;
+            const double first = collector.Of("first" + std::to_string(code) + "/" + AreaName(a)) / plain;
             const bool over = multiple > kTargetMultiple;
-            std::printf("  %-8d %-9s %12.0f %12.0f %7.1fx%s\n", code, AreaName(a).c_str(), 1e9 / frame,
-                1e9 / plain, multiple, over ? "  MISSES the target" : "");
+            std::printf("  %-8d %-9s %12.0f %12.0f %7.1fx %7.1fx%s\n", code, AreaName(a).c_str(), 1e9 / frame,
+                1e9 / plain, multiple, first, over ? "  MISSES the target" : "");
             if (over) {
                 char line[96];
                 std::snprintf(

@@ -2,7 +2,7 @@
 // same 512 KiB in the same run. The summary prints each packer's speed as a
 // share of memcpy's (higher is better) and the target it should reach.
 
-#include "BestCpuTimes.h"
+#include "../common/BestCpuTimes.h"
 #include "render/PackBitmap.h"
 
 #include <algorithm>

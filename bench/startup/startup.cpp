@@ -3,10 +3,9 @@
 // times the bare load time of the same file, measured in this run).
 //   bench_startup [--mb=N] [--rounds=N]
 #include "common/LargeProject.h"
-#include "compiler/SystemSetup.h"
 #include "model/AppPaths.h"
-#include "model/ItemFactory.h"
 #include "model/ProjectLoader.h"
+#include "system/SystemSetup.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -120,7 +119,6 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     CopyFolder(QStringLiteral(KAVET_DATA_DIR), home.path());
     kavet::AppPaths::SetCurrent(kavet::AppPaths(home.path()));
-    kavet::RegisterItemKinds(kavet::ItemFactory::Global());
 
     const QString demo = QDir(home.path()).filePath(QStringLiteral("demo/LEDProject.kvled"));
     const QString large = QDir(home.path()).filePath(QStringLiteral("large.kvled"));

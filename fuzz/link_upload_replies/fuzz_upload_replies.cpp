@@ -2,7 +2,7 @@
 // the link's shape (bit 0: datagrams as on the LAN, else a byte stream as
 // on the serial line) and the packet count (bits 1..3, 1..8 packets of 16
 // bytes). The rest is what the controller sends: on a stream the bytes in
-// order; as datagrams a length byte (0..7) before each datagram. The upload
+// order; as datagrams a length byte before each datagram. The upload
 // must succeed exactly when the answers are ready 03, one 80 per packet but
 // the last (datagrams only) and done 88, and progress must only rise.
 #include "link/ControllerLink.h"
@@ -31,7 +31,7 @@ public:
             if (at_ >= script_.size()) {
                 return LinkOutcome::Failure(LinkError::Timeout, "silent");
             }
-            take = script_[at_++] & 7;
+            take = script_[at_++];
         }
         if (script_.size() - at_ < take) {
             at_ = script_.size();

@@ -5,7 +5,6 @@
 #include "../driver/GuiApp.h"
 #include "model/CAreaInfo.h"
 #include "model/CScreenInfo.h"
-#include "model/ItemFactory.h"
 #include "model/ModelEnvironment.h"
 #include "render/picture/CImageInfo.h"
 #include "render/picture/PictureDecoder.h"
@@ -21,8 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     kavet::fuzz::EnsureGuiApp();
-    static const bool registered = (kavet::RegisterPictureItems(kavet::ItemFactory::Global()), true);
-    (void)registered;
     static const int effects[] = { 1, 15, 19, 25 };
     const int effect = effects[data[0] % 4];
     QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
@@ -41,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     kavet::ModelEnvironment env;
+    kavet::RegisterPictureItems(env.Items());
     kavet::CScreenInfo screen(env);
     kavet::CAreaInfo area(4, &screen, env);
     area.SetRect({ 0, 0, 32, 16 }, 1);

@@ -1,10 +1,10 @@
 #include "cli/CliNames.h"
 
 #include "cli/CliTexts.h"
-#include "compiler/SystemSetup.h"
 #include "config/LanguageKeys.h"
 #include "model/ModelEnvironment.h"
 #include "render/EffectCatalogue.h"
+#include "system/SystemSetup.h"
 
 namespace kavet::cli {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cli/Command.h"
-#include "compiler/SystemSetup.h"
 #include "config/StreamMessageSink.h"
 #include "model/ProjectTree.h"
+#include "system/SystemSetup.h"
 
 #include <optional>
 

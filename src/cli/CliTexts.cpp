@@ -1,10 +1,10 @@
 #include "cli/CliTexts.h"
 
 #include "compiler/ScreenDataInspector.h"
-#include "compiler/SystemSetup.h"
 #include "config/LanguageFile.h"
 #include "config/LanguageKeys.h"
 #include "model/AppPaths.h"
+#include "system/SystemSetup.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,7 +29,10 @@ const TextList& OwnTexts()
         { "BadDevice", "--device %1: \"COM n\" with n from 1 to 255, or a device path such as /dev/ttyUSB0" },
         { "BadDotFrequency", "dot frequency '%1': a whole number of MHz from 1 to 8" },
         { "BadLinkName", "--link %1: the links are serial, lan, tcp and usb" },
+        { "BadListen",
+            "--listen %1: an IPv4 address and a port, HOST:PORT (port 0 to 65535; 0: any free port)" },
         { "BadLocalPort", "--local-port %1: a port number from 0 to 65535 (0: any free port)" },
+        { "BadQueueEntry", "--queue %1: a serial number of 1 to 40 bytes and a screen name, SN=SCREEN" },
         { "BadSourceDateEpoch", "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970" },
         { "BadSwitchPeriod", "'%1' is not a switch period HH:MM-HH:MM (on time, off time)" },
         { "BadTarget", "--to %1: an IPv4 address, optionally with :PORT (1 to 65535)" },
@@ -37,6 +40,7 @@ const TextList& OwnTexts()
         { "BadTimeoutScale", "--timeout-scale %1: a number above 0" },
         { "BorderNumber", ", border %1" },
         { "CannotBeSent", "screen \"%1\" cannot be sent as it is" },
+        { "CannotQueue", "cannot send screen \"%1\" to controller %2" },
         { "CannotRead", "cannot read %1: %2" },
         { "CannotWrite", "cannot write %1" },
         { "CommandFailed", "%1 failed" },
@@ -93,18 +97,23 @@ const TextList& OwnTexts()
             "screen's)" },
         { "OptionControllerAddress", "the controller's address (default 192.168.47.1:25622)" },
         { "OptionDevice", "the serial device, a path or COMn (default: the screen's COM port)" },
+        { "OptionDeviceTable", "the device table file (default: Network.sqlite in the data folder)" },
         { "OptionForce", "overwrite an existing file" },
         { "OptionFrequency", "USB disk: the scan dot frequency in MHz, 1 to 8 (default: the screen's)" },
         { "OptionJson", "print the result as JSON" },
         { "OptionJsonArray", "print the records as a JSON array" },
         { "OptionLink", "the link to use (default: the screen's communication mode)" },
+        { "OptionListen", "where controllers connect (default: 0.0.0.0 and [Wan] Port)" },
         { "OptionLocalPort", "the local UDP port (default: 10001; 0: any free port)" },
+        { "OptionLog", "write the event lines to FILE instead of standard output" },
         { "OptionNotForLink", "%1 does not apply to the %2 link" },
         { "OptionOutputData", "where the screen data go, - for standard output (default: %1)" },
         { "OptionOutputProject", "the project file to write, - for standard output" },
         { "OptionPassword",
             "the controller's login password (TCP); asked on a terminal when the controller refuses it" },
         { "OptionPrograms", "programs of the reference project, 1 to %1 (default: %2)" },
+        { "OptionQueue", "send screen SCREEN of --project to controller SN (repeatable)" },
+        { "OptionQueueProject", "the project whose screens --queue names" },
         { "OptionReference", "write the large reference project instead of the demo sign" },
         { "OptionScreen", "the screen to compile (default: the first screen)" },
         { "OptionSwitch",
@@ -122,6 +131,7 @@ const TextList& OwnTexts()
         { "ProgramLine", "  program \"%1\" %2" },
         { "ProgramsRange", "--programs takes 1 to %1" },
         { "Progress", "progress %1/%2" },
+        { "QueueNeedsProject", "--queue needs --project" },
         { "ReadBackInto", "read back \"%1\" into %2" },
         { "SameFile", "%1 is the input file %2; choose another output" },
         { "SavedProject", "saved %1 (%2 screen(s))" },
@@ -139,6 +149,8 @@ const TextList& OwnTexts()
         { "SummarySend", "check, compile and send a screen to its controller" },
         { "SummaryTree", "print the screens, programs, areas and items of a project" },
         { "SummaryUpgrade", "send a firmware file to a controller over TCP" },
+        { "SummaryWanDevices", "list the controllers of the WAN device table" },
+        { "SummaryWanServer", "run the WAN server until SIGINT or SIGTERM" },
         { "TooManyBrightnessEntries", "brightness-timed takes one to four HH:MM=LEVEL entries, not %1" },
         { "TooManySwitchPeriods", "switch takes one or two HH:MM-HH:MM periods, not %1" },
         { "UnknownCommand", "unknown command '%1' (see --help)" },
@@ -155,6 +167,7 @@ const TextList& OwnTexts()
         { "UsbDirMissing", "--link usb needs --usb-dir DIR, the folder of the USB disk" },
         { "UsbDirNotAFolder", "--usb-dir %1: no such folder" },
         { "UsbExportFailed", "writing to the USB disk failed" },
+        { "WanDeviceLine", "%1 \"%2\" screen \"%3\", %4, heartbeat %5 s" },
         { "WroteSample", "wrote \"%1\" to %2, media in %3" },
     };
     return texts;

@@ -9,10 +9,11 @@
 #include "cli/TransferCommands.h"
 #include "cli/TreeCommand.h"
 #include "cli/UpgradeCommand.h"
-#include "compiler/SystemSetup.h"
+#include "cli/WanDevicesCommand.h"
+#include "cli/WanServerCommand.h"
 #include "model/AppPaths.h"
-#include "model/ItemFactory.h"
 #include "model/ProjectSaver.h"
+#include "system/SystemSetup.h"
 
 #include <QFileInfo>
 
@@ -39,7 +40,8 @@ void PrintHelp(std::ostream& out, const CliTexts& texts)
             { QStringLiteral("--help, -h"), texts.Text("HelpHelp") } });
     out << "\n" << texts.Text("HelpCommands") << "\n";
     for (const auto& command : AllCommands()) {
-        out << "  " << command->Name().leftJustified(10) << texts.Text(command->SummaryKey()) << "\n";
+        // A name as long as the column still gets a space before its summary.
+        out << "  " << command->Name().leftJustified(11) << " " << texts.Text(command->SummaryKey()) << "\n";
     }
     out << "\n" << texts.Text("HelpMore") << "\n";
 }
@@ -115,6 +117,8 @@ std::vector<std::unique_ptr<Command>> AllCommands()
     commands.push_back(std::make_unique<DeviceCommandCommand>());
     commands.push_back(std::make_unique<UpgradeCommand>());
     commands.push_back(std::make_unique<HistoryCommand>());
+    commands.push_back(std::make_unique<WanServerCommand>());
+    commands.push_back(std::make_unique<WanDevicesCommand>());
     return commands;
 }
 
@@ -144,7 +148,6 @@ bool TakeFlag(QStringList& args, const QString& name)
 
 int RunCommandLine(const QStringList& arguments, std::ostream& out, std::ostream& err, bool terminal)
 {
-    RegisterItemKinds(ItemFactory::Global());
     QStringList args = arguments;
     const GlobalOptions options = TakeGlobalOptions(args);
     SystemFiles files;

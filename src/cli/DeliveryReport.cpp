@@ -63,13 +63,7 @@ QJsonObject RecordJson(const delivery::DeliveryRecord& record)
 DeliveryReport::DeliveryReport(
     const QString& operation, const QString& screen, const ChosenLink& link, std::span<const uint8_t> data)
 {
-    record_.time = QDateTime::currentDateTimeUtc();
-    record_.operation = operation;
-    record_.screen = screen;
-    record_.link = link.name;
-    record_.target = link.target;
-    record_.bytes = qint64(data.size());
-    record_.sha256 = delivery::Sha256Hex(data);
+    record_ = delivery::StartRecord(operation, screen, link.name, link.target, data);
     timer_.start();
 }
 
@@ -83,15 +77,15 @@ int DeliveryReport::Finish(const link::LinkOutcome& outcome, bool awaitsAnswer, 
     const QString& failureTitle, bool json, CliContext& context)
 {
     record_.durationMs = timer_.elapsed();
-    using delivery::DeliveryResult;
-    record_.result = !outcome.ok ? DeliveryResult::Failed
-        : awaitsAnswer           ? DeliveryResult::Confirmed
-                                 : DeliveryResult::Sent;
+    record_.result = delivery::ResultOf(outcome.ok, awaitsAnswer);
     // The log keeps the link's English reason of a failure, whatever the
     // language of the terminal.
     record_.message = outcome.ok ? successText
         : outcome.reason.empty() ? FailureText(outcome, context.texts)
                                  : QString::fromStdString(outcome.reason);
+    // Beside it the reason as a language message, so that a listing speaks
+    // the language configured then.
+    record_.reason = !outcome.ok && outcome.message ? *outcome.message : Message {};
     delivery::DeliveryLog log(delivery::DeliveryLog::DefaultPath(AppPaths::Current()));
     if (!log.Append(record_)) {
         context.err << "kavetled-cli: " << context.texts.Text("LogNotWritten").arg(log.Error()) << "\n";

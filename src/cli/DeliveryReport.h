@@ -24,7 +24,8 @@ public:
     // error stream, never a failure of the transfer) and prints the result:
     // the success text, or `failureTitle` and the reason in the configured
     // language, or with `json` the record as one JSON object. The record of
-    // a failure holds the link's English reason. Returns the exit code.
+    // a failure holds the link's English reason and its language message.
+    // Returns the exit code.
     int Finish(const link::LinkOutcome& outcome, bool awaitsAnswer, const QString& successText,
         const QString& failureTitle, bool json, CliContext& context);
 

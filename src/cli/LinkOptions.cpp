@@ -2,9 +2,9 @@
 
 #include "cli/CliNames.h"
 #include "cli/CliTexts.h"
-#include "compiler/SystemSetup.h"
 #include "link/TransferHeader.h"
 #include "model/CScreenInfo.h"
+#include "system/SystemSetup.h"
 
 #include <QFileInfo>
 #include <arpa/inet.h>
@@ -175,8 +175,7 @@ std::optional<QString> SerialLink(const CScreenInfo& screen, const LinkOptions& 
     settings.packetSize = *packetSize;
     settings.flags = link::TransferFlags(screen);
     settings.timings = link::SerialTimings {}.Scaled(scale);
-    const QString port = link::SerialPortName(settings.endpoint);
-    chosen = { settings, kSerial, QStringLiteral("%1 %2").arg(port).arg(baud) };
+    chosen = { settings, kSerial, link::LinkTarget(settings) };
     return std::nullopt;
 }
 
@@ -207,10 +206,7 @@ std::optional<QString> LanLink(const LinkOptions& options, const LedConfig& conf
     }
     settings.packetSize = *packetSize;
     settings.timings = link::LanTimings {}.Scaled(scale);
-    const std::string& address
-        = settings.endpoint.target.empty() ? settings.endpoint.broadcastAddress : settings.endpoint.target;
-    chosen = { settings, kLan,
-        QStringLiteral("%1:%2").arg(QString::fromStdString(address)).arg(settings.endpoint.controllerPort) };
+    chosen = { settings, kLan, link::LinkTarget(settings) };
     return std::nullopt;
 }
 
@@ -236,10 +232,7 @@ std::optional<QString> TcpLink(const LinkOptions& options, uint8_t flags, const 
     settings.factoryPassword = link::ReadFactoryPassword(config);
     settings.flags = flags;
     settings.timings = link::TcpTimings {}.Scaled(scale);
-    chosen = { settings, kTcp,
-        QStringLiteral("%1:%2")
-            .arg(QString::fromStdString(settings.endpoint.host))
-            .arg(settings.endpoint.port) };
+    chosen = { settings, kTcp, link::LinkTarget(settings) };
     return std::nullopt;
 }
 

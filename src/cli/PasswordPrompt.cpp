@@ -2,7 +2,6 @@
 
 #include "cli/CliTexts.h"
 #include "cli/Command.h"
-#include "link/TcpLink.h"
 
 #include <iostream>
 #include <string>
@@ -13,8 +12,6 @@ namespace kavet::cli {
 
 namespace {
 
-// A person who keeps typing wrong passwords is asked at most this often.
-constexpr int kMaxQuestions = 3;
 // A password longer than a login frame can carry is not a password.
 constexpr size_t kMaxAnswerBytes = 1024;
 
@@ -70,24 +67,6 @@ std::optional<QString> TerminalPasswordPrompter::AskPassword(const Message& ques
         return std::nullopt;
     }
     return QString::fromStdString(answer);
-}
-
-link::LinkOutcome WithAskedPassword(link::LinkSettings& settings, link::PasswordPrompter& prompter,
-    const std::function<link::LinkOutcome(const link::LinkSettings&)>& operation)
-{
-    link::LinkOutcome outcome = operation(settings);
-    auto* tcp = std::get_if<link::TcpLinkSettings>(&settings);
-    for (int question = 0; tcp && question < kMaxQuestions && outcome.error == link::LinkError::WrongPassword;
-         ++question) {
-        const auto answer
-            = prompter.AskPassword(outcome.message.value_or(MessageOf(link::keys::kWrongPassword)));
-        if (!answer || answer->isEmpty()) {
-            break;
-        }
-        tcp->password = *answer;
-        outcome = operation(settings);
-    }
-    return outcome;
 }
 
 } // namespace kavet::cli

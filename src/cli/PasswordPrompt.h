@@ -1,10 +1,7 @@
 #pragma once
 
-#include "link/LinkOutcome.h"
-#include "link/LinkSettings.h"
-#include "link/Sinks.h"
+#include "link/PasswordRetry.h"
 
-#include <functional>
 #include <ostream>
 
 namespace kavet::cli {
@@ -24,11 +21,5 @@ private:
     const CliTexts& texts_;
     QString target_;
 };
-
-// Runs `operation` on `settings`; while a TCP controller refuses the login
-// password, asks `prompter` and runs it again with the answer (a few times
-// at most). No answer or an empty one keeps the refusal.
-link::LinkOutcome WithAskedPassword(link::LinkSettings& settings, link::PasswordPrompter& prompter,
-    const std::function<link::LinkOutcome(const link::LinkSettings&)>& operation);
 
 } // namespace kavet::cli

@@ -9,10 +9,6 @@
 
 namespace kavet::cli {
 
-namespace {
-
-// The compilation time fixed by SOURCE_DATE_EPOCH (whole seconds since
-// 1970, UTC); nothing when unset; false in `valid` when it is no number.
 std::optional<QDateTime> FixedCompilationTime(bool& valid)
 {
     valid = true;
@@ -29,8 +25,6 @@ std::optional<QDateTime> FixedCompilationTime(bool& valid)
     }
     return QDateTime::fromSecsSinceEpoch(seconds);
 }
-
-} // namespace
 
 std::optional<int> LoadScreen(CliSession& session, const QString& project, const QString& screenName,
     CliContext& context, NodeId& screen)
@@ -75,7 +69,8 @@ std::optional<int> CompileScreen(CliSession& session, const QString& project, co
     }
     if (!builder.Build(result.bytes, result.screen)) {
         // A refusal the compiler has just shown is not printed a second time.
-        return builder.Error() == session.messages.LastText() ? 1 : context.Fail(builder.Error());
+        const QString why = texts.Text(builder.Error());
+        return why == session.messages.LastText() ? 1 : context.Fail(why);
     }
     return std::nullopt;
 }

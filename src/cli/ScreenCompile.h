@@ -2,11 +2,16 @@
 
 #include "cli/CliSession.h"
 
+#include <QDateTime>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace kavet::cli {
+
+// The compilation time fixed by SOURCE_DATE_EPOCH (whole seconds since
+// 1970, UTC); nothing when unset; false in `valid` when it is no number.
+std::optional<QDateTime> FixedCompilationTime(bool& valid);
 
 // A screen of a loaded project, checked and compiled for sending.
 struct CompiledScreen {

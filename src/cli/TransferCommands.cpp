@@ -60,6 +60,13 @@ QString StatusBarText(const CliContext& context, const QString& key, const char*
     return text && !text->isEmpty() ? *text : QString::fromUtf8(english);
 }
 
+// A record's reason in the configured language; records of older logs
+// and failures without a language message keep their English text.
+QString HistoryReason(const delivery::DeliveryRecord& record, const CliTexts& texts)
+{
+    return record.reason.key.isEmpty() ? record.message : texts.Text(record.reason);
+}
+
 } // namespace
 
 int UploadAndReport(ChosenLink& chosen, const link::Bytes& data, link::TransferKind kind,
@@ -69,7 +76,7 @@ int UploadAndReport(ChosenLink& chosen, const link::Bytes& data, link::TransferK
     link::NullProgressSink quiet;
     TerminalPasswordPrompter prompter(context.err, context.texts, chosen.target);
     const link::LinkOutcome outcome
-        = WithAskedPassword(chosen.settings, prompter, [&](const link::LinkSettings& settings) {
+        = link::WithAskedPassword(chosen.settings, prompter, [&](const link::LinkSettings& settings) {
               return link::Upload(
                   { settings, data, kind }, json ? quiet : static_cast<link::ProgressSink&>(bar));
           });
@@ -158,7 +165,7 @@ int DeviceCommandCommand::Run(const QStringList& arguments, CliContext& context)
     const QString name = QString::fromLatin1(link::CommandName(command.kind));
     DeliveryReport report(name, screen.Name, chosen, command.frame);
     TerminalPasswordPrompter prompter(context.err, context.texts, chosen.target);
-    const link::LinkOutcome outcome = WithAskedPassword(chosen.settings, prompter,
+    const link::LinkOutcome outcome = link::WithAskedPassword(chosen.settings, prompter,
         [&](const link::LinkSettings& settings) { return link::RunDeviceCommand(settings, command); });
     return report.Finish(outcome, link::AwaitsAnswer(command.kind),
         context.texts.Text(MessageOf(link::SuccessMessageKey(command.kind))),
@@ -190,7 +197,7 @@ int HistoryCommand::Run(const QStringList& arguments, CliContext& context)
                                .arg(record.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                                    record.operation, record.screen, record.link, record.target,
                                    QString::number(record.bytes), ResultText(record.result, texts),
-                                   QString::number(record.durationMs), record.message)
+                                   QString::number(record.durationMs), HistoryReason(record, texts))
                         << "\n";
         }
         ++count;

@@ -1,12 +1,12 @@
 #include "cli/TreeCommand.h"
 
+#include "cli/CliFiles.h"
 #include "cli/CliNames.h"
 #include "cli/CliSession.h"
 #include "cli/CliTexts.h"
 #include "model/ItemKind.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace kavet::cli {
@@ -185,7 +185,7 @@ int TreeCommand::Run(const QStringList& arguments, CliContext& context)
     const CliNames names(context.files, context.texts);
     const QJsonObject project = ProjectDescription(session.tree, names).Project();
     if (json) {
-        context.out << QJsonDocument(project).toJson(QJsonDocument::Indented).toStdString();
+        PrintJson(context.out, project);
     } else {
         PrintText(project, context.texts, context.out);
     }

@@ -1,6 +1,7 @@
 #include "compiler/ArchiveSection.h"
 
 #include "model/AppPaths.h"
+#include "model/AtomicFile.h"
 #include "model/BigEndian.h"
 #include "model/ItemKind.h"
 #include "model/MessageKeys.h"
@@ -9,6 +10,7 @@
 #include "model/TextCodec.h"
 #include "render/background/BackgroundPictures.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,7 @@ namespace kavet {
 namespace {
 
 constexpr uint32_t kMaxPosition = 0xFFFFFF; // positions and block lengths are BE24
+constexpr const char* kPictureNotLoaded = "FalidToLoadBitmap";
 
 // The characters of `text` that do not come back unchanged from the code
 // page (each once, in order).
@@ -143,11 +146,11 @@ ArchiveSectionWriter::ArchiveSectionWriter(ProjectTree& tree)
 
 bool ArchiveSectionWriter::Append(std::vector<uint8_t>& out, NodeId screenNode)
 {
-    error_.clear();
+    error_ = {};
     refused_ = false;
     const CScreenInfo* screen = tree_.ScreenOf(screenNode);
     if (!screen) {
-        error_ = QStringLiteral("no screen");
+        error_ = MessageOf(keys::kNoScreen);
         return false;
     }
     // The section is written straight into `out`; its positions count from
@@ -253,18 +256,12 @@ bool ArchiveSectionWriter::Encode(const QString& text, int lengthBytes, QByteArr
     bytes = TextCodec::ToAnsi(text);
     if (TextCodec::FromAnsi(bytes) != text) {
         const QString lost = LostCharacters(text);
-        return Refuse("TheTextHasCharactersTheCodePageCannotHold",
-            Quoted(text) + QStringLiteral(" (") + lost + u')',
-            QStringLiteral("the text %1 holds characters the code page %2 cannot hold: %3")
-                .arg(Quoted(text), QString::fromLatin1(TextCodec::AnsiCodePage()), lost));
+        return Refuse(
+            "TheTextHasCharactersTheCodePageCannotHold", Quoted(text) + QStringLiteral(" (") + lost + u')');
     }
     const qsizetype limit = (qsizetype(1) << (8 * lengthBytes)) - 1;
     if (bytes.size() > limit) {
-        return Refuse("TheTextIsTooLongForTheScreenData", Quoted(text),
-            QStringLiteral("the text %1 takes %2 bytes, more than the %3 its length field can hold")
-                .arg(Quoted(text))
-                .arg(bytes.size())
-                .arg(limit));
+        return Refuse("TheTextIsTooLongForTheScreenData", Quoted(text));
     }
     return true;
 }
@@ -273,11 +270,7 @@ bool ArchiveSectionWriter::FitsBlock(qsizetype size, const QString& path)
 {
     if (size > qsizetype(kMaxPosition)) {
         const QString name = Quoted(QDir::toNativeSeparators(path));
-        return Refuse("TheTextIsTooLongForTheScreenData", name,
-            QStringLiteral("the file %1 holds %2 bytes, more than the %3 the screen data can carry")
-                .arg(name)
-                .arg(size)
-                .arg(kMaxPosition));
+        return Refuse("TheTextIsTooLongForTheScreenData", name);
     }
     return true;
 }
@@ -286,10 +279,7 @@ bool ArchiveSectionWriter::PutCount(
     std::vector<uint8_t>& out, size_t count, const char* key, const QString& owner)
 {
     if (count > 255) {
-        return Refuse(key, owner + u' ',
-            QStringLiteral("%1 holds %2 entries, more than the 255 the screen data can count")
-                .arg(owner)
-                .arg(count));
+        return Refuse(key, owner + u' ');
     }
     BigEndian::Append8(out, static_cast<uint32_t>(count));
     return true;
@@ -298,20 +288,25 @@ bool ArchiveSectionWriter::PutCount(
 bool ArchiveSectionWriter::PutEntry(std::vector<uint8_t>& out, size_t at)
 {
     if (Position(out) > kMaxPosition) {
-        return Refuse("TheProgramIsTooLargeToExceedTheInvalidStorageSpace", QString(),
-            QStringLiteral("the project archive grows past %1 bytes, more than its positions can address")
-                .arg(kMaxPosition));
+        return Refuse("TheProgramIsTooLargeToExceedTheInvalidStorageSpace", QString());
     }
     BigEndian::Put24(out, at, Position(out));
     return true;
 }
 
-bool ArchiveSectionWriter::Refuse(const char* key, const QString& prefix, const QString& reason)
+bool ArchiveSectionWriter::Refuse(const char* key, const QString& prefix)
 {
     refused_ = true;
-    error_ = reason;
-    tree_.Messages().Show(
-        Message { QString::fromLatin1(key), prefix, QStringLiteral("Prompt"), MessageStyle::Warning });
+    Message message = MessageOf(key);
+    message.prefix = prefix;
+    return Warn(std::move(message));
+}
+
+bool ArchiveSectionWriter::Warn(Message message)
+{
+    message.style = MessageStyle::Warning;
+    tree_.Messages().Show(message);
+    error_ = std::move(message);
     return false;
 }
 
@@ -331,20 +326,24 @@ bool ArchiveSectionWriter::MediaOf(CInfo& item, QByteArray& bytes)
     // the item pointing at the converted file.
     QImage image;
     if (!image.load(path)) {
-        error_ = QStringLiteral("打开图片失败，请重试！");
-        tree_.Messages().Show(Message { QString(), error_, QStringLiteral("Prompt"), MessageStyle::Warning });
-        return false;
+        Message message = MessageOf(kPictureNotLoaded);
+        message.prefix = Quoted(QDir::toNativeSeparators(path)) + QStringLiteral(": ");
+        return Warn(std::move(message));
     }
     const qsizetype dot = item.content.lastIndexOf(u'.');
     const QString pngContent = (dot < 0 ? item.content : item.content.left(dot)) + QStringLiteral(".png");
     const QString pngPath = AppPaths::Current().Resolve(pngContent);
-    if (!image.save(pngPath, "PNG")) {
-        error_ = QStringLiteral("保存图片失败，请重试！");
-        tree_.Messages().Show(Message { QString(), error_, QStringLiteral("Prompt"), MessageStyle::Warning });
-        return false;
+    QByteArray png;
+    QBuffer buffer(&png);
+    Message failure;
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        return Warn(MessageOf(kPictureNotLoaded));
+    }
+    if (!WriteFileAtomically(pngPath, png, &failure)) {
+        return Warn(std::move(failure));
     }
     item.content = pngContent;
-    bytes = ReadFile(pngPath);
+    bytes = png;
     return true;
 }
 

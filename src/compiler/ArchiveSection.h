@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/MessageSink.h"
 #include "model/ProjectTree.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ public:
     // returns false, with its message shown and Error() set, when a picture
     // cannot be converted or something does not fit the section.
     bool Append(std::vector<uint8_t>& out, NodeId screenNode);
-    const QString& Error() const { return error_; }
+    const Message& Error() const { return error_; }
     // After a failed Append: true when the screen itself cannot be stored
     // (a text too long for its length field or not expressible in the code
     // page, a count over 255, a file too large), so a build must not go on;
@@ -40,7 +41,10 @@ private:
     bool PutCount(std::vector<uint8_t>& out, size_t count, const char* key, const QString& owner);
     // Fills a BE24 entry with the current position.
     bool PutEntry(std::vector<uint8_t>& out, size_t at);
-    bool Refuse(const char* key, const QString& prefix, const QString& reason);
+    // Shows the language's message `key` after `prefix` and fails with it.
+    bool Refuse(const char* key, const QString& prefix);
+    // Shows `message` as a warning; the section is left out.
+    bool Warn(Message message);
     // Where the next byte of the section goes, counted from its start.
     uint32_t Position(const std::vector<uint8_t>& out) const
     {
@@ -49,7 +53,7 @@ private:
 
     ProjectTree& tree_;
     size_t base_ = 0; // the section's first byte in the output
-    QString error_;
+    Message error_;
     bool refused_ = false;
 };
 

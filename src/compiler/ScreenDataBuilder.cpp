@@ -39,7 +39,7 @@ QString Quoted(const QString& text)
 ScreenDataBuilder::ScreenDataBuilder(ProjectTree& tree, const LedConfig& config)
     : tree_(tree)
     , config_(config)
-    , archive_([](std::vector<uint8_t>& out, ProjectTree& t, NodeId screen, QString& error) {
+    , archive_([](std::vector<uint8_t>& out, ProjectTree& t, NodeId screen, Message& error) {
         ArchiveSectionWriter writer(t);
         if (writer.Append(out, screen) || !writer.Refused()) {
             return true; // a picture that cannot be converted only leaves the section out
@@ -50,31 +50,35 @@ ScreenDataBuilder::ScreenDataBuilder(ProjectTree& tree, const LedConfig& config)
 {
 }
 
-bool ScreenDataBuilder::Fail(const QString& reason)
+bool ScreenDataBuilder::Fail(Message reason)
 {
-    error_ = reason;
+    error_ = std::move(reason);
     return false;
 }
 
-bool ScreenDataBuilder::Refuse(const char* key, const QString& prefix)
+bool ScreenDataBuilder::Refuse(Message message)
 {
-    const Message message { QString::fromLatin1(key), prefix, QStringLiteral("Prompt"),
-        MessageStyle::Warning };
+    message.style = MessageStyle::Warning;
     tree_.Messages().Show(message);
-    return Fail(tree_.Environment().MessageText(message));
+    return Fail(std::move(message));
 }
 
 bool ScreenDataBuilder::Fail(const char* key, const QString& prefix, const QStringList& args)
 {
     Message message = MessageOf(key, args);
     message.prefix = prefix;
-    return Fail(tree_.Environment().MessageText(message));
+    return Fail(std::move(message));
 }
 
 bool ScreenDataBuilder::FieldsFit(const QString& where)
 {
     const std::optional<Records::FieldOverflow>& overflow = fields_->Overflow();
-    return !overflow || Refuse(kValueTooLarge, where + u' ' + overflow->Text() + QStringLiteral(": "));
+    if (!overflow) {
+        return true;
+    }
+    Message message = MessageOf(kValueTooLarge);
+    message.prefix = where + u' ' + overflow->Text() + QStringLiteral(": ");
+    return Refuse(std::move(message));
 }
 
 bool ScreenDataBuilder::Build(std::vector<uint8_t>& out, NodeId screenNode)
@@ -125,7 +129,7 @@ bool ScreenDataBuilder::Build(std::vector<uint8_t>& out, NodeId screenNode)
         }
     }
     BigEndian::Put32(out, 34, static_cast<uint32_t>(out.size() - 1));
-    QString archiveError;
+    Message archiveError;
     if (archive_ && !archive_(out, tree_, screenNode, archiveError)) {
         return Fail(archiveError);
     }
@@ -138,12 +142,12 @@ bool ScreenDataBuilder::Build(std::vector<uint8_t>& out, NodeId screenNode)
                 QString::number(kMaxLengthValue + 15) });
     }
     WriteTrailer();
-    error_.clear();
+    error_ = {};
     if (outputPath_.isEmpty()) {
         return true;
     }
     Message failure;
-    return WriteFile(out, outputPath_, &failure) || Fail(tree_.Environment().MessageText(failure));
+    return WriteFile(out, outputPath_, &failure) || Fail(std::move(failure));
 }
 
 size_t ScreenDataBuilder::ExpectedSize(NodeId screenNode) const
@@ -286,15 +290,9 @@ bool ScreenDataBuilder::WriteItemHeader(NodeId programNode, NodeId areaNode, CIn
     std::vector<uint8_t>& out = *out_;
     const Size content = item.ContentSize();
     if (content.width > kMaxContentSide || content.height > kMaxContentSide) {
-        const QString program = tree_.Text(programNode);
-        const QString area = tree_.Text(areaNode);
-        const QString text = number == 1
-            ? QStringLiteral("\"%1\"下\"%2\"分区信息内容过长，请修改后重新发送").arg(program, area)
-            : QStringLiteral("\"%1\"下\"%2\"分区第%3条信息长度过长，请修改后重新发送")
-                  .arg(program, area)
-                  .arg(number);
-        tree_.Messages().Show(Message { QString(), text, QStringLiteral("Prompt"), MessageStyle::Warning });
-        return Fail(text);
+        QStringList names { tree_.Text(programNode), tree_.Text(areaNode) };
+        return Refuse(number == 1 ? MessageOf(keys::kAreaContentTooLong, names)
+                                  : MessageOf(keys::kAreaItemTooLong, names << QString::number(number)));
     }
     slots_->Fill(SlotQueues::kItemHeader);
     const bool animation = item.kind == kKindAnimation;
@@ -329,9 +327,12 @@ bool ScreenDataBuilder::DataPass(NodeId programNode)
                 tree_.Messages().Show(*message);
             }
             if (generated == 0) {
-                return message ? Fail(Quoted(area.Name) + QStringLiteral(": ")
-                           + tree_.Environment().MessageText(*message))
-                               : Fail(keys::kItemWithoutData, {}, { Quoted(area.Name) });
+                if (!message) {
+                    return Fail(keys::kItemWithoutData, {}, { Quoted(area.Name) });
+                }
+                Message named = *message;
+                named.prefix = Quoted(area.Name) + QStringLiteral(": ") + named.prefix;
+                return Fail(std::move(named));
             }
             Records::Relocate(
                 data, Records::RelocatedFields(item->kind), static_cast<uint32_t>(out.size() - 1));

@@ -30,7 +30,7 @@ public:
 // False, with `error` set, when the screen cannot be stored in it and the
 // build must fail rather than carry a damaged section.
 using ArchiveWriter
-    = std::function<bool(std::vector<uint8_t>& out, ProjectTree& tree, NodeId screen, QString& error)>;
+    = std::function<bool(std::vector<uint8_t>& out, ProjectTree& tree, NodeId screen, Message& error)>;
 
 // Compiles one screen into the controller's screen data file: header and
 // scan tables, program table, program, area and item records, the item
@@ -49,22 +49,20 @@ public:
 
     // Compiles `screenNode` (0: the current screen; another screen is
     // selected first) into the empty `out`. False with Error() set when
-    // the screen cannot be compiled, in the language of the tree's
-    // environment.
+    // the screen cannot be compiled; the caller puts it into words.
     bool Build(std::vector<uint8_t>& out, NodeId screenNode = 0);
-    const QString& Error() const { return error_; }
+    const Message& Error() const { return error_; }
 
     // Writes `bytes` to `path`, replacing it atomically; `failure` says why
     // it could not.
     static bool WriteFile(const std::vector<uint8_t>& bytes, const QString& path, Message* failure = nullptr);
 
 private:
-    bool Fail(const QString& reason);
-    // Fails with the language's message `key` after `prefix`, `args` filled.
+    bool Fail(Message reason);
+    // Fails with the language's message `key` after `prefix`, with `args`.
     bool Fail(const char* key, const QString& prefix = {}, const QStringList& args = {});
-    // Shows the language's message `key` after `prefix` and fails with its
-    // text.
-    bool Refuse(const char* key, const QString& prefix);
+    // Shows `message` as a warning and fails with it.
+    bool Refuse(Message message);
     // False, with a message naming `where` and the value, when a number of
     // the record just written did not fit its field.
     bool FieldsFit(const QString& where);
@@ -91,7 +89,7 @@ private:
     std::vector<uint8_t> itemData_; // one item's data at a time
     std::map<NodeId, bool> withBackground_; // decided once per program, when its record is written
     QString outputPath_;
-    QString error_;
+    Message error_;
 };
 
 } // namespace kavet

@@ -1,6 +1,6 @@
 #include "config/FieldList.h"
 
-#include "config/LedConfig.h"
+#include "model/LeadingInt.h"
 
 namespace kavet {
 
@@ -26,7 +26,7 @@ QList<int> SplitNumbers(const QString& text, QChar separator)
     QList<int> numbers;
     for (const QString& field : SplitFields(text, separator)) {
         if (!field.trimmed().isEmpty()) {
-            numbers.append(LedConfig::ParseLeadingInt(field));
+            numbers.append(ParseLeadingInt(field));
         }
     }
     return numbers;

@@ -76,11 +76,6 @@ std::optional<QString> LedConfig::Lookup(const QString& section, const QString& 
     return LookupIn(files_[1], section, key);
 }
 
-int LedConfig::ParseLeadingInt(QStringView text)
-{
-    return kavet::ParseLeadingInt(text);
-}
-
 int LedConfig::ReadIniInt(const QString& section, const QString& key, int defaultValue) const
 {
     const std::optional<QString> value = Lookup(section, key);

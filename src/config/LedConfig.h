@@ -47,9 +47,6 @@ public:
     bool WriteIniString(const QString& section, const QString& key, const std::optional<QString>& value,
         Message* failure = nullptr);
 
-    // Parses the integer text as ReadIniInt does.
-    static int ParseLeadingInt(QStringView text);
-
 private:
     std::optional<QString> Lookup(const QString& section, const QString& key) const;
 

@@ -1,6 +1,7 @@
 #include "config/ProductTables.h"
 
 #include "config/FieldList.h"
+#include "model/LeadingInt.h"
 
 #include <QRegularExpression>
 
@@ -104,13 +105,13 @@ std::optional<std::vector<std::pair<int, int>>> ProductTables::SizePairs(
     }
     for (const QString& entry : SplitFields(limits, u';')) {
         const std::optional<QString> mode = ExtractField(entry, 0, u',');
-        if (!mode || mode->trimmed().isEmpty() || LedConfig::ParseLeadingInt(*mode) != scanMode) {
+        if (!mode || mode->trimmed().isEmpty() || ParseLeadingInt(*mode) != scanMode) {
             continue;
         }
         std::vector<std::pair<int, int>> pairs;
         for (const QString& pair : SplitFields(ExtractField(entry, 1, u',').value_or(QString()), u'.')) {
-            const int h = LedConfig::ParseLeadingInt(ExtractField(pair, 0, u'*').value_or(QString()));
-            const int w = LedConfig::ParseLeadingInt(ExtractField(pair, 1, u'*').value_or(QString()));
+            const int h = ParseLeadingInt(ExtractField(pair, 0, u'*').value_or(QString()));
+            const int w = ParseLeadingInt(ExtractField(pair, 1, u'*').value_or(QString()));
             pairs.emplace_back(h, w);
         }
         return pairs;

@@ -225,7 +225,7 @@ void ScreenParameters::SelectScanMode(int mode)
     s.OE = static_cast<uint8_t>(config_.ReadIniInt(section, QStringLiteral("OE"), 0));
     s.DataPolarity = static_cast<uint8_t>(config_.ReadIniInt(section, QStringLiteral("Data"), 0));
     s.Colors = static_cast<uint8_t>(config_.ReadIniInt(section, QStringLiteral("Colors"), 0));
-    s.scanTableLength = static_cast<uint8_t>(config_.ReadIniInt(section, QStringLiteral("len"), 0));
+    s.RefreshScanTableLength(env_);
 }
 
 void ScreenParameters::SetDataPolarity(int value)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/MessageSink.h"
+
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -33,13 +35,26 @@ struct DeliveryRecord {
     QString sha256; // SHA-256 of those bytes, lower-case hex
     DeliveryResult result = DeliveryResult::Failed;
     qint64 durationMs = 0;
-    QString message; // the success text or the reason of the failure
+    QString message; // the success text or the reason of the failure, in English
+    // A failure's reason as a language message, put into words in the
+    // configured language when listed; empty when the link gave none and in
+    // records of logs written before the log kept it.
+    Message reason;
 
     bool operator==(const DeliveryRecord&) const = default;
 };
 
 // SHA-256 of `bytes` as 64 lower-case hex digits.
 QString Sha256Hex(std::span<const uint8_t> bytes);
+
+// The record of a transfer of `data` (screen data or a command frame) that
+// starts now; its result, duration and message follow at its end.
+DeliveryRecord StartRecord(const QString& operation, const QString& screen, const QString& link,
+    const QString& target, std::span<const uint8_t> data);
+
+// How a transfer that ended with `ok` is recorded: confirmed when the
+// controller's answer was awaited, sent when the data only went out whole.
+DeliveryResult ResultOf(bool ok, bool awaitsAnswer);
 
 // The delivery log: an SQLite file with one row per transfer, appended to
 // and listed. The file and its table are made on the first append; listing
@@ -50,8 +65,10 @@ QString Sha256Hex(std::span<const uint8_t> bytes);
 // because its log could not be written).
 class DeliveryLog {
 public:
-    // The schema this build writes (PRAGMA user_version).
-    static constexpr int kSchemaVersion = 1;
+    // The schema this build writes (PRAGMA user_version). Version 1 had no
+    // `reason` column; appending to such a log adds it, listing reads it as
+    // it is.
+    static constexpr int kSchemaVersion = 2;
     // How long a statement waits for another process that holds the file.
     static constexpr int kBusyTimeoutMs = 5000;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/BigEndian.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -10,29 +12,27 @@ namespace kavet::link {
 using Bytes = std::vector<uint8_t>;
 using ByteView = std::span<const uint8_t>;
 
+// The link's names for the shared big-endian helpers.
 inline void AppendBE16(Bytes& out, uint16_t value)
 {
-    out.push_back(static_cast<uint8_t>(value >> 8));
-    out.push_back(static_cast<uint8_t>(value));
+    BigEndian::Append16(out, value);
 }
 
 inline void AppendBE32(Bytes& out, uint32_t value)
 {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<uint8_t>(value >> shift));
-    }
+    BigEndian::Append32(out, value);
 }
 
 // The caller guarantees that `at + 4 <= bytes.size()`.
 inline uint32_t ReadBE32(ByteView bytes, size_t at)
 {
-    return (uint32_t { bytes[at] } << 24) | (uint32_t { bytes[at + 1] } << 16)
-        | (uint32_t { bytes[at + 2] } << 8) | uint32_t { bytes[at + 3] };
+    return BigEndian::Read32(bytes, at);
 }
 
+// The caller guarantees that `at + 2 <= bytes.size()`.
 inline uint16_t ReadBE16(ByteView bytes, size_t at)
 {
-    return static_cast<uint16_t>((bytes[at] << 8) | bytes[at + 1]);
+    return BigEndian::Read16(bytes, at);
 }
 
 inline void Append(Bytes& out, ByteView more)

@@ -113,6 +113,33 @@ LinkKind KindOf(const LinkSettings& settings)
     }
 }
 
+QString LinkName(LinkKind kind)
+{
+    switch (kind) {
+    case LinkKind::Serial:
+        return QStringLiteral("serial");
+    case LinkKind::Lan:
+        return QStringLiteral("lan");
+    case LinkKind::Tcp:
+        break;
+    }
+    return QStringLiteral("tcp");
+}
+
+QString LinkTarget(const LinkSettings& settings)
+{
+    if (const auto* serial = std::get_if<SerialLinkSettings>(&settings)) {
+        return QStringLiteral("%1 %2").arg(SerialPortName(serial->endpoint)).arg(serial->endpoint.baudRate);
+    }
+    if (const auto* lan = std::get_if<LanLinkSettings>(&settings)) {
+        const std::string& address
+            = lan->endpoint.target.empty() ? lan->endpoint.broadcastAddress : lan->endpoint.target;
+        return QStringLiteral("%1:%2").arg(QString::fromStdString(address)).arg(lan->endpoint.controllerPort);
+    }
+    const auto& tcp = std::get<TcpLinkSettings>(settings);
+    return QStringLiteral("%1:%2").arg(QString::fromStdString(tcp.endpoint.host)).arg(tcp.endpoint.port);
+}
+
 namespace {
 
 struct PacketSizeKey {

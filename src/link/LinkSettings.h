@@ -156,6 +156,13 @@ using LinkSettings = std::variant<SerialLinkSettings, LanLinkSettings, TcpLinkSe
 enum class LinkKind { Serial, Lan, Tcp };
 LinkKind KindOf(const LinkSettings& settings);
 
+// The link's name in the delivery log: "serial", "lan" or "tcp".
+QString LinkName(LinkKind kind);
+// Where the link goes, as the delivery log names it: the port and baud rate
+// ("COM1 9600", "/dev/ttyUSB0 115200"), or the address and port the frames
+// go to ("255.255.255.255:8004", "192.168.47.1:25622").
+QString LinkTarget(const LinkSettings& settings);
+
 // Largest payload of one UDP datagram over IPv4.
 inline constexpr int kMaxDatagramPayload = 65507;
 

@@ -26,6 +26,10 @@ Result<uint32_t> StoredLength(ByteView headerData)
             "stored data header needs 6 bytes, got " + std::to_string(headerData.size()));
     }
     const uint32_t length = ReadBE32(headerData, 2);
+    if (length < kStoredHeaderSize) {
+        return Result<uint32_t>::Fail("stored data length " + std::to_string(length) + " is shorter than its "
+            + std::to_string(kStoredHeaderSize) + "-byte header");
+    }
     if (length > kMaxStoredLength) {
         return Result<uint32_t>::Fail(
             "stored data length " + std::to_string(length) + " exceeds the 8 MiB a controller holds");

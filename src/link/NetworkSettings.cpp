@@ -2,6 +2,7 @@
 
 #include "link/CommandFrame.h"
 #include "link/ControllerText.h"
+#include "model/HexDigit.h"
 #include "model/TextCodec.h"
 
 #include <QStringList>
@@ -27,20 +28,6 @@ template<size_t N> std::array<uint8_t, N> ReadArray(ByteView bytes, size_t at)
     std::array<uint8_t, N> out {};
     std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), N, out.begin());
     return out;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 } // namespace
@@ -146,8 +133,8 @@ Result<MacAddress> ParseMac(std::string_view text)
         return Result<MacAddress>::Fail("\"" + std::string(text) + "\" is not a MAC address");
     }
     for (size_t i = 0; i < mac.size(); ++i) {
-        const int high = HexDigit(text[3 * i]);
-        const int low = HexDigit(text[3 * i + 1]);
+        const int high = HexDigitValue(static_cast<unsigned char>(text[3 * i]));
+        const int low = HexDigitValue(static_cast<unsigned char>(text[3 * i + 1]));
         if (high < 0 || low < 0) {
             return Result<MacAddress>::Fail("\"" + std::string(text) + "\" is not a MAC address");
         }

@@ -5,6 +5,8 @@
 #include "link/Replies.h"
 #include "link/TcpLink.h"
 
+#include <algorithm>
+
 namespace kavet::link {
 
 namespace {
@@ -100,6 +102,12 @@ LinkOutcome ReadStoredScreenData(Transport& transport, const TcpTimings& timings
             return WithMessage(got, malformed ? keys::kReadBackReply : keys::kReadBackConnection, step);
         }
         Append(result, chunk);
+    }
+    // The data starts with the header read first; other bytes there mean
+    // the memory changed between the reads.
+    if (!std::equal(header.begin(), header.end(), result.begin())) {
+        return LinkOutcome::Failure(
+            LinkError::WrongReply, "stored data changed while it was read", MessageOf(keys::kReadBackReply));
     }
     data = std::move(result);
     return LinkOutcome::Success();

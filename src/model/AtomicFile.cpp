@@ -15,14 +15,6 @@ namespace {
 
 constexpr qsizetype kCopyChunk = 64 * 1024;
 
-bool Fail(Message* failure, Message message)
-{
-    if (failure) {
-        *failure = std::move(message);
-    }
-    return false;
-}
-
 // The permission bits a newly created file gets: 0666 less the process's
 // file mode mask, read from the process status so the mask is not changed.
 mode_t NewFileMode()
@@ -73,11 +65,11 @@ public:
         mode_t mode = 0;
         if (::stat(target_.constData(), &st) == 0) {
             if (!S_ISREG(st.st_mode)) {
-                return Fail(failure, MessageOf(keys::kNotRegularFile, { path }));
+                return FailWith(failure, MessageOf(keys::kNotRegularFile, { path }));
             }
             mode = st.st_mode & 07777;
         } else if (errno != ENOENT) {
-            return Fail(failure, WriteFailure(path, errno));
+            return FailWith(failure, WriteFailure(path, errno));
         } else {
             mode = NewFileMode();
         }
@@ -85,11 +77,11 @@ public:
             = QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
         fd_ = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd_ < 0) {
-            return Fail(failure, WriteFailure(path, errno));
+            return FailWith(failure, WriteFailure(path, errno));
         }
         temp_ = name;
         if (::fchmod(fd_, mode) != 0) {
-            return Fail(failure, WriteFailure(path, errno));
+            return FailWith(failure, WriteFailure(path, errno));
         }
         return true;
     }
@@ -105,7 +97,7 @@ public:
             }
             if (n <= 0) {
                 const int code = n < 0 ? errno : ENOSPC;
-                return Fail(failure, WriteFailure(path_, code));
+                return FailWith(failure, WriteFailure(path_, code));
             }
             p += n;
             left -= n;
@@ -117,15 +109,15 @@ public:
     bool Commit(Message* failure)
     {
         if (::fsync(fd_) != 0) {
-            return Fail(failure, WriteFailure(path_, errno));
+            return FailWith(failure, WriteFailure(path_, errno));
         }
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) {
-            return Fail(failure, WriteFailure(path_, errno));
+            return FailWith(failure, WriteFailure(path_, errno));
         }
         if (::rename(temp_.constData(), target_.constData()) != 0) {
-            return Fail(failure, WriteFailure(path_, errno));
+            return FailWith(failure, WriteFailure(path_, errno));
         }
         temp_.clear();
         SyncFolder();
@@ -169,7 +161,7 @@ Message ReadFailure(const QString& path, int code)
 bool WriteFileAtomically(const QString& path, QByteArrayView bytes, Message* failure)
 {
     if (path.isEmpty()) {
-        return Fail(failure, MessageOf(keys::kEmptyFileName));
+        return FailWith(failure, MessageOf(keys::kEmptyFileName));
     }
     PendingFile file;
     return file.Open(path, failure) && file.Write(bytes, failure) && file.Commit(failure);
@@ -179,17 +171,17 @@ bool CopyFileAtomically(const QString& source, const QString& target, Message* f
 {
     const QFileInfo info(source);
     if (!info.exists()) {
-        return Fail(failure, ReadFailure(source, ENOENT));
+        return FailWith(failure, ReadFailure(source, ENOENT));
     }
     if (!info.isFile()) {
-        return Fail(failure, MessageOf(keys::kNotRegularFile, { source }));
+        return FailWith(failure, MessageOf(keys::kNotRegularFile, { source }));
     }
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
-        return Fail(failure, ReadFailure(source, errno));
+        return FailWith(failure, ReadFailure(source, errno));
     }
     if (target.isEmpty()) {
-        return Fail(failure, MessageOf(keys::kEmptyFileName));
+        return FailWith(failure, MessageOf(keys::kEmptyFileName));
     }
     PendingFile out;
     if (!out.Open(target, failure)) {
@@ -199,7 +191,7 @@ bool CopyFileAtomically(const QString& source, const QString& target, Message* f
     for (;;) {
         const qint64 n = in.read(chunk.data(), chunk.size());
         if (n < 0) {
-            return Fail(failure, ReadFailure(source, errno));
+            return FailWith(failure, ReadFailure(source, errno));
         }
         if (n == 0) {
             break;

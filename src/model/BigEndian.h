@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <stdexcept>
 #include <vector>
 
 namespace kavet {
@@ -46,10 +48,22 @@ inline void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v)
     Put24(out, at + 1, v);
 }
 
-inline uint32_t Read32(const std::vector<uint8_t>& in, size_t at)
+// Reading past the end throws std::out_of_range, as vector::at does.
+inline uint16_t Read16(std::span<const uint8_t> in, size_t at)
 {
-    return (uint32_t(in.at(at)) << 24) | (uint32_t(in.at(at + 1)) << 16) | (uint32_t(in.at(at + 2)) << 8)
-        | uint32_t(in.at(at + 3));
+    if (at > in.size() || in.size() - at < 2) {
+        throw std::out_of_range("BigEndian::Read16");
+    }
+    return static_cast<uint16_t>((in[at] << 8) | in[at + 1]);
+}
+
+inline uint32_t Read32(std::span<const uint8_t> in, size_t at)
+{
+    if (at > in.size() || in.size() - at < 4) {
+        throw std::out_of_range("BigEndian::Read32");
+    }
+    return (uint32_t(in[at]) << 24) | (uint32_t(in[at + 1]) << 16) | (uint32_t(in[at + 2]) << 8)
+        | uint32_t(in[at + 3]);
 }
 
 } // namespace BigEndian

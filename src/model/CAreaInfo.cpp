@@ -4,6 +4,7 @@
 #include "model/CScreenInfo.h"
 #include "model/ItemFactory.h"
 #include "model/ItemKind.h"
+#include "model/ModelEnvironment.h"
 
 #include <algorithm>
 
@@ -22,7 +23,7 @@ CInfo* CAreaInfo::CreateItem(int kind)
     if (ItemCount() >= kMaxItems) {
         return nullptr;
     }
-    std::unique_ptr<CInfo> item = ItemFactory::Global().Create(kind, *env_);
+    std::unique_ptr<CInfo> item = env_->Items().Create(kind, *env_);
     if (!item) {
         return nullptr;
     }

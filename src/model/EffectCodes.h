@@ -29,6 +29,12 @@ constexpr bool IsMovingEffect(int code)
 {
     return code >= 13 && code <= 20;
 }
+// Effects 13 and 14 stop once per screen while moving up or down: pages sit
+// one above the other.
+constexpr bool IsVerticalPagedEffect(int code)
+{
+    return code == 13 || code == 14;
+}
 // Effects 15 and 16 stop once per screen while moving sideways: pages sit
 // side by side.
 constexpr bool IsSidewaysPagedEffect(int code)

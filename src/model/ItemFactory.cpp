@@ -1,16 +1,9 @@
 #include "model/ItemFactory.h"
 
-#include "model/EffectCodes.h"
 #include "model/ItemKind.h"
 #include "model/ModelEnvironment.h"
 
 namespace kavet {
-
-ItemFactory& ItemFactory::Global()
-{
-    static ItemFactory factory;
-    return factory;
-}
 
 void ItemFactory::Register(int kind, Creator creator)
 {
@@ -38,19 +31,15 @@ std::unique_ptr<CInfo> ItemFactory::Create(int kind, const ModelEnvironment& env
     }
     std::unique_ptr<CInfo> item = creators_[kind] ? creators_[kind](env) : std::make_unique<CUnknownInfo>();
     item->kind = static_cast<uint8_t>(kind);
-    switch (kind) {
-    case kKindSubtitle:
+    const ItemKindTraits& traits = KindTraits(kind);
+    if (traits.startsWithDefaultText) {
         item->content = env.DefaultSubtitleText();
-        break;
-    case kKindAnimation:
-        item->effect = kImmediateEffect;
-        break;
-    case kKindLunar:
-        item->effect = kImmediateEffect;
-        item->color = 0;
-        break;
-    default:
-        break;
+    }
+    if (traits.newItemEffect >= 0) {
+        item->effect = static_cast<decltype(item->effect)>(traits.newItemEffect);
+    }
+    if (traits.newItemColor >= 0) {
+        item->color = static_cast<decltype(item->color)>(traits.newItemColor);
     }
     return item;
 }

@@ -11,14 +11,13 @@ namespace kavet {
 
 class ModelEnvironment;
 
-// Makes items by kind. Item kinds register themselves here when their
-// library is linked in; a kind without a registration is made as a
-// CUnknownInfo, which keeps its style fields as read.
+// Makes items by kind. Each model environment has one (ModelEnvironment::
+// Items); start-up registers the kinds the program draws. A kind without a
+// registration is made as a CUnknownInfo, which keeps its style fields as
+// read.
 class ItemFactory {
 public:
     using Creator = std::function<std::unique_ptr<CInfo>(const ModelEnvironment&)>;
-
-    static ItemFactory& Global();
 
     void Register(int kind, Creator creator);
     void Unregister(int kind);

@@ -1,5 +1,6 @@
 #include "model/ItemKind.h"
 
+#include "model/EffectCodes.h"
 #include "model/MessageKeys.h"
 
 #include <array>
@@ -28,7 +29,7 @@ constexpr std::array<uint32_t, 1> kLunarFields { 4 };
 constexpr std::array<ItemKindTraits, kLastItemKind + 1> kRows = { {
     { .treeName = "Screen" },
     { .treeName = "Program" },
-    { .treeName = "Subtitle", .areaType = 1, .holdsSeveralItems = true },
+    { .treeName = "Subtitle", .areaType = 1, .holdsSeveralItems = true, .startsWithDefaultText = true },
     { .treeName = "Text",
         .areaType = 1,
         .mediaSuffix = "rtf",
@@ -66,7 +67,8 @@ constexpr std::array<ItemKindTraits, kLastItemKind + 1> kRows = { {
         .mediaSuffix = "gif",
         .defaultWidth = 40,
         .thresholdPacking = true,
-        .packsWhole = true },
+        .packsWhole = true,
+        .newItemEffect = kImmediateEffect },
     { .treeName = "Timing",
         .areaType = 5,
         .itemWithArea = true,
@@ -86,6 +88,8 @@ constexpr std::array<ItemKindTraits, kLastItemKind + 1> kRows = { {
         .tooSmallKey = keys::kScreenTooSmallForLunar,
         .fit = AreaFit::Width,
         .packsWhole = true,
+        .newItemEffect = kImmediateEffect,
+        .newItemColor = 0,
         .relocatedFields = kLunarFields },
 } };
 

@@ -66,6 +66,12 @@ struct ItemKindTraits {
     bool thresholdPacking = false;
     // Packing keeps the content whole instead of laying pages side by side.
     bool packsWhole = false;
+    // A new item starts with the environment's default text as its content.
+    bool startsWithDefaultText = false;
+    // A new item starts with this effect or colour instead of its class's
+    // (-1 keeps the class's).
+    int newItemEffect = -1;
+    int newItemColor = -1;
     // Offsets of the 32-bit fields of the item's data that hold offsets
     // into it and move with the item's place in the data section.
     std::span<const uint32_t> relocatedFields {};

@@ -87,6 +87,10 @@ inline constexpr const char* kProgramWithoutArea = "NotAllowedToSendEmptyProgram
 inline constexpr const char* kAreaWithoutItem = "NotAllowedToSendEmptyAreaThereMustBeInfoInTheArea";
 inline constexpr const char* kScreenDataTooLarge = "TheScreenDataFileIsTooLarge";
 inline constexpr const char* kItemWithoutData = "TheInfoProducedNoData";
+// Content too large for the screen data: of an area's only item, of the
+// item with the given number.
+inline constexpr const char* kAreaContentTooLong = "TheAreaContentIsTooLong";
+inline constexpr const char* kAreaItemTooLong = "TheAreaItemIsTooLong";
 inline constexpr const char* kBackgroundNotMade = "TheBackgroundCannotBeMade";
 inline constexpr const char* kBorderNotMade = "TheBorderCannotBeMade";
 

@@ -24,6 +24,8 @@ struct Message {
     MessageStyle style = MessageStyle::Information;
     QStringList args = {};
     std::vector<Message> details = {};
+
+    bool operator==(const Message&) const = default;
 };
 
 // A message of `key` with its variable parts.
@@ -33,6 +35,16 @@ Message MessageOf(const char* key, QStringList args, Message detail);
 
 // A fixed text that is shown as it stands (no language key).
 Message FixedMessage(const QString& text);
+
+// Stores `message` in `failure` when the caller asked for one; false, for
+// `return FailWith(failure, ...)`.
+inline bool FailWith(Message* failure, Message message)
+{
+    if (failure) {
+        *failure = std::move(message);
+    }
+    return false;
+}
 
 // The system's reason for the error number `code` (errno): a language key
 // for the reasons a user meets (a missing file or folder, no permission, a
@@ -54,9 +66,8 @@ template<typename TextOf> QStringList ArgsWithDetails(const Message& message, co
 // itself holds "%2" is not filled again. A number without an argument stays.
 QString FillArgs(const QString& text, const QStringList& args);
 
-// The English texts of the messages the core gives when a file cannot be
-// read or written, a project file or a read-back section is refused, by
-// key; they serve when the language file lacks the key.
+// The English text of every message of section "Prompt", by key; they
+// serve when the language file lacks the key or no language file loads.
 const std::vector<std::pair<const char*, const char*>>& BuiltInMessageTexts();
 
 // The message as text without a language file: its prefix and its built-in

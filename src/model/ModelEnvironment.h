@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ItemFactory.h"
 #include "model/MessageSink.h"
 
 #include <QString>
@@ -45,6 +46,14 @@ public:
     // The text of `message` in the configured language, its arguments
     // filled; the built-in English text when the language has none.
     virtual QString MessageText(const Message& message) const;
+
+    // The item kinds this environment makes; with none registered every
+    // item is kept as read (CUnknownInfo).
+    ItemFactory& Items() { return items_; }
+    const ItemFactory& Items() const { return items_; }
+
+private:
+    ItemFactory items_;
 };
 
 // Tree name keys by node kind 0 to 10 ("Screen", "Program", "Subtitle", ...).

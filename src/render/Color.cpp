@@ -36,6 +36,56 @@ Rgb ColorFromIndex(int index, const ColorModel& model)
     return c;
 }
 
+namespace {
+
+// A draw turns the state by a linear map over single bits (shifts and
+// exclusive ors), so n draws are a 32 x 32 bit matrix: column i is where bit
+// i of the state goes. Powers[k] is the matrix of 2^k draws.
+using BitMatrix = std::array<uint32_t, 32>;
+
+uint32_t Times(const BitMatrix& m, uint32_t v)
+{
+    uint32_t r = 0;
+    for (int i = 0; i < 32; ++i) {
+        r ^= m[i] & (0u - ((v >> i) & 1u));
+    }
+    return r;
+}
+
+const std::array<BitMatrix, 64>& DrawPowers()
+{
+    static const std::array<BitMatrix, 64> powers = [] {
+        std::array<BitMatrix, 64> p {};
+        for (int i = 0; i < 32; ++i) {
+            uint32_t x = 1u << i;
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            p[0][i] = x;
+        }
+        for (size_t k = 1; k < p.size(); ++k) {
+            for (int i = 0; i < 32; ++i) {
+                p[k][i] = Times(p[k - 1], p[k - 1][i]);
+            }
+        }
+        return p;
+    }();
+    return powers;
+}
+
+} // namespace
+
+FastRandom FastRandom::Ahead(uint64_t draws) const
+{
+    FastRandom ahead = *this;
+    for (int k = 0; draws != 0; ++k, draws >>= 1) {
+        if (draws & 1) {
+            ahead.state_ = Times(DrawPowers()[k], ahead.state_);
+        }
+    }
+    return ahead;
+}
+
 uint32_t FastRandom::ClockSeed()
 {
     auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();

@@ -70,6 +70,9 @@ public:
         state_ = x;
         return x >> 1; // non-negative as an int, like a C library rand()
     }
+    // A generator `draws` draws further on: its next draw is the one this
+    // one would give after `draws` calls of Next.
+    FastRandom Ahead(uint64_t draws) const;
     // A seed from the processor clock.
     static uint32_t ClockSeed();
 

@@ -66,6 +66,7 @@ void EffectRenderer::Prepare(int code)
     const Size area = target_->GetSize();
     const Size content = source_->GetSize();
     range_ = EffectStepRange(code, area, content);
+    masks_.clear();
     const int64_t areaPixels = static_cast<int64_t>(area.width) * area.height;
     const int64_t contentPixels = static_cast<int64_t>(content.width) * content.height;
     pages_ = (IsOnePageEffect(code) || areaPixels == 0) ? 1 : static_cast<int>(contentPixels / areaPixels);
@@ -132,7 +133,7 @@ void EffectRenderer::RenderStep(int page, int step)
     }
     if (w > 0 && h > 0) {
         effects::Frame frame { *source_, target, w, h, step_, x0, y0, range_, particleColor_, random_,
-            flakes_, sourceTotals_ };
+            flakes_, sourceTotals_, masks_, !keepsFrame };
         effects::RoutineFor(drawn)(frame);
     }
     Advance();

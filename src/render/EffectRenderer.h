@@ -2,10 +2,12 @@
 
 #include "render/Color.h"
 #include "render/EffectCatalogue.h"
+#include "render/MaskRuns.h"
 #include "render/PackBitmap.h"
 #include "render/SummedArea.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -70,6 +72,7 @@ private:
     Rgb particleColor_ = kRed;
     std::vector<Flake> flakes_;
     std::optional<SummedArea> sourceTotals_; // see effects::Frame
+    std::map<int, std::optional<MaskRuns>> masks_; // see effects::Frame
     FastRandom random_ { FastRandom::ClockSeed() };
 };
 

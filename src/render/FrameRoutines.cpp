@@ -32,6 +32,34 @@ void Mask(Frame& f)
     f.target.AndWith(f.source);
 }
 
+// The masks of one renderer hold at most this many runs in all (a few
+// megabytes); steps beyond it are painted every time.
+constexpr size_t kMaxKeptMaskRuns = size_t { 1 } << 18;
+
+// The mask of this step, painted by `paint` into the target, then applied
+// to the content. A step drawn a second time keeps its mask as runs, and
+// later drawings apply those without painting; a step drawn once (a single
+// pass over the steps) costs no more than painting.
+template<class Paint> void PaintedMask(Frame& f, Paint&& paint)
+{
+    const auto [kept, first] = f.masks.try_emplace(f.s);
+    if (kept->second) {
+        kept->second->Apply(f.source, f.target);
+        return;
+    }
+    paint();
+    if (!first) {
+        size_t held = 0;
+        for (const auto& [step, runs] : f.masks) {
+            held += runs ? runs->RunCount() : 0;
+        }
+        if (held < kMaxKeptMaskRuns) {
+            kept->second = MaskRuns::Of(f.target);
+        }
+    }
+    Mask(f);
+}
+
 void Background(Frame& f, Rgb color)
 {
     f.target.Fill(color);
@@ -40,10 +68,13 @@ void Background(Frame& f, Rgb color)
 // A background, then shapes drawn with a brush of the other colour, then the mask.
 template<class Draw> void MaskShapes(Frame& f, bool whiteBackground, Draw&& draw)
 {
-    Background(f, whiteBackground ? kWhite : kBlack);
-    f.target.SetBrush(whiteBackground ? kBlack : kWhite);
-    draw();
-    Mask(f);
+    PaintedMask(f, [&] {
+        if (whiteBackground || !f.blank) {
+            Background(f, whiteBackground ? kWhite : kBlack);
+        }
+        f.target.SetBrush(whiteBackground ? kBlack : kWhite);
+        draw();
+    });
 }
 
 void MaskPolygon(Frame& f, bool whiteBackground, std::initializer_list<QPoint> points)
@@ -87,31 +118,24 @@ void Stars(Frame& f)
 {
     f.random.Seed(FastRandom::ClockSeed());
     const int64_t count = static_cast<int64_t>(f.w) * f.h * f.s / 20;
-    const Divider rows(static_cast<uint32_t>(f.h));
-    const Divider columns(static_cast<uint32_t>(f.w));
     // Straight into the pixels: the target is area-sized and unclipped.
-    uint32_t* pixels = f.target.Pixels();
-    const QRgb star = ToPixel(f.particle);
-    for (int64_t i = 1; i < count; ++i) {
-        const uint32_t y = rows.Remainder(f.random.Next());
-        const uint32_t x = columns.Remainder(f.random.Next());
-        pixels[static_cast<size_t>(y) * f.w + x] = star;
-    }
+    ScatterStars(f.target.Pixels(), f.w, f.h, std::max<int64_t>(0, count - 1), f.random, ToPixel(f.particle));
     Mask(f);
 }
 
 void Flowers(Frame& f)
 {
-    std::vector<CSurface::FilledEllipse> circles;
-    for (int row = 0; row < f.h / 16; ++row) {
-        for (int col = 0; col < f.w / 16; ++col) {
-            const int cx = 16 * col + 8;
-            const int cy = 16 * row + 8;
-            circles.push_back({ { cx - f.s, cy - f.s, cx + f.s, cy + f.s }, kWhite });
+    PaintedMask(f, [&] {
+        std::vector<CSurface::FilledEllipse> circles;
+        for (int row = 0; row < f.h / 16; ++row) {
+            for (int col = 0; col < f.w / 16; ++col) {
+                const int cx = 16 * col + 8;
+                const int cy = 16 * row + 8;
+                circles.push_back({ { cx - f.s, cy - f.s, cx + f.s, cy + f.s }, kWhite });
+            }
         }
-    }
-    f.target.Ellipses(circles);
-    Mask(f);
+        f.target.Ellipses(circles);
+    });
 }
 
 void Windmill(Frame& f)
@@ -134,8 +158,7 @@ void Windmill(Frame& f)
                : Blade { c, { 0, cy }, { 0, 0 }, { a - cy, 0 } },
     };
     const std::span<const QPoint> shapes[] = { blades[0], blades[1], blades[2], blades[3] };
-    f.target.Polygons(shapes);
-    Mask(f);
+    PaintedMask(f, [&] { f.target.Polygons(shapes); });
 }
 
 void DiamondOut(Frame& f)
@@ -388,9 +411,10 @@ void Fan(Frame& f)
     } else {
         points = { QPoint(w / 2, h), QPoint(w - s, 0), QPoint(w - s, 0), QPoint(s, 0), QPoint(s, 0) };
     }
-    f.target.Polygon(points);
-    f.target.FillPolygonRegion(points, kWhite);
-    Mask(f);
+    PaintedMask(f, [&] {
+        f.target.Polygon(points);
+        f.target.FillPolygonRegion(points, kWhite);
+    });
 }
 
 // Seven black frames, three shown, six times over.
@@ -445,6 +469,37 @@ static_assert(std::ranges::none_of(kFrames, [](Routine r) { return r == nullptr;
     "every effect code of the family has its routine");
 
 } // namespace
+
+void ScatterStars(uint32_t* pixels, int w, int h, int64_t stars, FastRandom& random, uint32_t star)
+{
+    const Divider rows(static_cast<uint32_t>(h));
+    const Divider columns(static_cast<uint32_t>(w));
+    auto place = [&](FastRandom& run) {
+        const uint32_t y = rows.Remainder(run.Next());
+        const uint32_t x = columns.Remainder(run.Next());
+        return static_cast<size_t>(y) * w + x;
+    };
+    // Every draw waits for the one before it, so one run of the generator
+    // is slow; four runs started a quarter of the draws apart place the same
+    // stars side by side (all stars are alike, their order does not show).
+    // The last run takes the stars left over and ends where one run would.
+    constexpr int64_t kMinStarsForRuns = 64;
+    const int64_t share = stars >= kMinStarsForRuns ? stars / 4 : 0;
+    FastRandom a = random;
+    FastRandom b = random.Ahead(2 * static_cast<uint64_t>(share));
+    FastRandom c = random.Ahead(4 * static_cast<uint64_t>(share));
+    FastRandom d = random.Ahead(6 * static_cast<uint64_t>(share));
+    for (int64_t i = 0; i < share; ++i) {
+        const size_t at[] = { place(a), place(b), place(c), place(d) };
+        for (size_t p : at) {
+            pixels[p] = star;
+        }
+    }
+    for (int64_t i = 4 * share; i < stars; ++i) {
+        pixels[place(d)] = star;
+    }
+    random = d;
+}
 
 Routine FrameRoutine(int code)
 {

@@ -219,31 +219,76 @@ std::array<uint32_t, 16> PaddedTail(const uint32_t* p, int count)
 }
 
 #if defined(__AVX512BW__)
-// Sixteen pixels into `Planes` plane masks in one register: a byte shuffle
-// gathers each four pixels' red, green, blue and unused bytes (last pixel
-// first), one cross-lane move puts the sixteen reds, greens and blues side by
-// side in mask order, and one comparison gives the bits of every plane.
+// The low 32 bits of `mask` as Store4, then the high 32 bits.
+inline void Store8(uint8_t* dst, uint64_t mask)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(dst, &mask, 8);
+    } else {
+        Store4(dst, static_cast<uint32_t>(mask));
+        Store4(dst + 4, static_cast<uint32_t>(mask >> 32));
+    }
+}
+
+// Sixteen pixels per register: a byte shuffle gathers each four pixels' red,
+// green, blue and unused bytes (last pixel first), so that every 32-bit word
+// holds one channel of four pixels.
+inline __m512i Gathered(const uint32_t* pixels)
+{
+    const __m512i gather = _mm512_maskz_broadcast_i32x4(
+        0xFFFF, _mm_setr_epi8(14, 10, 6, 2, 13, 9, 5, 1, 12, 8, 4, 0, 15, 11, 7, 3));
+    return _mm512_shuffle_epi8(_mm512_loadu_si512(pixels), gather);
+}
+
+// Four groups of sixteen pixels at a time into `Planes` plane masks: two
+// two-register word moves put the red and green (and the blue) words of two
+// groups side by side in mask order, one move of 16-byte blocks joins the
+// four groups of a channel, and one comparison gives 64 bits of a plane,
+// stored at once. Remaining groups take one register each.
 template<int Planes>
 inline void PackPlaneGroupsFor(
     const uint32_t* pixels, int64_t groups, size_t planeSize, Threshold threshold, uint8_t* out)
 {
-    const __m512i gather = _mm512_maskz_broadcast_i32x4(
-        0xFFFF, _mm_setr_epi8(14, 10, 6, 2, 13, 9, 5, 1, 12, 8, 4, 0, 15, 11, 7, 3));
+    // Words of the channels of sixteen pixels in mask order (see Lane):
+    // red 4, 0, 12, 8; green 5, 1, 13, 9; blue 6, 2, 14, 10.
     const __m512i order = _mm512_setr_epi32(4, 0, 12, 8, 5, 1, 13, 9, 6, 2, 14, 10, 7, 3, 15, 11);
+    // Red and green of a first group (words 0-15), then of a second (16-31).
+    const __m512i redGreen = _mm512_setr_epi32(4, 0, 12, 8, 5, 1, 13, 9, 20, 16, 28, 24, 21, 17, 29, 25);
+    // Blue of a first group, then of a second (the upper half is unused).
+    const __m512i blue = _mm512_setr_epi32(6, 2, 14, 10, 22, 18, 30, 26, 6, 2, 14, 10, 22, 18, 30, 26);
     const __m512i limit = _mm512_set1_epi8(static_cast<char>(threshold.limit));
     const uint64_t flip = threshold.invert ? ~uint64_t { 0 } : 0;
-    for (int64_t g = 0; g < groups; ++g) {
-        const __m512i channels = _mm512_maskz_permutexvar_epi32(
-            0xFFFF, order, _mm512_shuffle_epi8(_mm512_loadu_si512(pixels + 16 * g), gather));
-        // Bits 0-15: red of the sixteen pixels, 16-31 green, 32-47 blue.
-        const uint64_t lit = _mm512_cmpgt_epu8_mask(channels, limit) ^ flip;
+    auto lit = [&](__m512i channels) { return _mm512_cmpgt_epu8_mask(channels, limit) ^ flip; };
+    int64_t g = 0;
+    for (; g + 4 <= groups; g += 4) {
+        const uint32_t* p = pixels + 16 * g;
+        const __m512i a = Gathered(p), b = Gathered(p + 16), c = Gathered(p + 32), d = Gathered(p + 48);
+        // Blocks: red and green of group 0, of group 1 (then 2 and 3).
+        const __m512i rg01 = _mm512_permutex2var_epi32(a, redGreen, b);
+        const __m512i rg23 = _mm512_permutex2var_epi32(c, redGreen, d);
         uint8_t* at = out + 2 * g;
-        Store2(at, static_cast<unsigned>(lit & 0xFFFFu));
+        Store8(at, lit(_mm512_maskz_shuffle_i64x2(0xFF, rg01, rg23, _MM_SHUFFLE(2, 0, 2, 0))));
         if constexpr (Planes >= 2) {
-            Store2(at + planeSize, static_cast<unsigned>(lit >> 16 & 0xFFFFu));
+            Store8(
+                at + planeSize, lit(_mm512_maskz_shuffle_i64x2(0xFF, rg01, rg23, _MM_SHUFFLE(3, 1, 3, 1))));
         }
         if constexpr (Planes == 3) {
-            Store2(at + 2 * planeSize, static_cast<unsigned>(lit >> 32 & 0xFFFFu));
+            const __m512i b01 = _mm512_permutex2var_epi32(a, blue, b);
+            const __m512i b23 = _mm512_permutex2var_epi32(c, blue, d);
+            Store8(
+                at + 2 * planeSize, lit(_mm512_maskz_shuffle_i64x2(0xFF, b01, b23, _MM_SHUFFLE(1, 0, 1, 0))));
+        }
+    }
+    for (; g < groups; ++g) {
+        // Bits 0-15: red of the sixteen pixels, 16-31 green, 32-47 blue.
+        const uint64_t bits = lit(_mm512_maskz_permutexvar_epi32(0xFFFF, order, Gathered(pixels + 16 * g)));
+        uint8_t* at = out + 2 * g;
+        Store2(at, static_cast<unsigned>(bits & 0xFFFFu));
+        if constexpr (Planes >= 2) {
+            Store2(at + planeSize, static_cast<unsigned>(bits >> 16 & 0xFFFFu));
+        }
+        if constexpr (Planes == 3) {
+            Store2(at + 2 * planeSize, static_cast<unsigned>(bits >> 32 & 0xFFFFu));
         }
     }
 }

@@ -300,9 +300,19 @@ template<class Paint> void CSurface::WithPainter(Paint&& paint, bool forText)
 void CSurface::FillRect(const Rect& rect, Rgb color)
 {
     const Rect r = Clipped(rect);
+    if (r.Width() <= 0 || r.Height() <= 0) {
+        return;
+    }
     const QRgb pixel = ToPixel(color);
+    const size_t width = static_cast<size_t>(Width());
+    uint32_t* pixels = Pixels();
+    if (r.left == 0 && r.right == Width()) {
+        // Whole rows: one run.
+        std::fill(pixels + r.top * width, pixels + r.bottom * width, pixel);
+        return;
+    }
     for (int y = r.top; y < r.bottom; ++y) {
-        uint32_t* row = Pixels() + static_cast<size_t>(y) * Width();
+        uint32_t* row = pixels + static_cast<size_t>(y) * width;
         std::fill(row + r.left, row + r.right, pixel);
     }
 }
@@ -334,8 +344,13 @@ void CSurface::Rectangle(const Rect& rect)
     if (penWidth_ <= 0) {
         return;
     }
-    if (penWidth_ == 1 && (r.Width() == 1 || r.Height() == 1)) {
-        FillRect(r, penColor_);
+    if (penWidth_ == 1) {
+        // A one-pixel pen lights the rectangle's border pixels, as the
+        // painter draws it.
+        FillRect({ r.left, r.top, r.right, r.top + 1 }, penColor_);
+        FillRect({ r.left, r.bottom - 1, r.right, r.bottom }, penColor_);
+        FillRect({ r.left, r.top, r.left + 1, r.bottom }, penColor_);
+        FillRect({ r.right - 1, r.top, r.right, r.bottom }, penColor_);
         return;
     }
     WithPainter([&](QPainter& p) {
@@ -541,6 +556,14 @@ void CSurface::Stretch(const CSurface& source, const Rect& sourceRect, const Rec
     std::vector<uint16_t> shortLanes(average ? 4 * static_cast<size_t>(sw) : 0);
     std::vector<uint32_t> longLanes;
     RowAverager averager;
+    // When every target column takes one source column: that column of each
+    // visible target column.
+    std::vector<int> litColumns;
+    if (!average && plan.widestSpan == 1) {
+        for (int tx = plan.visible.left; tx < plan.visible.right; ++tx) {
+            litColumns.push_back(plan.Columns(tx).first);
+        }
+    }
 
     // Sums the source rows [y0, y1) into `lanes`; rows outside the bitmap are black.
     auto sumRows = [&](auto* lanes, int y0, int y1) {
@@ -589,13 +612,21 @@ void CSurface::Stretch(const CSurface& source, const Rect& sourceRect, const Rec
             continue;
         }
         std::fill(lit.begin(), lit.end(), kBlackPixel);
+        const uint32_t* sourcePixels = source.Pixels();
         for (int y = std::max(y0, 0); y < std::min(y1, source.Height()); ++y) {
-            const uint32_t* in = source.Pixels() + static_cast<size_t>(y) * source.Width();
-            for (int sx = inLeft; sx < inRight; ++sx) {
-                lit[sx - sourceRect.left] |= in[sx];
+            const uint32_t* in = sourcePixels + static_cast<size_t>(y) * source.Width() + inLeft;
+            uint32_t* into = lit.data() + (inLeft - sourceRect.left);
+            for (int i = 0; i < inRight - inLeft; ++i) {
+                into[i] |= in[i];
             }
         }
         uint32_t* out = Pixels() + static_cast<size_t>(ty) * Width();
+        if (!litColumns.empty()) {
+            for (size_t i = 0; i < litColumns.size(); ++i) {
+                out[plan.visible.left + i] = lit[litColumns[i]];
+            }
+            continue;
+        }
         for (int tx = plan.visible.left; tx < plan.visible.right; ++tx) {
             const auto [x0, x1] = plan.Columns(tx);
             uint32_t value = lit[x0];
@@ -671,18 +702,30 @@ void CSurface::AndWith(const CSurface& source)
     if (IsNull()) {
         return;
     }
-    const int shared = source.IsNull() ? 0 : std::min(Width(), source.Width());
+    const int width = Width();
+    const int shared = source.IsNull() ? 0 : std::min(width, source.Width());
     const int sharedRows = source.IsNull() ? 0 : std::min(Height(), source.Height());
+    uint32_t* pixels = Pixels();
+    const uint32_t* from = source.IsNull() ? nullptr : source.Pixels();
+    if (shared == width && source.Width() == width) {
+        // Rows of equal width: one run.
+        const size_t count = static_cast<size_t>(sharedRows) * width;
+        for (size_t i = 0; i < count; ++i) {
+            pixels[i] &= from[i];
+        }
+        std::fill(pixels + count, pixels + static_cast<size_t>(Height()) * width, kBlackPixel);
+        return;
+    }
     for (int y = 0; y < Height(); ++y) {
-        uint32_t* out = Pixels() + static_cast<size_t>(y) * Width();
+        uint32_t* out = pixels + static_cast<size_t>(y) * width;
         int x = 0;
         if (y < sharedRows) {
-            const uint32_t* in = source.Pixels() + static_cast<size_t>(y) * source.Width();
+            const uint32_t* in = from + static_cast<size_t>(y) * source.Width();
             for (; x < shared; ++x) {
                 out[x] &= in[x];
             }
         }
-        std::fill(out + x, out + Width(), kBlackPixel);
+        std::fill(out + x, out + width, kBlackPixel);
     }
 }
 

@@ -81,22 +81,24 @@ bool SampleProjectBuilder::MakeMedia(int kind, const Rect& rect, QString& conten
 {
     const AppPaths& paths = AppPaths::Current();
     QDir().mkpath(paths.ProjectFolder());
-    const int seed = mediaCount_;
-    switch (kind) {
-    case kKindRichText: // the item made its own (empty) file
-        return WriteRichText(paths.Resolve(content), seed, &error_);
-    case kKindPicture:
-        content = NextMediaPath(QStringLiteral("png"));
-        return WritePicture(paths.Resolve(content), rect.Width() * 3 / 2, rect.Height() * 2, seed, &error_);
-    case kKindTable:
-        content = NextMediaPath(QStringLiteral("tab"));
-        return WriteTable(paths.Resolve(content), 3, 3, seed, &error_);
-    case kKindAnimation:
-        content = NextMediaPath(QStringLiteral("gif"));
-        return CopyAnimation(
-            paths.Resolve(QStringLiteral(".\\Project\\BKFILE\\A\\1.gif")), paths.Resolve(content), &error_);
-    default:
+    const char* suffix = KindTraits(kind).mediaSuffix;
+    if (suffix == nullptr) {
         return true;
+    }
+    const int seed = mediaCount_;
+    if (content.isEmpty()) { // a rich text item comes with its own (empty) file
+        content = NextMediaPath(QString::fromLatin1(suffix));
+    }
+    const QString path = paths.Resolve(content);
+    switch (kind) {
+    case kKindRichText:
+        return WriteRichText(path, seed, &error_);
+    case kKindPicture:
+        return WritePicture(path, rect.Width() * 3 / 2, rect.Height() * 2, seed, &error_);
+    case kKindTable:
+        return WriteTable(path, 3, 3, seed, &error_);
+    default: // an animation plays the shipped sample
+        return CopyAnimation(paths.Resolve(QStringLiteral(".\\Project\\BKFILE\\A\\1.gif")), path, &error_);
     }
 }
 

@@ -25,7 +25,7 @@ LAYERS = [
     ["config"],
     ["render"],
     ["compiler"],
-    ["sample"],
+    ["sample", "system"],
     ["link", "delivery"],
     ["wan"],
     ["relay"],

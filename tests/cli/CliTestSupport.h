@@ -1,14 +1,31 @@
 #pragma once
 
+#include "cli/Command.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 
 namespace kavet::clitest {
+
+// What one run of the command line gave.
+struct Result {
+    int code;
+    std::string out, err;
+};
+
+// Runs the command line in this process with captured output.
+inline Result RunCli(const QStringList& args)
+{
+    std::ostringstream out, err;
+    const int code = kavet::cli::RunCommandLine(args, out, err);
+    return { code, out.str(), err.str() };
+}
 
 inline const QString kDemo = QStringLiteral(KAVET_DATA_DIR "/demo/LEDProject.kvled");
 inline const QString kData = QStringLiteral(KAVET_DATA_DIR);

@@ -19,22 +19,9 @@
 #include <sstream>
 #include <sys/stat.h>
 
-using kavet::cli::RunCommandLine;
 using namespace kavet::clitest;
 
 namespace {
-
-struct Result {
-    int code;
-    std::string out, err;
-};
-
-Result Cli(const QStringList& args)
-{
-    std::ostringstream out, err;
-    const int code = RunCommandLine(args, out, err);
-    return { code, out.str(), err.str() };
-}
 
 uint32_t ProgramEnd(const QByteArray& f)
 {
@@ -54,7 +41,7 @@ QJsonObject ParseJson(const std::string& text)
 
 TEST(CommandLine, TreePrintsAndCompilesTheDemoProject)
 {
-    Result r = Cli({ "--home", KAVET_DATA_DIR, "tree", kDemo });
+    Result r = RunCli({ "--home", KAVET_DATA_DIR, "tree", kDemo });
     EXPECT_EQ(r.code, 0) << r.err;
     // Names in the configured language (Chinese) instead of codes.
     EXPECT_TRUE(Contains(r.out, "显示屏 \"演示屏\" 128x32，双色，")) << r.out;
@@ -62,10 +49,10 @@ TEST(CommandLine, TreePrintsAndCompilesTheDemoProject)
     EXPECT_TRUE(Contains(r.out, "信息 计时 (9)，20 个样式字段")) << r.out;
     EXPECT_TRUE(Contains(r.out, "，特技 向左连移 (19)")) << r.out;
     QTemporaryDir dir;
-    r = Cli({ "--home", KAVET_DATA_DIR, "compile", kDemo, "-o", dir.filePath("st.bin") });
+    r = RunCli({ "--home", KAVET_DATA_DIR, "compile", kDemo, "-o", dir.filePath("st.bin") });
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(Contains(r.out, "5 个节目，10 个区域，12 个信息")) << r.out;
-    r = Cli({ "--home", KAVET_DATA_DIR, "screens", kDemo });
+    r = RunCli({ "--home", KAVET_DATA_DIR, "screens", kDemo });
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "演示屏\n");
 }
@@ -74,10 +61,10 @@ TEST(CommandLine, ResaveIsByteIdenticalToAFileAndToStandardOutput)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath("out.kvled");
-    Result r = Cli({ "--home", KAVET_DATA_DIR, "resave", kDemo, out });
+    Result r = RunCli({ "--home", KAVET_DATA_DIR, "resave", kDemo, out });
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(ReadAll(out), ReadAll(kDemo));
-    r = Cli({ "--home", KAVET_DATA_DIR, "resave", kDemo, "-" });
+    r = RunCli({ "--home", KAVET_DATA_DIR, "resave", kDemo, "-" });
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(QByteArray::fromStdString(r.out), ReadAll(kDemo));
 }
@@ -97,7 +84,7 @@ TEST(CommandLine, FailuresGiveOneLineAndANonZeroCode)
         { "--bogus" },
     };
     for (const QStringList& args : cases) {
-        const Result r = Cli(QStringList { "--home", KAVET_DATA_DIR } + args);
+        const Result r = RunCli(QStringList { "--home", KAVET_DATA_DIR } + args);
         EXPECT_NE(r.code, 0) << args.join(' ').toStdString();
         EXPECT_EQ(r.err.rfind("kavetled-cli: ", 0), 0u) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -113,7 +100,7 @@ TEST(CommandLine, FailuresGiveOneLineAndANonZeroCode)
     subtitle[8] = QStringLiteral("19");
     project.replace(start, end - start, kavet::StyleText::Encode(subtitle).toLatin1());
     WriteAll(dir.filePath("long.kvled"), project);
-    const Result r = Cli(
+    const Result r = RunCli(
         { "--home", KAVET_DATA_DIR, "compile", dir.filePath("long.kvled"), "-o", dir.filePath("st.bin") });
     EXPECT_NE(r.code, 0);
     const std::string failure = "\"节目1\"下\"字幕1\"分区信息内容过长，请修改后重新发送";
@@ -129,21 +116,21 @@ TEST(CommandLine, FailuresGiveOneLineAndANonZeroCode)
 TEST(CommandLine, HelpShowsDefaultsAndVersionPrintsTheVersion)
 {
     for (const QStringList& args : { QStringList { "--help" }, { "tree", "--help" }, { "resave", "-h" } }) {
-        const Result r = Cli(QStringList { "--home", KAVET_DATA_DIR } + args);
+        const Result r = RunCli(QStringList { "--home", KAVET_DATA_DIR } + args);
         EXPECT_EQ(r.code, 0);
         EXPECT_TRUE(Contains(r.out, "kavetled-cli [--home DIR]")) << r.out;
     }
     QTemporaryDir home;
     MakeHome(home.path(), 2057);
-    Result r = Cli({ "--home", home.path(), "--help" });
+    Result r = RunCli({ "--home", home.path(), "--help" });
     EXPECT_TRUE(Contains(r.out, "now: " + QDir(home.path()).absolutePath())) << r.out;
     EXPECT_TRUE(Contains(r.out, "screens")) << r.out;
-    r = Cli({ "--home", home.path(), "compile", "--help" });
+    r = RunCli({ "--home", home.path(), "compile", "--help" });
     EXPECT_TRUE(Contains(r.out, "(default: st.bin)")) << r.out;
     EXPECT_TRUE(Contains(r.out, "(default: the first screen)")) << r.out;
-    r = Cli({ "--home", home.path(), "sample", "--help" });
+    r = RunCli({ "--home", home.path(), "sample", "--help" });
     EXPECT_TRUE(Contains(r.out, "1 to 255 (default: 50)")) << r.out;
-    r = Cli({ "--version" });
+    r = RunCli({ "--version" });
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(QString::fromStdString(r.out).contains(
         QRegularExpression("^kavetled-cli \\d+\\.\\d+\\.\\d+\\.\\d+\n$")))
@@ -158,7 +145,8 @@ TEST(CommandLine, RefusesToOverwriteItsInputOrAnUnrelatedFileAndToReadWhatIsNoFi
     const QString project = dir.filePath("p.kvled");
     ASSERT_TRUE(QFile::copy(kDemo, project));
     const QByteArray original = ReadAll(project);
-    const Result compiled = Cli({ "--home", home.path(), "compile", project, "-o", dir.filePath("st.bin") });
+    const Result compiled
+        = RunCli({ "--home", home.path(), "compile", project, "-o", dir.filePath("st.bin") });
     ASSERT_EQ(compiled.code, 0) << compiled.err;
     const QByteArray screenData = ReadAll(dir.filePath("st.bin"));
     ASSERT_TRUE(QFile::link(project, dir.filePath("link.kvled")));
@@ -205,7 +193,7 @@ TEST(CommandLine, RefusesToOverwriteItsInputOrAnUnrelatedFileAndToReadWhatIsNoFi
         { { "compile", project, "--json", "-o", "-" }, "--json and -o - both write to standard output" },
     };
     for (const auto& c : cases) {
-        const Result r = Cli(QStringList { "--home", home.path() } + c.args);
+        const Result r = RunCli(QStringList { "--home", home.path() } + c.args);
         EXPECT_NE(r.code, 0) << c.args.join(' ').toStdString();
         EXPECT_TRUE(Contains(r.err, c.message)) << c.args.join(' ').toStdString() << "\n" << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
@@ -216,7 +204,7 @@ TEST(CommandLine, RefusesToOverwriteItsInputOrAnUnrelatedFileAndToReadWhatIsNoFi
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("LEDProject.kvled")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("x.kvled")));
     // With --force the sample replaces the file.
-    EXPECT_EQ(Cli({ "--home", home.path(), "sample", "--force", "-o", userFile }).code, 0);
+    EXPECT_EQ(RunCli({ "--home", home.path(), "sample", "--force", "-o", userFile }).code, 0);
     EXPECT_TRUE(ReadAll(userFile).startsWith("<?xml"));
 }
 
@@ -224,7 +212,7 @@ TEST(CommandLine, JsonOutputParses)
 {
     QTemporaryDir home;
     MakeHome(home.path(), 2057);
-    Result r = Cli({ "--home", home.path(), "tree", kDemo, "--json" });
+    Result r = RunCli({ "--home", home.path(), "tree", kDemo, "--json" });
     ASSERT_EQ(r.code, 0) << r.err;
     const QJsonArray screens = ParseJson(r.out)["screens"].toArray();
     ASSERT_EQ(screens.size(), 1);
@@ -243,14 +231,14 @@ TEST(CommandLine, JsonOutputParses)
     EXPECT_EQ(items[1].toObject()["effectName"].toString(), "Scroll left");
 
     const QString st = home.filePath("st.bin");
-    r = Cli({ "--home", home.path(), "compile", kDemo, "-o", st, "--json" });
+    r = RunCli({ "--home", home.path(), "compile", kDemo, "-o", st, "--json" });
     ASSERT_EQ(r.code, 0) << r.err;
     const QJsonObject compiled = ParseJson(r.out);
     EXPECT_EQ(compiled["programs"].toInt(), 5);
     EXPECT_EQ(compiled["items"].toInt(), 12);
     EXPECT_EQ(compiled["bytes"].toInteger(), QFileInfo(st).size());
 
-    r = Cli({ "--home", home.path(), "inspect", st, "--json" });
+    r = RunCli({ "--home", home.path(), "inspect", st, "--json" });
     ASSERT_EQ(r.code, 0) << r.err;
     const QJsonObject inspected = ParseJson(r.out);
     EXPECT_TRUE(inspected["consistent"].toBool());
@@ -264,8 +252,8 @@ TEST(CommandLine, CompileToStandardOutputGivesTheScreenData)
     QTemporaryDir home;
     MakeHome(home.path(), 2057);
     const QString st = home.filePath("st.bin");
-    ASSERT_EQ(Cli({ "--home", home.path(), "compile", kDemo, "-o", st }).code, 0);
-    const Result r = Cli({ "--home", home.path(), "compile", kDemo, "-o", "-" });
+    ASSERT_EQ(RunCli({ "--home", home.path(), "compile", kDemo, "-o", st }).code, 0);
+    const Result r = RunCli({ "--home", home.path(), "compile", kDemo, "-o", "-" });
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(Contains(r.err, "into standard output")) << r.err;
     const QByteArray piped = QByteArray::fromStdString(r.out), file = ReadAll(st);
@@ -288,13 +276,13 @@ TEST(CommandLine, MessagesFollowTheConfiguredLanguage)
     for (const auto& language : languages) {
         QTemporaryDir home;
         MakeHome(home.path(), language.lcid);
-        const Result r = Cli({ "--home", home.path(), "frobnicate" });
+        const Result r = RunCli({ "--home", home.path(), "frobnicate" });
         EXPECT_EQ(r.err, std::string("kavetled-cli: ") + language.unknown + "\n");
     }
     QTemporaryDir home;
     MakeHome(home.path(), 2052);
     QDir().mkpath(home.filePath("empty"));
-    Result r = Cli({ "--home", home.path(), "tree", home.filePath("empty") });
+    Result r = RunCli({ "--home", home.path(), "tree", home.filePath("empty") });
     EXPECT_TRUE(Contains(r.err, " 不是普通文件")) << r.err;
 }
 
@@ -373,7 +361,7 @@ TEST(CommandLine, CoreFailuresFollowTheConfiguredLanguage)
             for (const QString& arg : c.args) {
                 args << QString(arg).replace("HOME/", home.path() + "/");
             }
-            const Result r = Cli(args);
+            const Result r = RunCli(args);
             const QString expected
                 = QString::fromUtf8(c.expected[language]).replace("HOME/", home.path() + "/");
             EXPECT_NE(r.code, 0) << c.name;
@@ -383,18 +371,47 @@ TEST(CommandLine, CoreFailuresFollowTheConfiguredLanguage)
     }
 }
 
+// A screen the compiler refuses is reported once, in the configured
+// language, with no English detail beside it.
+TEST(CommandLine, ACompileRefusalIsPrintedOnceInTheConfiguredLanguage)
+{
+    const struct {
+        int lcid;
+        const char* expected;
+    } cases[] = {
+        { 2057, "\"屏😀\" (😀): contains characters the code page of the screen data cannot hold." },
+        { 2052, "\"屏😀\" (😀)：包含屏幕数据的字符集无法表示的字符" },
+        { 1028, "\"屏😀\" (😀)：包含螢幕資料的字元集無法表示的字元" },
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir home;
+        MakeHome(home.path(), c.lcid);
+        QByteArray project = ReadAll(kDemo);
+        ASSERT_TRUE(project.contains("<Name>演示屏</Name>"));
+        project.replace("<Name>演示屏</Name>", "<Name>屏😀</Name>");
+        WriteAll(home.filePath("emoji.kvled"), project);
+        const Result r = Cli({ "--home", home.path(), "compile", home.filePath("emoji.kvled"), "-o",
+            home.filePath("st.bin") });
+        EXPECT_NE(r.code, 0) << c.lcid;
+        const QString err = QString::fromStdString(r.err);
+        EXPECT_EQ(err.count(QString::fromUtf8(c.expected)), 1) << c.lcid << ": " << r.err;
+        EXPECT_FALSE(err.contains("holds characters")) << c.lcid << ": " << r.err;
+        EXPECT_FALSE(QFile::exists(home.filePath("st.bin")));
+    }
+}
+
 TEST(CommandLine, AMissingOrBrokenLanguageFileIsReportedAndEnglishServes)
 {
     QTemporaryDir missing;
     MakeHome(missing.path(), 2052, false);
-    Result r = Cli({ "--home", missing.path(), "frobnicate" });
+    Result r = RunCli({ "--home", missing.path(), "frobnicate" });
     EXPECT_TRUE(Contains(r.err, "warning: no language file Chinese.xml; messages are in English")) << r.err;
     EXPECT_TRUE(Contains(r.err, "kavetled-cli: unknown command 'frobnicate'")) << r.err;
 
     QTemporaryDir broken;
     MakeHome(broken.path(), 2052);
     WriteAll(broken.filePath("Language/Chinese.xml"), "<Language><CommandLine><Usage>");
-    r = Cli({ "--home", broken.path(), "frobnicate" });
+    r = RunCli({ "--home", broken.path(), "frobnicate" });
     EXPECT_TRUE(Contains(r.err, "is not well-formed; messages are in English")) << r.err;
     EXPECT_TRUE(Contains(r.err, "kavetled-cli: unknown command 'frobnicate'")) << r.err;
 }
@@ -425,20 +442,20 @@ TEST(CommandLine, SampleCompileInspectReadbackAndCompileAgain)
         ASSERT_TRUE(QFile::copy(shipped.filePath(), target)) << target.toStdString();
     }
     const QString demo = home.filePath("demo.kvled");
-    Result r = Cli({ "--home", home.path(), "sample", "-o", demo });
+    Result r = RunCli({ "--home", home.path(), "sample", "-o", demo });
     ASSERT_EQ(r.code, 0) << r.err;
 
     const QString st = home.filePath("st.bin");
-    r = Cli({ "--home", home.path(), "compile", demo, "-o", st });
+    r = RunCli({ "--home", home.path(), "compile", demo, "-o", st });
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(Contains(r.out, "5 个节目，10 个区域，12 个信息")) << r.out;
-    r = Cli({ "--home", home.path(), "inspect", st });
+    r = RunCli({ "--home", home.path(), "inspect", st });
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(Contains(r.out, "长度一致，校验和一致")) << r.out;
-    r = Cli({ "--home", home.path(), "readback", st, "-o", home.filePath("back.kvled") });
+    r = RunCli({ "--home", home.path(), "readback", st, "-o", home.filePath("back.kvled") });
     ASSERT_EQ(r.code, 0) << r.err;
     const QString again = home.filePath("again.bin");
-    r = Cli({ "--home", home.path(), "compile", home.filePath("back.kvled"), "-o", again });
+    r = RunCli({ "--home", home.path(), "compile", home.filePath("back.kvled"), "-o", again });
     ASSERT_EQ(r.code, 0) << r.err;
 
     // The program part (everything before the archive section) is the same;
@@ -451,5 +468,5 @@ TEST(CommandLine, SampleCompileInspectReadbackAndCompileAgain)
     QByteArray bytes = first;
     bytes[50] = static_cast<char>(bytes[50] ^ 0x40);
     WriteAll(home.filePath("damaged.bin"), bytes);
-    EXPECT_NE(Cli({ "--home", home.path(), "inspect", home.filePath("damaged.bin") }).code, 0);
+    EXPECT_NE(RunCli({ "--home", home.path(), "inspect", home.filePath("damaged.bin") }).code, 0);
 }

@@ -265,6 +265,11 @@ TEST_F(TransferTest, FailuresFollowTheConfiguredLanguage)
     ASSERT_EQ(history.size(), 2);
     EXPECT_EQ(history[0]["message"], "ready: no reply from the controller in time");
     EXPECT_EQ(history[1]["message"].toString().left(31), "cannot open serial port /nonexi");
+    // The text listing gives each reason in the configured language.
+    const CliRun listed = Cli({ "--home", home_.path(), "history" });
+    EXPECT_TRUE(Contains(listed.out, "控制卡未及时准备就绪。")) << listed.out;
+    EXPECT_TRUE(Contains(listed.out, "打开串口\"/nonexistent/ttyKavet0\"失败")) << listed.out;
+    EXPECT_FALSE(Contains(listed.out, "no reply")) << listed.out;
 }
 
 TEST_F(TransferTest, EveryDeviceCommandReachesTheController)

@@ -8,8 +8,9 @@
 namespace kavet::testing {
 
 // A project of one screen of `width` x `height` with one program and one
-// area of `kind` covering the screen, holding one item: the screen the
-// compiler tests of one item kind build.
+// area of `kind` covering the screen, holding one item made by the kind
+// `registerKind` registers: the screen the compiler tests of one item kind
+// build.
 struct OneAreaScreen {
     ModelEnvironment env;
     AcceptingMessageSink sink;
@@ -18,8 +19,9 @@ struct OneAreaScreen {
     NodeId program = 0;
     NodeId areaNode = 0;
 
-    OneAreaScreen(int kind, int width, int height)
+    OneAreaScreen(int kind, int width, int height, void (*registerKind)(ItemFactory&))
     {
+        registerKind(env.Items());
         screen = tree.AddDefaultScreen();
         tree.ScreenOf(screen)->Width = static_cast<uint16_t>(width);
         tree.ScreenOf(screen)->Height = static_cast<uint16_t>(height);

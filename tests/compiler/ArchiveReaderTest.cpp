@@ -53,7 +53,7 @@ protected:
     {
         AppPaths::SetCurrent(AppPaths(dir.path()));
         for (int kind = kKindSubtitle; kind <= kKindLunar; ++kind) {
-            ItemFactory::Global().Register(
+            env.Items().Register(
                 kind, [](const ModelEnvironment&) { return std::make_unique<StyledItem>(); });
         }
         QDir(dir.path()).mkpath("Project");
@@ -65,7 +65,7 @@ protected:
     {
         AppPaths::SetCurrent(previous);
         for (int kind = kKindSubtitle; kind <= kKindLunar; ++kind) {
-            ItemFactory::Global().Unregister(kind);
+            env.Items().Unregister(kind);
         }
     }
     // A screen of two programs (one timed, one with a border and random
@@ -149,7 +149,7 @@ TEST_F(ArchiveReaderTest, FindsTheSectionInsideACompiledFileWithItsZoom)
     ScreenDataBuilder builder(original, config);
     builder.SetOutputPath(QString());
     std::vector<uint8_t> st;
-    ASSERT_TRUE(builder.Build(st, screen)) << builder.Error().toStdString();
+    ASSERT_TRUE(builder.Build(st, screen)) << BuiltInMessageText(builder.Error()).toStdString();
     const QByteArray file(reinterpret_cast<const char*>(st.data()), static_cast<qsizetype>(st.size()));
     int zoom = 0;
     Message failure;

@@ -37,8 +37,7 @@ protected:
     {
         AppPaths::SetCurrent(AppPaths(dir.path()));
         for (int kind = kKindSubtitle; kind <= kKindLunar; ++kind) {
-            ItemFactory::Global().Register(
-                kind, [](const ModelEnvironment&) { return std::make_unique<PathItem>(); });
+            env.Items().Register(kind, [](const ModelEnvironment&) { return std::make_unique<PathItem>(); });
         }
         screen = tree.AddDefaultScreen();
         tree.AddProgram();
@@ -47,7 +46,7 @@ protected:
     {
         AppPaths::SetCurrent(previous);
         for (int kind = kKindSubtitle; kind <= kKindLunar; ++kind) {
-            ItemFactory::Global().Unregister(kind);
+            env.Items().Unregister(kind);
         }
     }
     std::vector<uint8_t> Section()
@@ -211,7 +210,7 @@ TEST_F(ArchiveSectionTest, TextsThatDoNotFitTheirLengthFieldOrCodePageAreRefused
         const bool written = writer.Append(out, screen);
         s.*c.field = kept;
         if (c.index >= 0) {
-            ASSERT_TRUE(written) << writer.Error().toStdString();
+            ASSERT_TRUE(written) << BuiltInMessageText(writer.Error()).toStdString();
             const std::vector<uint8_t> section(out.begin() + 1, out.end());
             EXPECT_EQ(
                 StringLengths(section)[static_cast<size_t>(c.index)], static_cast<size_t>(c.text.size()));
@@ -236,6 +235,7 @@ TEST_F(ArchiveSectionTest, UnencodableItemTextFailsTheBuild)
     builder.SetOutputPath(dir.filePath("st.bin"));
     std::vector<uint8_t> bytes;
     EXPECT_FALSE(builder.Build(bytes, screen));
-    EXPECT_TRUE(builder.Error().contains(QStringLiteral("😀"))) << builder.Error().toStdString();
+    EXPECT_EQ(builder.Error().key, QStringLiteral("TheTextHasCharactersTheCodePageCannotHold"));
+    EXPECT_TRUE(builder.Error().prefix.contains(QStringLiteral("😀"))) << builder.Error().prefix.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("st.bin")));
 }

@@ -1,12 +1,12 @@
 // Glyphs and text images of the date, timing and lunar payloads are smaller
 // than their area; on grey-level screens, which pack area-high pages, they
 // must still be packed whole.
-#include "compiler/SystemSetup.h"
 #include "model/CAreaInfo.h"
 #include "model/CScreenInfo.h"
 #include "model/ItemFactory.h"
 #include "model/ItemKind.h"
 #include "model/ModelEnvironment.h"
+#include "system/SystemSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,11 @@ namespace {
 
 class GreyLevelGlyphsTest : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override { RegisterItemKinds(ItemFactory::Global()); }
+    void SetUp() override { RegisterItemKinds(env.Items()); }
     void TearDown() override
     {
         for (int kind = kKindSubtitle; kind <= kKindLunar; ++kind) {
-            ItemFactory::Global().Unregister(kind);
+            env.Items().Unregister(kind);
         }
     }
     // The payload of a new item of the test's kind in an area `height` high.

@@ -1,5 +1,6 @@
 #include "compiler/ScreenDataBuilder.h"
 
+#include "../common/ScratchScreen.h"
 #include "compiler/Records.h"
 #include "compiler/ScanTableBlock.h"
 #include "compiler/ScreenDataInspector.h"
@@ -59,22 +60,22 @@ std::vector<uint8_t> Slice(const std::vector<uint8_t>& bytes, size_t at, size_t 
         bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + count));
 }
 
-class ScreenDataBuilderTest : public ::testing::Test {
+class ScreenDataBuilderTest : public ::testing::Test, protected kavet::testing::ScratchScreen {
 protected:
+    ScreenDataBuilderTest()
+        : ScratchScreen(64, 32)
+    {
+    }
     void SetUp() override
     {
         for (int kind = kKindSubtitle; kind <= kKindLunar; ++kind) {
-            ItemFactory::Global().Register(
-                kind, [](const ModelEnvironment&) { return std::make_unique<FakeItem>(); });
+            env.Items().Register(kind, [](const ModelEnvironment&) { return std::make_unique<FakeItem>(); });
         }
-        screen = tree.AddDefaultScreen();
-        tree.ScreenOf(screen)->Width = 64;
-        tree.ScreenOf(screen)->Height = 32;
     }
     void TearDown() override
     {
         for (int kind = kKindSubtitle; kind <= kKindLunar; ++kind) {
-            ItemFactory::Global().Unregister(kind);
+            env.Items().Unregister(kind);
         }
     }
 
@@ -95,24 +96,13 @@ protected:
 
     std::vector<uint8_t> Build()
     {
-        ScreenDataBuilder builder(tree, config);
-        builder.SetOutputPath(dir.filePath("st.bin"));
-        builder.SetClock([] { return QDateTime(QDate(2026, 12, 13), QTime(14, 30, 15, 250)); });
         std::vector<uint8_t> out;
-        ok = builder.Build(out, screen);
-        error = builder.Error();
+        ok = ScratchScreen::Build(out);
         return out;
     }
 
-    QTemporaryDir dir;
-    LedConfig config { dir.filePath("LedConfig.ini") };
-    ModelEnvironment env;
-    AcceptingMessageSink sink;
-    ProjectTree tree { env, sink };
-    NodeId screen = 0;
     NodeId program = 0;
     bool ok = false;
-    QString error;
 };
 
 } // namespace
@@ -395,10 +385,10 @@ struct ShippedLanguage {
     explicit ShippedLanguage(const char* file)
     {
         EXPECT_TRUE(texts.Load(QStringLiteral(KAVET_DATA_DIR "/Language/") + QString::fromLatin1(file)));
-        ItemFactory::Global().Register(
+        env.Items().Register(
             kKindPicture, [](const ModelEnvironment&) { return std::make_unique<FakeItem>(); });
     }
-    ~ShippedLanguage() { ItemFactory::Global().Unregister(kKindPicture); }
+    ~ShippedLanguage() { env.Items().Unregister(kKindPicture); }
 };
 
 // The failure's text is the configured language's message, as the user saw it.
@@ -418,9 +408,10 @@ TEST(ScreenDataBuilderMessageTest, FailuresCarryTheLanguagesText)
     builder.SetOutputPath({});
     std::vector<uint8_t> out;
     EXPECT_FALSE(builder.Build(out, screen));
-    EXPECT_TRUE(builder.Error().endsWith(QStringLiteral(
+    const QString text = MessageTextOf(english.texts, builder.Error());
+    EXPECT_TRUE(text.endsWith(QStringLiteral(
         "65536 (0-65535): The value does not fit the screen data. Please edit it before sending.")))
-        << builder.Error().toStdString();
+        << text.toStdString();
 }
 
 // Screens the compiler cannot turn into screen data fail with the
@@ -466,7 +457,9 @@ TEST(ScreenDataBuilderMessageTest, UnbuildableScreensFailInTheConfiguredLanguage
         builder.SetOutputPath({});
         std::vector<uint8_t> out;
         EXPECT_FALSE(builder.Build(out, screen)) << c.name;
-        EXPECT_EQ(builder.Error(), FillArgs(QString::fromUtf8(c.expected), { program, area })) << c.name;
+        EXPECT_EQ(MessageTextOf(chinese.texts, builder.Error()),
+            FillArgs(QString::fromUtf8(c.expected), { program, area }))
+            << c.name;
     }
 }
 
@@ -519,7 +512,7 @@ TEST_F(ScreenDataBuilderTest, BackgroundsFillTheirOwnSlots)
     builder.SetOutputPath(QString());
     builder.SetBackgroundGenerator(&generator);
     std::vector<uint8_t> st;
-    ASSERT_TRUE(builder.Build(st, screen)) << builder.Error().toStdString();
+    ASSERT_TRUE(builder.Build(st, screen)) << BuiltInMessageText(builder.Error()).toStdString();
 
     const size_t first = ProgramRecord(st, 0);
     EXPECT_EQ(st[first + 1], 0);
@@ -545,7 +538,7 @@ TEST_F(ScreenDataBuilderTest, BuildingLeavesTheProjectAndTheFolderAlone)
     for (std::vector<uint8_t>* out : { &first, &second }) {
         ScreenDataBuilder builder(tree, config);
         builder.SetClock([] { return QDateTime(QDate(2026, 12, 13), QTime(14, 30, 15, 250)); });
-        EXPECT_TRUE(builder.Build(*out, screen)) << builder.Error().toStdString();
+        EXPECT_TRUE(builder.Build(*out, screen)) << BuiltInMessageText(builder.Error()).toStdString();
     }
     const QStringList written = QDir(dir.path()).entryList(QDir::Files);
     QDir::setCurrent(home);

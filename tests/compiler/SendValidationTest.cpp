@@ -42,15 +42,14 @@ protected:
     void SetUp() override
     {
         for (int kind = kKindSubtitle; kind <= kKindLunar; ++kind) {
-            ItemFactory::Global().Register(
-                kind, [](const ModelEnvironment&) { return std::make_unique<SizedItem>(); });
+            env.Items().Register(kind, [](const ModelEnvironment&) { return std::make_unique<SizedItem>(); });
         }
         screen = tree.AddDefaultScreen();
     }
     void TearDown() override
     {
         for (int kind = kKindSubtitle; kind <= kKindLunar; ++kind) {
-            ItemFactory::Global().Unregister(kind);
+            env.Items().Unregister(kind);
         }
     }
     bool Validate() { return ValidateForSend(tree, screen, false, nullptr); }

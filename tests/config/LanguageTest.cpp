@@ -97,7 +97,7 @@ TEST_P(ShippedLanguageTest, EveryDirectLookupFindsItsText)
             EXPECT_FALSE(text->isEmpty()) << where.toStdString();
         }
     }
-    EXPECT_EQ(PromptKeys().size(), 215); // 214 message keys and the background frame cap
+    EXPECT_EQ(PromptKeys().size(), 245); // 244 message keys and the background frame cap
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguageTest,
@@ -129,6 +129,11 @@ TEST(LanguageFileTest, CoreMessagesKeepTheirEnglishTextAndArguments)
         for (const LanguageDocument& file : files) {
             EXPECT_EQ(placeholders(file.PromptText(name)), placeholders(QString::fromUtf8(english))) << key;
         }
+    }
+    // Every registered prompt has its English text built in: without a
+    // language file no message shows as a bare key.
+    for (const QString& key : PromptKeys()) {
+        EXPECT_EQ(BuiltInMessageText(Message { .key = key }), files[0].PromptText(key)) << key.toStdString();
     }
     // Arguments are filled in one go: one that holds "%2" stays as it is.
     Message message

@@ -332,12 +332,11 @@ TEST(ScreenDataSizeTest, EstimatesTheScreenData)
 {
     ModelEnvironment env;
     CScreenInfo screen(env);
-    ItemFactory::Global().Register(
-        2, [](const ModelEnvironment&) { return std::make_unique<FixedEstimateItem>(); });
+    env.Items().Register(2, [](const ModelEnvironment&) { return std::make_unique<FixedEstimateItem>(); });
     CAreaInfo a(2, &screen, env), b(2, &screen, env), empty(3, &screen, env);
     a.CreateItem(2);
     b.CreateItem(2);
-    ItemFactory::Global().Unregister(2);
+    env.Items().Unregister(2);
     CProgramInfo plain, timed, bordered;
     timed.Type = CProgramInfo::kPlayTimed;
     bordered.Type = CProgramInfo::kPlayFixedLength;

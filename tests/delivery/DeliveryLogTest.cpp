@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 #include <vector>
 
@@ -29,6 +30,11 @@ DeliveryRecord SampleRecord(const QString& screen, DeliveryResult result)
     record.durationMs = 1234;
     record.message = result != DeliveryResult::Failed ? QStringLiteral("发送成功")
                                                       : QStringLiteral("no answer within 60 s");
+    if (result == DeliveryResult::Failed) {
+        record.reason = kavet::MessageOf(
+            "FailedToReadFile", { QStringLiteral("a'b\"c") }, kavet::MessageOf("NoSuchFileOrFolder"));
+        record.reason.prefix = QStringLiteral("\"屏\": ");
+    }
     return record;
 }
 
@@ -75,6 +81,52 @@ TEST(DeliveryLog, RecordsRoundTripInOrderAndTheFileIsMadeOnFirstUse)
     const std::vector<DeliveryRecord> all = ReadAll(again);
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[2].result, DeliveryResult::Sent);
+}
+
+// A log written before the reason was kept: listing reads it as it is and
+// leaves the file alone; the next append adds the column, and the old rows
+// keep their English text without a reason.
+TEST(DeliveryLog, AnOlderLogIsListedAsItIsAndMigratedByTheNextAppend)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("DeliveryLog.sqlite");
+    const auto userVersion = [&path] {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        file.seek(60); // the header's user version, big-endian
+        return QByteArray(file.read(4)).toHex();
+    };
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        const char* script = "CREATE TABLE deliveries (id INTEGER PRIMARY KEY, time TEXT NOT NULL,"
+                             " operation TEXT NOT NULL, screen TEXT NOT NULL, link TEXT NOT NULL,"
+                             " target TEXT NOT NULL, bytes INTEGER NOT NULL, sha256 TEXT NOT NULL,"
+                             " result TEXT NOT NULL, duration_ms INTEGER NOT NULL, message TEXT NOT NULL);"
+                             "INSERT INTO deliveries VALUES (1, '2026-03-01T08:15:30.250Z', 'send', 'old',"
+                             " 'lan', '127.0.0.1:8004', 4096, 'aa', 'failed', 1234, 'no answer within 60 s');"
+                             "PRAGMA user_version = 1;";
+        EXPECT_EQ(sqlite3_exec(db, script, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    DeliveryLog log(path);
+    bool ok = false;
+    std::vector<DeliveryRecord> records = ReadAll(log, &ok);
+    ASSERT_TRUE(ok) << log.Error().toStdString();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].message, QStringLiteral("no answer within 60 s"));
+    EXPECT_TRUE(records[0].reason.key.isEmpty());
+    EXPECT_EQ(userVersion(), "00000001") << "listing must not change the log";
+
+    const DeliveryRecord failed = SampleRecord(QStringLiteral("new"), DeliveryResult::Failed);
+    ASSERT_TRUE(log.Append(failed)) << log.Error().toStdString();
+    EXPECT_EQ(userVersion(), "00000002");
+    records = ReadAll(log, &ok);
+    ASSERT_TRUE(ok) << log.Error().toStdString();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].screen, QStringLiteral("old"));
+    EXPECT_TRUE(records[0].reason.key.isEmpty());
+    EXPECT_EQ(records[1], failed);
 }
 
 TEST(DeliveryLog, SqlMetacharactersInNamesStayData)

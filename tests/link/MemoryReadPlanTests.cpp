@@ -26,6 +26,9 @@ TEST(MemoryReadPlan, StoredLengthLimitIsEightMebibytes)
     EXPECT_FALSE(over);
     EXPECT_FALSE(over.error().empty());
     EXPECT_FALSE(StoredLength(Hex("00 01 00 00 00")));
+    // Screen data holds at least its own header.
+    EXPECT_FALSE(StoredLength(Hex("00 01 00 00 00 05")));
+    EXPECT_TRUE(StoredLength(Hex("00 01 00 00 00 06")));
 }
 
 TEST(MemoryReadPlan, ChunksOf8169)

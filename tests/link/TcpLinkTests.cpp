@@ -313,8 +313,8 @@ TEST_P(StoredLengthLimit, EightMebibytesAreReadOneMoreIsRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, StoredLengthLimit,
-    ::testing::Values(
-        LengthCase { "Exactly8MiB", 0x800000, true }, LengthCase { "OneMore", 0x800001, false }),
+    ::testing::Values(LengthCase { "Exactly8MiB", 0x800000, true }, LengthCase { "OneMore", 0x800001, false },
+        LengthCase { "ShorterThanItsHeader", 5, false }),
     [](const auto& info) { return info.param.name; });
 
 struct HaltCase {

@@ -12,34 +12,26 @@ using namespace kavet;
 
 namespace {
 
-// An item kind whose estimate is fixed, registered for the test's lifetime.
-class FixedSizeItems {
-public:
-    explicit FixedSizeItems(int kind)
-        : kind_(kind)
-    {
-        ItemFactory::Global().Register(kind, [](const ModelEnvironment&) {
-            struct Item final : CInfo {
-                int Draw() override { return 1; }
-                int GenerateData(std::vector<uint8_t>&) override { return 1; }
-                void ExchangeStyle(bool) override { }
-                int EstimateDataSize() override { return 100; }
-            };
-            return std::make_unique<Item>();
-        });
-    }
-    ~FixedSizeItems() { ItemFactory::Global().Unregister(kind_); }
-
-private:
-    int kind_;
-};
+// Registers an item kind whose estimate is fixed.
+void RegisterFixedSizeItems(ItemFactory& factory, int kind)
+{
+    factory.Register(kind, [](const ModelEnvironment&) {
+        struct Item final : CInfo {
+            int Draw() override { return 1; }
+            int GenerateData(std::vector<uint8_t>&) override { return 1; }
+            void ExchangeStyle(bool) override { }
+            int EstimateDataSize() override { return 100; }
+        };
+        return std::make_unique<Item>();
+    });
+}
 
 } // namespace
 
 TEST(Area, EstimatedDataSize)
 {
     test::TestEnvironment env;
-    FixedSizeItems fixed(kKindPicture);
+    RegisterFixedSizeItems(env.Items(), kKindPicture);
     CAreaInfo area(kKindPicture, nullptr, env);
     EXPECT_EQ(area.EstimateAreaDataSize(), 0);
     area.CreateItem(kKindPicture);

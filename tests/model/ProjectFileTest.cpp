@@ -286,7 +286,7 @@ TEST_F(ProjectFileTest, SaveAsCopiesMediaUnderAFreeName)
     tree.AddItem(area, kKindPicture)->styleFields = QStringList { "Project/a.png", "0" };
 
     // A picture item that keeps its path in its first style field.
-    ItemFactory::Global().Register(kKindPicture, [](const ModelEnvironment&) {
+    env.Items().Register(kKindPicture, [](const ModelEnvironment&) {
         struct Item final : CInfo {
             int Draw() override { return 0; }
             int GenerateData(std::vector<uint8_t>&) override { return 0; }
@@ -305,7 +305,7 @@ TEST_F(ProjectFileTest, SaveAsCopiesMediaUnderAFreeName)
     item->content = "Project/a.png";
     ProjectCommands commands(tree);
     EXPECT_TRUE(commands.SaveAs(home.Path("copy.kvled")));
-    ItemFactory::Global().Unregister(kKindPicture);
+    env.Items().Unregister(kKindPicture);
 
     EXPECT_EQ(ReadAll(home.Path("Project/a__.png")), "png");
     EXPECT_EQ(item->content, "Project/a.png");

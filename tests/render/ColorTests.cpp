@@ -68,4 +68,20 @@ TEST(CharacterColors, IndexSevenPicksTableColoursAndRandomPicksAnyNonZeroChannel
 }
 
 } // namespace
+TEST(FastRandom, AheadGivesTheDrawsThatManyCallsLater)
+{
+    for (uint32_t seed : { 1u, 0u, 0xDEADBEEFu }) {
+        for (uint64_t draws : { 0ull, 1ull, 2ull, 31ull, 32ull, 1000ull, 123457ull }) {
+            FastRandom walked(seed);
+            for (uint64_t i = 0; i < draws; ++i) {
+                walked.Next();
+            }
+            FastRandom ahead = FastRandom(seed).Ahead(draws);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(ahead.Next(), walked.Next()) << "seed " << seed << " draws " << draws;
+            }
+        }
+    }
+}
+
 } // namespace kavet

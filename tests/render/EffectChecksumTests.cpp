@@ -3,11 +3,13 @@
 // them: a faster routine must draw exactly the same pixels.
 
 #include "render/EffectRenderer.h"
+#include "render/MaskRuns.h"
 #include "render/Surface.h"
 
 #include <array>
 #include <gtest/gtest.h>
 #include <map>
+#include <vector>
 
 namespace kavet {
 namespace {
@@ -103,6 +105,62 @@ TEST(EffectFrames, EveryDeterministicEffectDrawsItsKnownPixels)
             EXPECT_EQ(sum, it->second[a]) << "effect " << code << " on " << kAreas[a].w << "x" << kAreas[a].h;
         }
     }
+}
+
+// The frames of every step, drawn three times over by one renderer: the
+// second time the effects keep their masks, the third they apply them.
+constexpr int kPasses = 3;
+std::vector<std::vector<uint32_t>> FramesRepeated(const CSurface& source, int w, int h, int code)
+{
+    CSurface target(w, h);
+    EffectRenderer renderer;
+    renderer.Setup(source, target, code, 0);
+    const StepRange r = renderer.Range();
+    std::vector<std::vector<uint32_t>> frames;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        for (int s = r.start; r.increment > 0 ? s <= r.end : s >= r.end; s += r.increment) {
+            renderer.RenderStep(0, s);
+            frames.emplace_back(target.Pixels(), target.Pixels() + static_cast<size_t>(w) * h);
+        }
+    }
+    return frames;
+}
+
+TEST(EffectFrames, RepeatedStepsDrawTheirFirstPixels)
+{
+    struct Case {
+        Area area;
+        Area content;
+    };
+    // Content as large as the area, and smaller than it (the rest is black).
+    for (Case c : { Case { { 96, 48 }, { 96, 48 } }, Case { { 50, 34 }, { 43, 29 } } }) {
+        CSurface source = Content(c.content.w, c.content.h);
+        // Pixels whose unused byte is not set, as written straight into a bitmap.
+        for (int i = 0; i < c.content.w; i += 3) {
+            source.Pixels()[i + c.content.w * (i % c.content.h)] &= 0x00FFFFFFu;
+        }
+        for (int code = kFirstFrameEffect; code <= kLastEffect; ++code) {
+            if (code == 27 || code == 34 || code == 35) {
+                continue;
+            }
+            const auto frames = FramesRepeated(source, c.area.w, c.area.h, code);
+            const size_t steps = frames.size() / kPasses;
+            for (size_t i = steps; i < frames.size(); ++i) {
+                ASSERT_EQ(frames[i], frames[i % steps])
+                    << "effect " << code << " step " << i % steps << " pass " << i / steps << " on "
+                    << c.area.w << "x" << c.area.h;
+            }
+        }
+    }
+}
+
+TEST(MaskRuns, OnlyWhiteAndBlackMasksAreKept)
+{
+    CSurface mask(9, 3);
+    mask.FillRect({ 2, 1, 7, 2 }, kWhite);
+    EXPECT_TRUE(MaskRuns::Of(mask).has_value());
+    mask.SetPixel(4, 1, kRed);
+    EXPECT_FALSE(MaskRuns::Of(mask).has_value());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "render/EffectRenderer.h"
+#include "render/EffectRoutines.h"
 #include "render/Surface.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,27 @@ TEST(EffectFrames, StarsKeepTheStarsOfEarlierFrames)
     renderer.RenderStep(0, 10);
     EXPECT_TRUE(renderer.AllDone());
     EXPECT_EQ(Packed(target), Packed(source));
+}
+
+TEST(EffectFrames, ScatteredStarsAreThoseOfOneRunOfTheGenerator)
+{
+    constexpr uint32_t kStar = 0xFFFF0000u;
+    for (int64_t stars : { 0, 1, 63, 64, 65, 1000, 4099 }) {
+        const int w = 37;
+        const int h = 11;
+        std::vector<uint32_t> expected(static_cast<size_t>(w) * h, 0);
+        FastRandom one(99);
+        for (int64_t i = 0; i < stars; ++i) {
+            const uint32_t y = one.Next() % h;
+            const uint32_t x = one.Next() % w;
+            expected[y * w + x] = kStar;
+        }
+        std::vector<uint32_t> scattered(expected.size(), 0);
+        FastRandom random(99);
+        effects::ScatterStars(scattered.data(), w, h, stars, random, kStar);
+        EXPECT_EQ(scattered, expected) << stars << " stars";
+        EXPECT_EQ(random.Next(), one.Next()) << stars << " stars";
+    }
 }
 
 TEST(EffectFrames, EveryFrameEffectGivesItsFrameCountOfAreaSizedFrames)

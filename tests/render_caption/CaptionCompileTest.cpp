@@ -19,10 +19,9 @@ using namespace kavet;
 // not as an item without data.
 TEST(CaptionCompile, TooLongSubtitleFailsWithTheOversizeMessage)
 {
-    RegisterCaptionItem(ItemFactory::Global());
     QTemporaryDir dir;
     LedConfig config { dir.filePath("LedConfig.ini") };
-    kavet::testing::OneAreaScreen one(kKindSubtitle, 64, 16);
+    kavet::testing::OneAreaScreen one(kKindSubtitle, 64, 16, RegisterCaptionItem);
     ProjectTree& tree = one.tree;
     AcceptingMessageSink& sink = one.sink;
     auto& item = dynamic_cast<CCaptionInfo&>(one.Item());
@@ -35,11 +34,11 @@ TEST(CaptionCompile, TooLongSubtitleFailsWithTheOversizeMessage)
     builder.SetOutputPath(dir.filePath("st.bin"));
     std::vector<uint8_t> st;
     EXPECT_FALSE(builder.Build(st, one.screen));
-    const QString expected = QStringLiteral("\"%1\"下\"%2\"分区信息内容过长，请修改后重新发送")
-                                 .arg(tree.Text(one.program), tree.Text(one.areaNode));
-    EXPECT_EQ(builder.Error(), expected);
+    const QStringList names { tree.Text(one.program), tree.Text(one.areaNode) };
+    EXPECT_EQ(builder.Error().key, QStringLiteral("TheAreaContentIsTooLong"));
+    EXPECT_EQ(builder.Error().args, names);
     EXPECT_EQ(sink.count, 1);
-    EXPECT_EQ(sink.last.prefix, expected);
+    EXPECT_EQ(sink.last.key, builder.Error().key);
+    EXPECT_EQ(sink.last.args, names);
     EXPECT_FALSE(QFile::exists(dir.filePath("st.bin")));
-    ItemFactory::Global().Unregister(kKindSubtitle);
 }

@@ -23,8 +23,8 @@ TEST(CaptionDraw, NewSubtitleTakesTheLanguageText)
     struct Language : ModelEnvironment {
         QString DefaultSubtitleText() const override { return "Hello"; }
     } language;
-    RegisterCaptionItem(ItemFactory::Global());
-    auto made = ItemFactory::Global().Create(2, language);
+    RegisterCaptionItem(language.Items());
+    auto made = language.Items().Create(2, language);
     auto* caption = dynamic_cast<CCaptionInfo*>(made.get());
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->content, "Hello");

@@ -23,7 +23,7 @@ struct CaptionFixture {
     CaptionFixture(int width, int height, int colors = 0)
     {
         screen.Colors = static_cast<uint8_t>(colors);
-        RegisterCaptionItem(ItemFactory::Global());
+        RegisterCaptionItem(env.Items());
         area.SetRect({ 0, 0, width, height }, 1);
         item = dynamic_cast<CCaptionInfo*>(area.CreateItem(2));
     }

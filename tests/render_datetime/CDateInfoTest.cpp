@@ -69,8 +69,8 @@ Bytes Latin1(const char* text)
 
 class CDateInfoTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterDateItem(ItemFactory::Global()); }
-    void TearDown() override { ItemFactory::Global().Unregister(kKindDate); }
+    void SetUp() override { RegisterDateItem(env.Items()); }
+    void TearDown() override { env.Items().Unregister(kKindDate); }
     CDateInfo& NewItem(int width = 64, int height = 16)
     {
         area.rect = Rect { 0, 0, width, height };

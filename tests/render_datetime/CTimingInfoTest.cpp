@@ -27,9 +27,9 @@ protected:
     {
         test::UseChinaTime();
         now = Now();
-        RegisterTimingItem(ItemFactory::Global());
+        RegisterTimingItem(env.Items());
     }
-    void TearDown() override { ItemFactory::Global().Unregister(kKindTiming); }
+    void TearDown() override { env.Items().Unregister(kKindTiming); }
     CTimingInfo& NewItem()
     {
         area.rect = Rect { 0, 0, 64, 16 };

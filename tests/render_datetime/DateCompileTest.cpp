@@ -1,3 +1,4 @@
+#include "../common/ScratchScreen.h"
 #include "compiler/ScreenDataBuilder.h"
 #include "config/LedConfig.h"
 #include "model/BigEndian.h"
@@ -22,8 +23,8 @@ namespace {
 
 class DateCompileTest : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override { RegisterDateItem(ItemFactory::Global()); }
-    void TearDown() override { ItemFactory::Global().Unregister(kKindDate); }
+    void SetUp() override { RegisterDateItem(env.Items()); }
+    void TearDown() override { env.Items().Unregister(kKindDate); }
 
     QTemporaryDir dir;
     LedConfig config { dir.filePath("LedConfig.ini") };
@@ -63,7 +64,7 @@ TEST_P(DateCompileTest, DateAreaCompilesWithRelocatedOffsets)
     ScreenDataBuilder builder(tree, config);
     builder.SetOutputPath(dir.filePath("st.bin"));
     std::vector<uint8_t> st;
-    ASSERT_TRUE(builder.Build(st, screen)) << builder.Error().toStdString();
+    ASSERT_TRUE(builder.Build(st, screen)) << BuiltInMessageText(builder.Error()).toStdString();
 
     std::vector<uint8_t> data;
     ASSERT_GT(item.GenerateData(data), 0);
@@ -86,23 +87,24 @@ namespace {
 
 // A 128 x 32 screen with one program of 128 x 16 areas of date or timing
 // items, compiled by the builder; the messages go to `sink`.
-class ClockItemCompileTest : public ::testing::Test {
+class ClockItemCompileTest : public ::testing::Test, protected kavet::testing::ScratchScreen {
 protected:
+    ClockItemCompileTest()
+        : ScratchScreen(128, 32)
+    {
+    }
     void SetUp() override
     {
         test::UseChinaTime();
-        RegisterDateItem(ItemFactory::Global());
-        RegisterTimingItem(ItemFactory::Global());
-        screen = tree.AddDefaultScreen();
-        tree.ScreenOf(screen)->Width = 128;
-        tree.ScreenOf(screen)->Height = 32;
+        RegisterDateItem(env.Items());
+        RegisterTimingItem(env.Items());
         tree.Select(screen);
         tree.AddProgram();
     }
     void TearDown() override
     {
-        ItemFactory::Global().Unregister(kKindDate);
-        ItemFactory::Global().Unregister(kKindTiming);
+        env.Items().Unregister(kKindDate);
+        env.Items().Unregister(kKindTiming);
     }
 
     // A new area of `kind` at row `top` with its first item.
@@ -118,14 +120,7 @@ protected:
         return *area.Item(0);
     }
 
-    bool Build()
-    {
-        ScreenDataBuilder builder(tree, config);
-        builder.SetOutputPath(dir.filePath("st.bin"));
-        const bool built = builder.Build(st, screen);
-        error = builder.Error();
-        return built;
-    }
+    bool Build() { return ScratchScreen::Build(st); }
 
     // The effect byte of the first item header of area `index` of the
     // first program.
@@ -138,14 +133,7 @@ protected:
         return st.at(item);
     }
 
-    QTemporaryDir dir;
-    LedConfig config { dir.filePath("LedConfig.ini") };
-    ModelEnvironment env;
-    AcceptingMessageSink sink;
-    ProjectTree tree { env, sink };
-    NodeId screen = 0;
     std::vector<uint8_t> st;
-    QString error;
 };
 
 } // namespace

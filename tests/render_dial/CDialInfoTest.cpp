@@ -22,10 +22,10 @@ class CDialInfoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterDialItem(ItemFactory::Global());
+        RegisterDialItem(env.Items());
         area.rect = Rect { 0, 0, 64, 64 };
     }
-    void TearDown() override { ItemFactory::Global().Unregister(kKindDial); }
+    void TearDown() override { env.Items().Unregister(kKindDial); }
     CDialInfo& NewItem()
     {
         auto& item = static_cast<CDialInfo&>(*area.CreateItem(kKindDial));

@@ -19,10 +19,9 @@ using namespace kavet;
 
 TEST(DialCompileTest, ScreenWithADialAreaCompiles)
 {
-    RegisterDialItem(ItemFactory::Global());
     QTemporaryDir dir;
     LedConfig config { dir.filePath("LedConfig.ini") };
-    kavet::testing::OneAreaScreen one(kKindDial, 64, 64);
+    kavet::testing::OneAreaScreen one(kKindDial, 64, 64, RegisterDialItem);
     ASSERT_NE(one.areaNode, 0u);
     auto& item = static_cast<CDialInfo&>(one.Item());
     item.settings.date.show = 1;
@@ -32,7 +31,7 @@ TEST(DialCompileTest, ScreenWithADialAreaCompiles)
     builder.SetOutputPath(dir.filePath("st.bin"));
     builder.SetClock([] { return QDateTime(QDate(2026, 12, 13), QTime(14, 30, 15)); });
     std::vector<uint8_t> st;
-    ASSERT_TRUE(builder.Build(st, one.screen)) << builder.Error().toStdString();
+    ASSERT_TRUE(builder.Build(st, one.screen)) << BuiltInMessageText(builder.Error()).toStdString();
 
     // Find the payload through its second hand table and check that its
     // offsets were turned into file positions of the same structures.
@@ -45,5 +44,4 @@ TEST(DialCompileTest, ScreenWithADialAreaCompiles)
         SCOPED_TRACE(field);
         EXPECT_EQ(BigEndian::Read32(st, start + field), BigEndian::Read32(payload, field) + start - 1);
     }
-    ItemFactory::Global().Unregister(kKindDial);
 }

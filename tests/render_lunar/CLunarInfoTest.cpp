@@ -14,8 +14,8 @@ namespace {
 
 class CLunarInfoTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterLunarItem(ItemFactory::Global()); }
-    void TearDown() override { ItemFactory::Global().Unregister(kKindLunar); }
+    void SetUp() override { RegisterLunarItem(env.Items()); }
+    void TearDown() override { env.Items().Unregister(kKindLunar); }
     CLunarInfo& NewItem()
     {
         area.rect = Rect { 0, 0, 80, 16 };

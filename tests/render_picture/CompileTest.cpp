@@ -1,12 +1,12 @@
 #include "PictureFixture.h"
 #include "compiler/ScreenDataBuilder.h"
 #include "compiler/ScreenDataInspector.h"
-#include "compiler/SystemSetup.h"
 #include "config/LedConfig.h"
 #include "model/ItemKind.h"
 #include "model/MessageSink.h"
 #include "model/ProjectTree.h"
 #include "render/picture/CAnimationInfo.h"
+#include "system/SystemSetup.h"
 
 using namespace kavet;
 using namespace kavet::testing;
@@ -17,13 +17,13 @@ TEST(PictureCompileTest, ScreenWithPictureAnimationAndTableCompiles)
 {
     QTemporaryDir home;
     AppPaths::SetCurrent(AppPaths(home.path()));
-    RegisterItemKinds(ItemFactory::Global());
     ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("Project"))));
     ASSERT_TRUE(MakeImage(100, 40, { { 0, 0, qRgb(255, 255, 255) } })
                     .save(home.filePath(QStringLiteral("Project/p.png"))));
     ASSERT_TRUE(WriteBytes(home.filePath(QStringLiteral("Project/a.gif")), MakeGif(16, 8, 5)));
 
     ModelEnvironment env;
+    RegisterItemKinds(env.Items());
     AcceptingMessageSink sink;
     ProjectTree tree(env, sink);
     const NodeId screen = AddMediaScreen(tree, "Project/missing.tab");
@@ -33,7 +33,7 @@ TEST(PictureCompileTest, ScreenWithPictureAnimationAndTableCompiles)
     ScreenDataBuilder builder(tree, config);
     builder.SetOutputPath(QString());
     std::vector<uint8_t> st;
-    ASSERT_TRUE(builder.Build(st, screen)) << builder.Error().toStdString();
+    ASSERT_TRUE(builder.Build(st, screen)) << BuiltInMessageText(builder.Error()).toStdString();
 
     ScreenDataInspector inspector;
     ASSERT_TRUE(

@@ -1,6 +1,5 @@
 #include "PictureFixture.h"
 #include "compiler/SendValidation.h"
-#include "compiler/SystemSetup.h"
 #include "model/ItemKind.h"
 #include "model/MessageKeys.h"
 #include "model/MessageSink.h"
@@ -9,6 +8,7 @@
 #include "model/ProjectSaver.h"
 #include "model/ProjectTree.h"
 #include "render/table/TableFile.h"
+#include "system/SystemSetup.h"
 
 using namespace kavet;
 using namespace kavet::testing;
@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         AppPaths::SetCurrent(AppPaths(home.path()));
-        RegisterItemKinds(ItemFactory::Global());
+        RegisterItemKinds(env.Items());
         ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("Project"))));
         ASSERT_TRUE(MakeImage(40, 16).save(File("p.png")));
         ASSERT_TRUE(WriteBytes(File("a.gif"), MakeGif(16, 8, 5)));

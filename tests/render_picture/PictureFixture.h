@@ -34,8 +34,8 @@ struct PictureFixture {
         : area(kind, &screen, env)
     {
         AppPaths::SetCurrent(AppPaths(home.path()));
-        RegisterPictureItems(ItemFactory::Global());
-        RegisterTableItem(ItemFactory::Global());
+        RegisterPictureItems(env.Items());
+        RegisterTableItem(env.Items());
         area.SetRect({ 0, 0, width, height }, 1);
         item = area.CreateItem(kind);
     }

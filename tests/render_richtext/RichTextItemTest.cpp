@@ -35,7 +35,7 @@ struct RichTextFixture {
 
     RichTextFixture(int width, int height)
     {
-        RegisterRichTextItem(ItemFactory::Global());
+        RegisterRichTextItem(env.Items());
         area.SetRect({ 0, 0, width, height }, 1);
         item = dynamic_cast<CRichTextInfo*>(area.CreateItem(kKindRichText));
     }
@@ -335,7 +335,7 @@ struct RichTextScreen {
 
     RichTextScreen(Size size, const char* mode, int effect, const QStringList& paragraphs)
     {
-        RegisterRichTextItem(ItemFactory::Global());
+        RegisterRichTextItem(env.Items());
         screen = tree.AddDefaultScreen();
         tree.ScreenOf(screen)->Width = static_cast<uint16_t>(size.width);
         tree.ScreenOf(screen)->Height = static_cast<uint16_t>(size.height);
@@ -352,7 +352,7 @@ struct RichTextScreen {
         item->effect = static_cast<uint8_t>(effect);
     }
 
-    bool Build(std::vector<uint8_t>& st, QString& error)
+    bool Build(std::vector<uint8_t>& st, Message& error)
     {
         LedConfig config { dir.filePath(QStringLiteral("LedConfig.ini")) };
         ScreenDataBuilder builder(tree, config);
@@ -370,8 +370,8 @@ TEST(RichTextItem, CompilesIntoScreenData)
     ASSERT_EQ(s.item->Draw(), 3);
 
     std::vector<uint8_t> st;
-    QString error;
-    ASSERT_TRUE(s.Build(st, error)) << error.toStdString();
+    Message error;
+    ASSERT_TRUE(s.Build(st, error)) << BuiltInMessageText(error).toStdString();
     ScreenDataInspector inspector;
     const QByteArray file(reinterpret_cast<const char*>(st.data()), static_cast<qsizetype>(st.size()));
     ASSERT_TRUE(inspector.Inspect(file)) << BuiltInMessageText(inspector.Error()).toStdString();
@@ -390,12 +390,11 @@ TEST(RichTextItem, ContentTooLargeForABitmapFailsTheCompileWithItsMessage)
     ASSERT_TRUE(s.item->DrawMessage().has_value());
 
     std::vector<uint8_t> st;
-    QString error;
+    Message error;
     EXPECT_FALSE(s.Build(st, error));
     EXPECT_EQ(s.sink.count, 1);
     EXPECT_EQ(s.sink.last.key, QString::fromLatin1(CRichTextInfo::kTooLongKey));
-    EXPECT_TRUE(error.contains(QString::fromLatin1(CRichTextInfo::kTooLongKey))) << error.toStdString();
-    EXPECT_FALSE(error.contains(QStringLiteral("produced no data"))) << error.toStdString();
+    EXPECT_EQ(error.key, QString::fromLatin1(CRichTextInfo::kTooLongKey));
 }
 
 } // namespace

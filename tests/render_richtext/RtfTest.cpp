@@ -1,3 +1,4 @@
+#include "model/AtomicFile.h"
 #include "render/richtext/RichTextUnits.h"
 #include "render/richtext/RtfFile.h"
 #include "render/richtext/RtfReader.h"
@@ -131,8 +132,8 @@ TEST_F(Rtf, WriterOutputReadsBackWithEveryAttribute)
     EXPECT_TRUE(rtf.contains("\\u20013?")) << "Chinese as \\uN";
     EXPECT_TRUE(rtf.contains("\\u-10179?")) << "surrogates as signed units";
     QTextDocument read;
-    QString error;
-    ASSERT_TRUE(ReadRtf(QByteArrayView(rtf), read, &error)) << error.toStdString();
+    Message failure;
+    ASSERT_TRUE(ReadRtf(QByteArrayView(rtf), read, &failure)) << BuiltInMessageText(failure).toStdString();
     EXPECT_EQ(Describe(read), Describe(doc)) << rtf.toStdString();
     EXPECT_EQ(read.blockCount(), 3);
     EXPECT_EQ(read.rootFrame()->frameFormat().background().color(), QColor(Qt::black));
@@ -173,8 +174,9 @@ TEST_P(RtfFixtures, LoadWithoutLoss)
 {
     const FixtureCase& c = GetParam();
     QTextDocument doc;
-    QString error;
-    ASSERT_TRUE(ReadRtf(QByteArrayView(Fixture(c.file)), doc, &error)) << error.toStdString();
+    Message failure;
+    ASSERT_TRUE(ReadRtf(QByteArrayView(Fixture(c.file)), doc, &failure))
+        << BuiltInMessageText(failure).toStdString();
     std::vector<std::string> blocks;
     std::vector<std::string> paragraphs;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
@@ -259,8 +261,9 @@ TEST_F(Rtf, ToleratedInput)
     };
     for (const Case& c : cases) {
         QTextDocument doc;
-        QString error;
-        EXPECT_TRUE(ReadRtf(QByteArrayView(c.rtf), doc, &error)) << c.name << ": " << error.toStdString();
+        Message failure;
+        EXPECT_TRUE(ReadRtf(QByteArrayView(c.rtf), doc, &failure))
+            << c.name << ": " << BuiltInMessageText(failure).toStdString();
         EXPECT_EQ(doc.toRawText().toStdString(), std::string(c.text)) << c.name;
     }
 }
@@ -305,13 +308,18 @@ TEST_F(Rtf, RejectedInputLeavesTheDocument)
 {
     QByteArray deep = "{\\rtf1 ";
     deep += QByteArray(5000, '{');
-    const QByteArray cases[] = { "plain text", "{\\rtx1 x}", "{ \\rtf1}", deep };
-    for (const QByteArray& rtf : cases) {
+    const struct {
+        QByteArray rtf;
+        const char* key; // what the reader found, a language key
+    } cases[]
+        = { { "plain text", "RichTextDoesNotStartAsRtf" }, { "{\\rtx1 x}", "RichTextDoesNotStartAsRtf" },
+              { "{ \\rtf1}", "RichTextDoesNotStartAsRtf" }, { deep, "RichTextNestedTooDeep" } };
+    for (const auto& c : cases) {
         QTextDocument doc;
         doc.setPlainText(QStringLiteral("kept"));
-        QString error;
-        EXPECT_FALSE(ReadRtf(QByteArrayView(rtf), doc, &error)) << rtf.left(20).toStdString();
-        EXPECT_FALSE(error.isEmpty());
+        Message failure;
+        EXPECT_FALSE(ReadRtf(QByteArrayView(c.rtf), doc, &failure)) << c.rtf.left(20).toStdString();
+        EXPECT_EQ(failure.key, QLatin1String(c.key)) << c.rtf.left(20).toStdString();
         EXPECT_EQ(doc.toPlainText(), QStringLiteral("kept"));
     }
 }
@@ -325,10 +333,18 @@ TEST_F(Rtf, FilesLoadAndSave)
         Chars(QStringLiteral("宋体"), 13, false, false, false, false, QColor(255, 0, 0)));
     Message failure;
     ASSERT_TRUE(SaveRtfFile(path, doc, &failure)) << BuiltInMessageText(failure).toStdString();
-    QString error;
     QTextDocument read;
-    ASSERT_TRUE(LoadRtfFile(path, read, &error)) << error.toStdString();
+    ASSERT_TRUE(LoadRtfFile(path, read, &failure)) << BuiltInMessageText(failure).toStdString();
     EXPECT_EQ(Describe(read), Describe(doc));
-    EXPECT_FALSE(LoadRtfFile(dir.filePath(QStringLiteral("missing.rtf")), read, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("missing.rtf")));
+    const QString missing = dir.filePath(QStringLiteral("missing.rtf"));
+    EXPECT_FALSE(LoadRtfFile(missing, read, &failure));
+    EXPECT_EQ(
+        BuiltInMessageText(failure), QStringLiteral("Cannot read %1: no such file or folder.").arg(missing));
+    // A damaged file is named, with what the reader found as the detail.
+    const QString damaged = dir.filePath(QStringLiteral("damaged.rtf"));
+    ASSERT_TRUE(WriteFileAtomically(damaged, "plain text"));
+    EXPECT_FALSE(LoadRtfFile(damaged, read, &failure));
+    EXPECT_EQ(BuiltInMessageText(failure),
+        QStringLiteral("The rich text file %1 is damaged (the text does not start with \"{\\rtf\").")
+            .arg(damaged));
 }

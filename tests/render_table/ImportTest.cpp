@@ -61,8 +61,9 @@ QByteArray Workbook()
 TEST(XlsxImport, FirstSheetDisplayedText)
 {
     SheetCells sheet;
-    QString error;
-    ASSERT_TRUE(ReadXlsx(QByteArrayView(Workbook()), sheet, &error)) << error.toStdString();
+    Message failure;
+    ASSERT_TRUE(ReadXlsx(QByteArrayView(Workbook()), sheet, &failure))
+        << BuiltInMessageText(failure).toStdString();
     const SheetCells expected = {
         { QStringLiteral("名称"), QStringLiteral("Rich run"), QStringLiteral("inline") },
         { QStringLiteral("0.333333333"), QStringLiteral("3.14"), QStringLiteral("2024/3/15") },
@@ -77,24 +78,31 @@ TEST(XlsxImport, RejectsWhatIsNotAWorkbook)
     struct Case {
         const char* name;
         QByteArray bytes;
-        const char* reason;
+        const char* key; // what the reader found, a language key
+        QStringList args;
     };
     const QByteArray hugeRange = MakeZip({ { QStringLiteral("xl/worksheets/sheet1.xml"),
         R"(<worksheet><sheetData><row><c r="A1"><v>1</v></c><c r="XFD1048576"><v>2</v></c></row></sheetData></worksheet>)" } });
     const Case cases[] = {
-        { "not a zip", QByteArray("plain text, no zip"), "zip" },
-        { "no sheet", MakeZip({ { QStringLiteral("xl/workbook.xml"), kWorkbook } }), "no sheet" },
+        { "not a zip", QByteArray("plain text, no zip"), "SpreadsheetNotAZipContainer", {} },
+        { "no sheet", MakeZip({ { QStringLiteral("xl/workbook.xml"), kWorkbook } }), "SpreadsheetHasNoSheet",
+            { QStringLiteral("xl/worksheets/sheet1.xml") } },
         { "bad reference",
             MakeZip({ { QStringLiteral("xl/worksheets/sheet1.xml"),
                 R"(<worksheet><sheetData><row><c r="A0"><v>1</v></c></row></sheetData></worksheet>)" } }),
-            "reference" },
-        { "huge used range", hugeRange, "too large" },
+            "SpreadsheetBadCellReference", { QStringLiteral("A0") } },
+        { "huge used range", hugeRange, "SpreadsheetRangeTooLarge",
+            { QStringLiteral("1048576"), QStringLiteral("16384") } },
     };
     for (const Case& c : cases) {
         SheetCells sheet = { { QStringLiteral("kept") } };
-        QString error;
-        EXPECT_FALSE(ReadXlsx(QByteArrayView(c.bytes), sheet, &error)) << c.name;
-        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.name << ": " << error.toStdString();
+        Message failure;
+        EXPECT_FALSE(ReadXlsx(QByteArrayView(c.bytes), sheet, &failure)) << c.name;
+        EXPECT_EQ(failure.key, QLatin1String(c.key))
+            << c.name << ": " << BuiltInMessageText(failure).toStdString();
+        if (!c.args.isEmpty()) {
+            EXPECT_EQ(failure.args, c.args) << c.name;
+        }
         EXPECT_EQ(sheet.size(), 1) << c.name;
     }
 }
@@ -147,9 +155,9 @@ TEST(CsvImport, FieldsQuotesAndLines)
         { QString(), QString() },
     };
     EXPECT_EQ(sheet, expected);
-    QString error;
-    EXPECT_FALSE(ReadCsv("a,\"open", sheet, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("not closed")));
+    Message failure;
+    EXPECT_FALSE(ReadCsv("a,\"open", sheet, &failure));
+    EXPECT_EQ(BuiltInMessageText(failure), QStringLiteral("a quoted field is not closed"));
 }
 
 TEST(CsvImport, Encodings)
@@ -177,20 +185,30 @@ TEST(TableImport, OpenRebuildsTheTable)
     }
     CTable table;
     table.Cell(1, 1).font->weight = 700;
-    QString error;
-    ASSERT_TRUE(OpenTableFile(xlsx, table, &error)) << error.toStdString();
+    Message failure;
+    ASSERT_TRUE(OpenTableFile(xlsx, table, &failure)) << BuiltInMessageText(failure).toStdString();
     EXPECT_EQ(table.RowCount(), 5);
     EXPECT_EQ(table.ColumnCount(), 4);
     EXPECT_EQ(table.Cell(1, 1).text, QStringLiteral("名称"));
     EXPECT_EQ(table.Cell(1, 1).font->weight, 0) << "new-cell defaults";
     EXPECT_EQ(table.Cell(4, 3).text, QStringLiteral("a & b"));
 
-    ASSERT_TRUE(OpenTableFile(csv, table, &error));
+    ASSERT_TRUE(OpenTableFile(csv, table, &failure));
     EXPECT_EQ(table.RowCount(), 3);
     EXPECT_EQ(table.ColumnCount(), 3);
     EXPECT_EQ(table.Cell(2, 1).text, QStringLiteral("3"));
     EXPECT_TRUE(table.Cell(2, 2).text.isEmpty());
 
-    EXPECT_FALSE(OpenTableFile(dir.filePath(QStringLiteral("gone.xlsx")), table, &error));
+    EXPECT_FALSE(OpenTableFile(dir.filePath(QStringLiteral("gone.xlsx")), table, &failure));
+    EXPECT_EQ(table.RowCount(), 3);
+    // A damaged spreadsheet is named, with what the reader found as the detail.
+    {
+        QFile g(csv);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write("a,\"open\n");
+    }
+    EXPECT_FALSE(OpenTableFile(csv, table, &failure));
+    EXPECT_EQ(BuiltInMessageText(failure),
+        QStringLiteral("The spreadsheet %1 cannot be imported (a quoted field is not closed).").arg(csv));
     EXPECT_EQ(table.RowCount(), 3);
 }

@@ -2,6 +2,7 @@
 
 #include "render/table/TableCommands.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -73,8 +74,9 @@ TEST(TableFile, RoundTripKeepsEveryField)
     table.Cell(3, 1).textColor = 0x00FFFF;
     table.rowHeights[2] = 0;
     CTable loaded(1, 1);
-    QString error;
-    ASSERT_TRUE(LoadTable(QByteArrayView(SaveTable(table)), loaded, &error)) << error.toStdString();
+    Message failure;
+    ASSERT_TRUE(LoadTable(QByteArrayView(SaveTable(table)), loaded, &failure))
+        << BuiltInMessageText(failure).toStdString();
     ASSERT_EQ(loaded.RowCount(), 5);
     ASSERT_EQ(loaded.ColumnCount(), 5);
     EXPECT_EQ(loaded.rowHeights, table.rowHeights);
@@ -126,7 +128,8 @@ TEST(TableFile, NegativeSizeKeepsDefault)
 struct BadFile {
     const char* name;
     QByteArray bytes;
-    const char* reason;
+    const char* key; // what the reader found, a language key
+    const char* english;
 };
 
 void PrintTo(const BadFile& f, std::ostream* os)
@@ -140,9 +143,10 @@ TEST_P(TableFileRejects, LeavesTableUnchanged)
 {
     CTable table(2, 2);
     table.Cell(1, 1).text = QStringLiteral("kept");
-    QString error;
-    EXPECT_FALSE(LoadTable(QByteArrayView(GetParam().bytes), table, &error));
-    EXPECT_TRUE(error.contains(QLatin1String(GetParam().reason))) << error.toStdString();
+    Message failure;
+    EXPECT_FALSE(LoadTable(QByteArrayView(GetParam().bytes), table, &failure));
+    EXPECT_EQ(failure.key, QLatin1String(GetParam().key)) << BuiltInMessageText(failure).toStdString();
+    EXPECT_EQ(BuiltInMessageText(failure), QLatin1String(GetParam().english));
     EXPECT_EQ(table.RowCount(), 3);
     EXPECT_EQ(table.Cell(1, 1).text, QStringLiteral("kept"));
 }
@@ -153,15 +157,22 @@ QByteArray ValidOneCell()
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableFileRejects,
-    ::testing::Values(BadFile { "Empty", QByteArray(), "end of file" },
-        BadFile { "ZeroRows", Hex("0000000001000000"), "row count 0" },
-        BadFile { "NegativeColumns", Hex("01000000ffffffff"), "column count -1" },
-        BadFile { "HugeCounts", Hex("ffff0000ffff0000"), "longer than the file" },
-        BadFile { "Truncated", ValidOneCell().chopped(3), "end of file" },
+    ::testing::Values(
+        BadFile { "Empty", QByteArray(), "TableFileEndsEarly", "the file ends early at byte 0" },
+        BadFile { "ZeroRows", Hex("0000000001000000"), "TableRowCountOutOfRange",
+            "the row count 0 is out of range" },
+        BadFile { "NegativeColumns", Hex("01000000ffffffff"), "TableColumnCountOutOfRange",
+            "the column count -1 is out of range" },
+        BadFile { "HugeCounts", Hex("ffff0000ffff0000"), "TableLongerThanTheFile",
+            "a table of 65535 x 65535 is longer than the file" },
+        BadFile {
+            "Truncated", ValidOneCell().chopped(3), "TableFileEndsEarly", "the file ends early at byte 77" },
         BadFile { "UntaggedString",
-            ValidOneCell().replace(QByteArray::fromHex("fffeff00"), QByteArray::fromHex("41414141")), "tag" },
+            ValidOneCell().replace(QByteArray::fromHex("fffeff00"), QByteArray::fromHex("41414141")),
+            "TableTextWithoutItsTag", "a text without its FF FE FF tag at byte 51" },
         BadFile { "StringPastEnd",
-            ValidOneCell().left(24 + 26) + Hex("fffeffffff7f00") + QByteArray(60, '\0'), "string longer" }),
+            ValidOneCell().left(24 + 26) + Hex("fffeffffff7f00") + QByteArray(60, '\0'),
+            "TableTextLongerThanTheFile", "a text longer than the file at byte 56" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TableFile, FileRoundTripAndMissingFile)
@@ -172,10 +183,19 @@ TEST(TableFile, FileRoundTripAndMissingFile)
     table.Cell(2, 3).text = QStringLiteral("末");
     Message failure;
     ASSERT_TRUE(SaveTable(table, path, &failure)) << BuiltInMessageText(failure).toStdString();
-    QString error;
     CTable loaded;
-    ASSERT_TRUE(LoadTable(path, loaded, &error));
+    ASSERT_TRUE(LoadTable(path, loaded, &failure));
     EXPECT_EQ(loaded.Cell(2, 3).text, QStringLiteral("末"));
-    EXPECT_FALSE(LoadTable(dir.filePath(QStringLiteral("none.tab")), loaded, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("none.tab")));
+    const QString missing = dir.filePath(QStringLiteral("none.tab"));
+    EXPECT_FALSE(LoadTable(missing, loaded, &failure));
+    EXPECT_EQ(
+        BuiltInMessageText(failure), QStringLiteral("Cannot read %1: no such file or folder.").arg(missing));
+    // A damaged file is named, with what the reader found as the detail.
+    QFile damaged(path);
+    ASSERT_TRUE(damaged.resize(10));
+    EXPECT_FALSE(LoadTable(path, loaded, &failure));
+    EXPECT_EQ(failure.key, QStringLiteral("TheTableFileIsDamaged"));
+    EXPECT_EQ(failure.args, QStringList { path });
+    ASSERT_EQ(failure.details.size(), 1u);
+    EXPECT_EQ(failure.details[0].key, QStringLiteral("TableLongerThanTheFile"));
 }

@@ -1,12 +1,13 @@
 // kavetled [--home DIR] [--no-splash] [PROJECT.kvled]: the editor.
 #include "Splash.h"
+#include "app/send/WindowSend.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/StartUp.h"
 #include "app/shell/WidgetMessageSink.h"
-#include "compiler/SystemSetup.h"
 #include "config/LanguageFile.h"
+#include "delivery/DeliveryLog.h"
 #include "model/AppPaths.h"
-#include "model/ItemFactory.h"
+#include "system/SystemSetup.h"
 
 #include <QApplication>
 #include <QSplashScreen>
@@ -66,9 +67,8 @@ int main(int argc, char** argv)
     const kavet::AppPaths paths = args.home.isEmpty()
         ? kavet::AppPaths::Detect(QCoreApplication::applicationDirPath(), shared)
         : kavet::AppPaths(args.home, args.home, shared);
-    // The core's loaders still read the process-wide paths and item kinds.
+    // The core's loaders still read the process-wide paths.
     kavet::AppPaths::SetCurrent(paths);
-    kavet::RegisterItemKinds(kavet::ItemFactory::Global());
 
     // Settings first, then the splash while the window is built.
     kavet::LedConfig config(paths);
@@ -88,6 +88,9 @@ int main(int argc, char** argv)
     kavet::ProjectTree tree(environment, messages);
     kavet::app::MainWindow window({ paths, config, texts, tree, messages });
     messages.SetOwner(&window);
+    // Send and the device commands; ends its transfers before the window goes.
+    kavet::app::WindowSend send(
+        window, { paths, config, texts, tree, messages }, kavet::delivery::DeliveryLog::DefaultPath(paths));
     window.LoadStartProject(args.project);
     window.show();
     if (splash) {

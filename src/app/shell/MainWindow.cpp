@@ -272,12 +272,19 @@ void MainWindow::SetCommandHandler(Command command, std::function<void()> handle
     UpdateEnabled();
 }
 
+void MainWindow::SetCommandGate(std::function<bool(Command)> gate)
+{
+    gate_ = std::move(gate);
+    UpdateEnabled();
+}
+
 void MainWindow::Run(Command command)
 {
     const auto handler = handlers_.find(command);
     const bool available = handler != handlers_.end();
     if (!CommandEnabled(
-            command, { previewing_, available, editor_.Stack().canUndo(), editor_.Stack().canRedo() })) {
+            command, { previewing_, available, editor_.Stack().canUndo(), editor_.Stack().canRedo() })
+        || (gate_ && !gate_(command))) {
         return;
     }
     if (handler->second) {
@@ -386,7 +393,8 @@ void MainWindow::UpdateEnabled()
     const bool canUndo = editor_.Stack().canUndo();
     const bool canRedo = editor_.Stack().canRedo();
     auto enabled = [&](Command command) {
-        return CommandEnabled(command, { previewing_, handlers_.count(command) != 0, canUndo, canRedo });
+        return CommandEnabled(command, { previewing_, handlers_.count(command) != 0, canUndo, canRedo })
+            && (!gate_ || gate_(command));
     };
     for (auto& [command, action] : actions_) {
         action->setEnabled(enabled(command));

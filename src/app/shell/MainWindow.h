@@ -54,6 +54,11 @@ public:
     // enables it.
     void SetCommandHandler(Command command, std::function<void()> handler);
     QAction* Action(Command command) const;
+    // A rule of another part of the editor that a command must also pass to
+    // be enabled (the send dispatch's rules for the current screen).
+    void SetCommandGate(std::function<bool(Command)> gate);
+    // Takes the enabled states again (after the current screen changed).
+    void RefreshCommands() { UpdateEnabled(); }
     QToolBar* ToolBar() const { return toolBar_; }
     QMenuBar* Menus() const { return menuBar(); }
     ProjectTreeView* TreeView() const { return treeView_; }
@@ -122,6 +127,7 @@ private:
     ProjectCommands project_;
     std::map<Command, QAction*> actions_;
     std::map<Command, std::function<void()>> handlers_;
+    std::function<bool(Command)> gate_;
     std::vector<QMenu*> popups_;
     std::vector<QAction*> toolActions_; // one per slot, separators included
     QToolBar* toolBar_ = nullptr;

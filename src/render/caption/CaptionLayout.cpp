@@ -76,7 +76,7 @@ Size ContentSize(const QStringList& pages, int effect, Size area, const Measure&
 
     int height = std::max(lineCount * measured.height, area.height);
     int width = std::max(measured.width, area.width);
-    if (effect == 13 || effect == 14 || IsVerticalScrollEffect(effect)) {
+    if (IsVerticalPagedEffect(effect) || IsVerticalScrollEffect(effect)) {
         width = std::min(width, area.width);
     } else if (IsSidewaysPagedEffect(effect) || IsSidewaysScrollEffect(effect)) {
         height = std::min(height, area.height);

@@ -198,9 +198,9 @@ private:
 
 RichTextLayout::RichTextLayout() = default;
 
-bool RichTextLayout::Load(const QString& path, QString* error)
+bool RichTextLayout::Load(const QString& path, Message* failure)
 {
-    return LoadRtfFile(path, doc_, error);
+    return LoadRtfFile(path, doc_, failure);
 }
 
 bool RichTextLayout::Save(const QString& path, Message* failure) const

@@ -38,7 +38,7 @@ public:
 
     // Replaces the document by the RTF file's contents; false (document
     // unchanged) with a reason when the file cannot be read.
-    bool Load(const QString& path, QString* error = nullptr);
+    bool Load(const QString& path, Message* failure = nullptr);
     // Writes the document as an RTF file, replacing it.
     bool Save(const QString& path, Message* failure = nullptr) const;
 

@@ -5,6 +5,7 @@
 #include "render/richtext/RtfWriter.h"
 
 #include <QFile>
+#include <cerrno>
 
 namespace kavet {
 
@@ -13,13 +14,7 @@ namespace {
 // Documents of LED texts are small; larger files are refused unread.
 constexpr qint64 kMaxRtfBytes = 64 * 1024 * 1024;
 
-bool Fail(QString* error, const QString& text)
-{
-    if (error) {
-        *error = text;
-    }
-    return false;
-}
+constexpr const char* kRichTextFileDamaged = "TheRichTextFileIsDamaged";
 
 } // namespace
 
@@ -28,19 +23,22 @@ QString RtfFileFilter()
     return QStringLiteral("Rtf Files(*.rtf)|*.rtf||");
 }
 
-bool LoadRtfFile(const QString& path, QTextDocument& doc, QString* error)
+bool LoadRtfFile(const QString& path, QTextDocument& doc, Message* failure)
 {
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
-        return Fail(error, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        return FailWith(failure, ReadFailure(path, errno));
     }
     if (file.size() > kMaxRtfBytes) {
-        return Fail(error, QStringLiteral("%1 is larger than 64 MiB").arg(path));
+        return FailWith(failure,
+            MessageOf(kRichTextFileDamaged, { path },
+                MessageOf("TheFileIsLargerThanMiB", { QString::number(kMaxRtfBytes / (1024 * 1024)) })));
     }
     const QByteArray bytes = file.readAll();
-    QString reason;
-    if (!ReadRtf(QByteArrayView(bytes), doc, &reason)) {
-        return Fail(error, QStringLiteral("%1: %2").arg(path, reason));
+    Message found;
+    if (!ReadRtf(QByteArrayView(bytes), doc, &found)) {
+        return FailWith(failure, MessageOf(kRichTextFileDamaged, { path }, std::move(found)));
     }
     return true;
 }

@@ -10,9 +10,9 @@ namespace kavet {
 
 // The rich text item's document file. Load replaces `doc` by the file's
 // contents (an empty file is an empty document); Save writes it atomically.
-// False with a reason in `error` / `failure`; a failed Load leaves `doc`
+// False with a reason in `failure`; a failed Load leaves `doc`
 // alone.
-bool LoadRtfFile(const QString& path, QTextDocument& doc, QString* error = nullptr);
+bool LoadRtfFile(const QString& path, QTextDocument& doc, Message* failure = nullptr);
 bool SaveRtfFile(const QString& path, const QTextDocument& doc, Message* failure = nullptr);
 
 // The filter of the editors' open and save dialogs.

@@ -82,20 +82,18 @@ public:
     }
 
     // Checks what the build relies on: the "{\rtf" start and the nesting depth.
-    static bool Validate(QByteArrayView bytes, QString& error)
+    static bool Validate(QByteArrayView bytes, Message* failure)
     {
         RtfTokenizer tokens(bytes);
         RtfToken t;
         if (!tokens.Next(t) || t.type != RtfToken::GroupStart || !tokens.Next(t) || t.type != RtfToken::Word
             || t.word != "rtf") {
-            error = QStringLiteral("not RTF: the text does not start with \"{\\rtf\"");
-            return false;
+            return FailWith(failure, MessageOf("RichTextDoesNotStartAsRtf"));
         }
         int depth = 1;
         while (tokens.Next(t) && depth > 0) {
             if (t.type == RtfToken::GroupStart && ++depth > kMaxDepth) {
-                error = QStringLiteral("groups nested deeper than %1").arg(kMaxDepth);
-                return false;
+                return FailWith(failure, MessageOf("RichTextNestedTooDeep", { QString::number(kMaxDepth) }));
             }
             if (t.type == RtfToken::GroupEnd) {
                 --depth;
@@ -628,13 +626,9 @@ bool IsBlank(QByteArrayView bytes)
 
 } // namespace
 
-bool ReadRtf(QByteArrayView bytes, QTextDocument& doc, QString* error)
+bool ReadRtf(QByteArrayView bytes, QTextDocument& doc, Message* failure)
 {
-    QString reason;
-    if (!IsBlank(bytes) && !RtfReader::Validate(bytes, reason)) {
-        if (error) {
-            *error = reason;
-        }
+    if (!IsBlank(bytes) && !RtfReader::Validate(bytes, failure)) {
         return false;
     }
     doc.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/MessageSink.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -17,8 +19,8 @@ namespace kavet {
 // style sheets and field instructions are skipped (a field's result text is
 // kept). An empty input gives an empty document.
 //
-// False with a reason in `error` for input that is not RTF or nests groups
+// False with a reason in `failure` for input that is not RTF or nests groups
 // deeper than the reader allows; `doc` is then left unchanged.
-bool ReadRtf(QByteArrayView bytes, QTextDocument& doc, QString* error = nullptr);
+bool ReadRtf(QByteArrayView bytes, QTextDocument& doc, Message* failure = nullptr);
 
 } // namespace kavet

@@ -1,6 +1,7 @@
 #include "render/table/CTableInfo.h"
 
 #include "model/AppPaths.h"
+#include "model/AtomicFile.h"
 #include "model/ItemFactory.h"
 #include "model/ItemKind.h"
 #include "model/MessageKeys.h"
@@ -8,6 +9,7 @@
 #include "render/table/TableRenderer.h"
 
 #include <QFileInfo>
+#include <cerrno>
 
 namespace kavet {
 
@@ -28,17 +30,14 @@ void CTableInfo::ExchangeStyle(bool store)
     }
 }
 
-bool CTableInfo::LoadTableFile(const QString& path, CTable& table, QString* error)
+bool CTableInfo::LoadTableFile(const QString& path, CTable& table, Message* failure)
 {
     table = CTable();
     const QString resolved = AppPaths::Current().Resolve(path);
     if (path.isEmpty() || !QFileInfo(resolved).isFile()) {
-        if (error) {
-            *error = QStringLiteral("%1: no such file").arg(path);
-        }
-        return false;
+        return FailWith(failure, ReadFailure(path, ENOENT));
     }
-    if (!LoadTable(resolved, table, error)) {
+    if (!LoadTable(resolved, table, failure)) {
         table = CTable();
         return false;
     }

@@ -35,7 +35,7 @@ QString DecodeCsvText(QByteArrayView bytes)
     return TextCodec::FromAnsi(bytes);
 }
 
-bool ReadCsv(QByteArrayView bytes, SheetCells& sheet, QString* error)
+bool ReadCsv(QByteArrayView bytes, SheetCells& sheet, Message* failure)
 {
     const QString text = DecodeCsvText(bytes);
     SheetCells rows;
@@ -79,17 +79,12 @@ bool ReadCsv(QByteArrayView bytes, SheetCells& sheet, QString* error)
             field.append(ch);
         }
         if (cells > kMaxImportCells) {
-            if (error) {
-                *error = QStringLiteral("more than %1 cells").arg(kMaxImportCells);
-            }
-            return false;
+            return FailWith(
+                failure, MessageOf("SpreadsheetTooManyCells", { QString::number(kMaxImportCells) }));
         }
     }
     if (quoted) {
-        if (error) {
-            *error = QStringLiteral("a quoted field is not closed");
-        }
-        return false;
+        return FailWith(failure, MessageOf("SpreadsheetQuoteNotClosed"));
     }
     if (!field.isEmpty() || !row.isEmpty() || wasQuoted) {
         endRow();

@@ -6,7 +6,7 @@
 
 namespace kavet {
 
-bool TableFromSheet(const SheetCells& sheet, CTable& table, QString* error)
+bool TableFromSheet(const SheetCells& sheet, CTable& table, Message* failure)
 {
     qsizetype columns = 0;
     for (const QStringList& row : sheet) {
@@ -14,12 +14,8 @@ bool TableFromSheet(const SheetCells& sheet, CTable& table, QString* error)
     }
     const qsizetype rows = sheet.size();
     if (rows >= CTable::kMaxLines || columns >= CTable::kMaxLines || rows * columns > kMaxImportCells) {
-        if (error) {
-            *error = QStringLiteral("sheet of %1 rows and %2 columns is too large to import")
-                         .arg(rows)
-                         .arg(columns);
-        }
-        return false;
+        return FailWith(failure,
+            MessageOf("SpreadsheetSheetTooLarge", { QString::number(rows), QString::number(columns) }));
     }
     CTable built;
     TableCommands::NewTable(built, static_cast<int32_t>(rows), static_cast<int32_t>(columns));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/MessageSink.h"
 #include "render/table/CTable.h"
 
 #include <QList>
@@ -18,6 +19,6 @@ inline constexpr qsizetype kMaxImportCells = 65536;
 // Rebuilds `table` as the new-table command does, with one data row per
 // sheet row and one data column per column of the widest row, and copies
 // the texts into the cells. False (table unchanged) when the sheet is too large.
-bool TableFromSheet(const SheetCells& sheet, CTable& table, QString* error = nullptr);
+bool TableFromSheet(const SheetCells& sheet, CTable& table, Message* failure = nullptr);
 
 } // namespace kavet

@@ -4,17 +4,20 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <cerrno>
 
 namespace kavet {
 
 namespace {
 
-void SetError(QString* error, const QString& text)
-{
-    if (error) {
-        *error = text;
-    }
-}
+// What the reader found, each with the byte where it happened.
+constexpr const char* kEndsEarly = "TableFileEndsEarly";
+constexpr const char* kTextWithoutTag = "TableTextWithoutItsTag";
+constexpr const char* kTextTooLong = "TableTextLongerThanTheFile";
+constexpr const char* kRowCountOutOfRange = "TableRowCountOutOfRange";
+constexpr const char* kColumnCountOutOfRange = "TableColumnCountOutOfRange";
+constexpr const char* kTableTooLong = "TableLongerThanTheFile";
+constexpr const char* kTableFileDamaged = "TheTableFileIsDamaged";
 
 class TabWriter {
 public:
@@ -66,26 +69,27 @@ public:
     {
     }
 
-    bool Ok() const { return error_.isEmpty(); }
-    const QString& Error() const { return error_; }
+    bool Ok() const { return error_.key.isEmpty(); }
+    const Message& Error() const { return error_; }
     qsizetype Remaining() const { return bytes_.size() - pos_; }
-    void Fail(const QString& what)
+    // Keeps the first failure: `key` with `args` and the current byte.
+    void Fail(const char* key, QStringList args = {})
     {
-        if (error_.isEmpty()) {
-            error_ = QStringLiteral("%1 at byte %2").arg(what).arg(pos_);
+        if (Ok()) {
+            error_ = MessageOf(key, args << QString::number(pos_));
         }
     }
 
     uint8_t U8()
     {
-        if (!Need(1, "unexpected end of file")) {
+        if (!Need(1, kEndsEarly)) {
             return 0;
         }
         return static_cast<uint8_t>(bytes_[pos_++]);
     }
     uint16_t U16()
     {
-        if (!Need(2, "unexpected end of file")) {
+        if (!Need(2, kEndsEarly)) {
             return 0;
         }
         const uint16_t v = qFromLittleEndian<uint16_t>(bytes_.data() + pos_);
@@ -94,7 +98,7 @@ public:
     }
     uint32_t U32()
     {
-        if (!Need(4, "unexpected end of file")) {
+        if (!Need(4, kEndsEarly)) {
             return 0;
         }
         const uint32_t v = qFromLittleEndian<uint32_t>(bytes_.data() + pos_);
@@ -109,7 +113,7 @@ public:
             return {};
         }
         if (U8() != 0xFF || U16() != 0xFFFE) {
-            Fail(QStringLiteral("string without its FF FE FF tag"));
+            Fail(kTextWithoutTag);
             return {};
         }
         uint32_t units = U8();
@@ -119,7 +123,7 @@ public:
                 units = U32();
             }
         }
-        if (!Need(static_cast<qsizetype>(units) * 2, "string longer than the file")) {
+        if (!Need(static_cast<qsizetype>(units) * 2, kTextTooLong)) {
             return {};
         }
         QString s(static_cast<qsizetype>(units), Qt::Uninitialized);
@@ -131,13 +135,13 @@ public:
     }
 
 private:
-    bool Need(qsizetype n, const char* what)
+    bool Need(qsizetype n, const char* key)
     {
         if (!Ok()) {
             return false;
         }
         if (n < 0 || Remaining() < n) {
-            Fail(QString::fromLatin1(what));
+            Fail(key);
             return false;
         }
         return true;
@@ -145,7 +149,7 @@ private:
 
     QByteArrayView bytes_;
     qsizetype pos_ = 0;
-    QString error_;
+    Message error_;
 };
 
 // The smallest cell record: four numbers of the range, two flags, the head
@@ -214,14 +218,14 @@ void ReadSizes(TabReader& r, std::vector<int32_t>& sizes)
     }
 }
 
-bool ReadCount(TabReader& r, const char* what, int32_t& count)
+bool ReadCount(TabReader& r, const char* outOfRangeKey, int32_t& count)
 {
     count = r.I32();
     if (!r.Ok()) {
         return false;
     }
     if (count < 1 || count > CTable::kMaxLines) {
-        r.Fail(QStringLiteral("%1 count %2 out of range").arg(QLatin1String(what)).arg(count));
+        r.Fail(outOfRangeKey, { QString::number(count) });
         return false;
     }
     return true;
@@ -253,21 +257,20 @@ bool SaveTable(const CTable& table, const QString& path, Message* failure)
     return WriteFileAtomically(path, SaveTable(table), failure);
 }
 
-bool LoadTable(QByteArrayView bytes, CTable& table, QString* error)
+bool LoadTable(QByteArrayView bytes, CTable& table, Message* failure)
 {
     TabReader r(bytes);
     int32_t rows = 0;
     int32_t columns = 0;
-    if (!ReadCount(r, "row", rows) || !ReadCount(r, "column", columns)) {
-        SetError(error, r.Error());
-        return false;
+    if (!ReadCount(r, kRowCountOutOfRange, rows) || !ReadCount(r, kColumnCountOutOfRange, columns)) {
+        return FailWith(failure, r.Error());
     }
     // Sizes and records must fit in what is left before anything is made.
     const qsizetype sizeBytes = (static_cast<qsizetype>(rows) + columns) * 4;
     const qsizetype records = static_cast<qsizetype>(rows - 1) * (columns - 1);
     if (r.Remaining() < sizeBytes || (r.Remaining() - sizeBytes) / kMinCellRecord < records) {
-        SetError(error, QStringLiteral("%1 x %2 table longer than the file").arg(rows).arg(columns));
-        return false;
+        return FailWith(
+            failure, MessageOf(kTableTooLong, { QString::number(rows), QString::number(columns) }));
     }
     CTable loaded(rows - 1, columns - 1);
     ReadSizes(r, loaded.rowHeights);
@@ -278,26 +281,23 @@ bool LoadTable(QByteArrayView bytes, CTable& table, QString* error)
         }
     }
     if (!r.Ok()) {
-        SetError(error, r.Error());
-        return false;
+        return FailWith(failure, r.Error());
     }
     table = std::move(loaded);
     return true;
 }
 
-bool LoadTable(const QString& path, CTable& table, QString* error)
+bool LoadTable(const QString& path, CTable& table, Message* failure)
 {
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
-        SetError(error, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-        return false;
+        return FailWith(failure, ReadFailure(path, errno));
     }
     const QByteArray bytes = file.readAll();
-    if (!LoadTable(QByteArrayView(bytes), table, error)) {
-        if (error) {
-            *error = QStringLiteral("%1: %2").arg(path, *error);
-        }
-        return false;
+    Message found;
+    if (!LoadTable(QByteArrayView(bytes), table, &found)) {
+        return FailWith(failure, MessageOf(kTableFileDamaged, { path }, std::move(found)));
     }
     return true;
 }

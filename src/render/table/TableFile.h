@@ -17,12 +17,14 @@ namespace kavet {
 
 // The bytes of `table` as a ".tab" file.
 QByteArray SaveTable(const CTable& table);
-// Writes the file atomically. False with a reason in `error` on failure.
+// Writes the file atomically. False with a reason in `failure` on failure.
 bool SaveTable(const CTable& table, const QString& path, Message* failure = nullptr);
 
 // Reads a ".tab" file from memory into `table`. On failure `table` is left
-// unchanged and `error` says where the file went wrong.
-bool LoadTable(QByteArrayView bytes, CTable& table, QString* error = nullptr);
-bool LoadTable(const QString& path, CTable& table, QString* error = nullptr);
+// unchanged and `failure` says what the reader found where.
+bool LoadTable(QByteArrayView bytes, CTable& table, Message* failure = nullptr);
+// The same from a file; `failure` names the file and holds what was found
+// as its detail, or says why the file cannot be read.
+bool LoadTable(const QString& path, CTable& table, Message* failure = nullptr);
 
 } // namespace kavet

@@ -16,26 +16,38 @@ namespace {
 constexpr qsizetype kMaxEntryBytes = 32 * 1024 * 1024;
 constexpr qsizetype kMaxPartBytes = 64 * 1024 * 1024; // all parts kept together
 
-bool Fail(QString* error, const QString& text)
+constexpr const char* kNotZip = "SpreadsheetNotAZipContainer";
+constexpr const char* kZipDamaged = "SpreadsheetZipDamaged";
+constexpr const char* kPartUnreadable = "SpreadsheetPartUnreadable";
+constexpr const char* kPartTooLarge = "SpreadsheetPartTooLarge";
+constexpr const char* kPartsTooLarge = "SpreadsheetPartsTooLarge";
+constexpr const char* kNoCellData = "SpreadsheetHasNoCellData";
+constexpr const char* kBadCellReference = "SpreadsheetBadCellReference";
+constexpr const char* kTooManyCells = "SpreadsheetTooManyCells";
+constexpr const char* kRangeTooLarge = "SpreadsheetRangeTooLarge";
+constexpr const char* kNoSheet = "SpreadsheetHasNoSheet";
+
+QString MiB(qsizetype bytes)
 {
-    if (error) {
-        *error = text;
-    }
-    return false;
+    return QString::number(bytes / (1024 * 1024));
+}
+
+// The zip library's own words for what went wrong.
+QString ZipReason(archive* a)
+{
+    return QString::fromUtf8(archive_error_string(a));
 }
 
 // The workbook's parts by name, read from the zip container.
 class Package {
 public:
-    bool Open(QByteArrayView bytes, QString* error)
+    bool Open(QByteArrayView bytes, Message* failure)
     {
         std::unique_ptr<archive, decltype(&archive_read_free)> a(archive_read_new(), archive_read_free);
         archive_read_support_format_zip(a.get());
         if (archive_read_open_memory(a.get(), bytes.data(), static_cast<size_t>(bytes.size()))
             != ARCHIVE_OK) {
-            return Fail(error,
-                QStringLiteral("not a zip container: %1")
-                    .arg(QString::fromUtf8(archive_error_string(a.get()))));
+            return FailWith(failure, MessageOf(kNotZip, { ZipReason(a.get()) }));
         }
         archive_entry* entry = nullptr;
         int status = ARCHIVE_OK;
@@ -50,25 +62,21 @@ public:
             la_ssize_t n = 0;
             while ((n = archive_read_data(a.get(), buffer, sizeof buffer)) > 0) {
                 if (data.size() + n > kMaxEntryBytes) {
-                    return Fail(error, QStringLiteral("%1 is larger than 32 MiB").arg(name));
+                    return FailWith(failure, MessageOf(kPartTooLarge, { name, MiB(kMaxEntryBytes) }));
                 }
                 data.append(buffer, n);
             }
             if (n < 0) {
-                return Fail(error,
-                    QStringLiteral("cannot read %1: %2")
-                        .arg(name, QString::fromUtf8(archive_error_string(a.get()))));
+                return FailWith(failure, MessageOf(kPartUnreadable, { name, ZipReason(a.get()) }));
             }
             kept += data.size();
             if (kept > kMaxPartBytes) {
-                return Fail(error, QStringLiteral("the workbook's parts are larger than 64 MiB"));
+                return FailWith(failure, MessageOf(kPartsTooLarge, { MiB(kMaxPartBytes) }));
             }
             parts_[name.toLower()] = data;
         }
         if (status != ARCHIVE_EOF) {
-            return Fail(error,
-                QStringLiteral("damaged zip container: %1")
-                    .arg(QString::fromUtf8(archive_error_string(a.get()))));
+            return FailWith(failure, MessageOf(kZipDamaged, { ZipReason(a.get()) }));
         }
         return true;
     }
@@ -270,10 +278,10 @@ struct SheetReader {
         return NumberFormat::Display(number, code, date1904);
     }
 
-    bool Read(XmlDocument& doc, QString* error)
+    bool Read(XmlDocument& doc, Message* failure)
     {
         if (!EnterPath(doc, { u"worksheet", u"sheetData" })) {
-            return Fail(error, QStringLiteral("the first sheet has no cell data"));
+            return FailWith(failure, MessageOf(kNoCellData));
         }
         int lastRow = 0;
         while (Next(doc, u"row")) {
@@ -288,14 +296,15 @@ struct SheetReader {
                 int c = lastColumn + 1;
                 const QString ref = doc.GetAttribute(u"r");
                 if (!ref.isEmpty() && !ParseReference(ref, r, c)) {
-                    return Fail(error, QStringLiteral("bad cell reference \"%1\"").arg(ref.left(20)));
+                    return FailWith(failure, MessageOf(kBadCellReference, { ref.left(20) }));
                 }
                 lastColumn = c;
                 const QString text = CellText(doc);
                 if (!text.isEmpty()) {
                     cells[{ r, c }] = text;
                     if (static_cast<qsizetype>(cells.size()) > kMaxImportCells) {
-                        return Fail(error, QStringLiteral("more than %1 cells").arg(kMaxImportCells));
+                        return FailWith(
+                            failure, MessageOf(kTooManyCells, { QString::number(kMaxImportCells) }));
                     }
                 }
             }
@@ -305,7 +314,7 @@ struct SheetReader {
     }
 
     // The cells from the first to the last row and column holding a value.
-    bool UsedRange(SheetCells& sheet, QString* error) const
+    bool UsedRange(SheetCells& sheet, Message* failure) const
     {
         if (cells.empty()) {
             sheet.clear();
@@ -322,8 +331,8 @@ struct SheetReader {
         const qsizetype rows = bottom - top + 1;
         const qsizetype columns = right - left + 1;
         if (rows * columns > kMaxImportCells) {
-            return Fail(
-                error, QStringLiteral("used range of %1 x %2 cells is too large").arg(rows).arg(columns));
+            return FailWith(
+                failure, MessageOf(kRangeTooLarge, { QString::number(rows), QString::number(columns) }));
         }
         sheet.clear();
         for (int r = top; r <= bottom; ++r) {
@@ -340,24 +349,24 @@ struct SheetReader {
 
 } // namespace
 
-bool ReadXlsx(QByteArrayView bytes, SheetCells& sheet, QString* error)
+bool ReadXlsx(QByteArrayView bytes, SheetCells& sheet, Message* failure)
 {
     Package pkg;
-    if (!pkg.Open(bytes, error)) {
+    if (!pkg.Open(bytes, failure)) {
         return false;
     }
     SheetReader reader;
     const QString sheetPath = FirstSheetPath(pkg, reader.date1904);
     XmlDocument doc;
     if (!pkg.Parse(sheetPath, doc)) {
-        return Fail(error, QStringLiteral("the workbook has no sheet \"%1\"").arg(sheetPath));
+        return FailWith(failure, MessageOf(kNoSheet, { sheetPath }));
     }
     reader.shared = SharedStrings(pkg);
     reader.styles = ReadStyles(pkg);
-    if (!reader.Read(doc, error)) {
+    if (!reader.Read(doc, failure)) {
         return false;
     }
-    return reader.UsedRange(sheet, error);
+    return reader.UsedRange(sheet, failure);
 }
 
 } // namespace kavet

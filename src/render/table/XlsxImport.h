@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/MessageSink.h"
 #include "render/table/SheetCells.h"
 
 #include <QByteArrayView>
@@ -12,6 +13,6 @@ namespace kavet {
 // the first to the last row and column that hold a value. Entries larger
 // than 32 MiB, or parts larger than 64 MiB
 // together, are refused. False with a reason on failure.
-bool ReadXlsx(QByteArrayView bytes, SheetCells& sheet, QString* error = nullptr);
+bool ReadXlsx(QByteArrayView bytes, SheetCells& sheet, Message* failure = nullptr);
 
 } // namespace kavet

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "app/shell/MainWindow.h"
-#include "compiler/SystemSetup.h"
 #include "config/LanguageDocument.h"
 #include "config/LanguageFile.h"
 #include "config/LedConfig.h"
 #include "model/AppPaths.h"
-#include "model/ItemFactory.h"
+#include "system/SystemSetup.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -54,8 +53,6 @@ public:
         CopyFolder(QStringLiteral(KAVET_DATA_DIR), home.path());
         paths = std::make_unique<AppPaths>(home.path(), home.path(), QString());
         AppPaths::SetCurrent(*paths);
-        static const bool registered = (RegisterItemKinds(ItemFactory::Global()), true);
-        (void)registered;
         config = std::make_unique<LedConfig>(*paths);
         config->WriteIniString(QStringLiteral("Language"), QStringLiteral("LCID"), QString::number(lcid));
         if (const auto file = ResolveLanguageFile(LanguageSetupFor(*paths, *config), 0)) {

@@ -17,7 +17,8 @@ public:
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 const std::string name = run.run_name.function_name;
-                const double t = run.GetAdjustedCPUTime();
+                const double t
+                    = run.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
                 auto it = times.find(name);
                 times[name] = it == times.end() ? t : std::min(it->second, t);
             }

@@ -1,4 +1,4 @@
-#include "compiler/SystemSetup.h"
+#include "system/SystemSetup.h"
 
 #include "config/LanguageFile.h"
 #include "model/AppPaths.h"
@@ -14,6 +14,12 @@
 #include "render/table/CTableInfo.h"
 
 namespace kavet {
+
+SystemEnvironment::SystemEnvironment(const LedConfig& config, const LanguageDocument& texts)
+    : ConfigEnvironment(config, texts)
+{
+    RegisterItemKinds(Items());
+}
 
 BorderMetrics SystemEnvironment::BorderPattern(const CScreenInfo& screen, int border) const
 {

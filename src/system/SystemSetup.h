@@ -9,10 +9,10 @@ namespace kavet {
 class ItemFactory;
 
 // The model's environment with everything this build knows: the settings
-// file and language texts, and the border pattern catalogue.
+// file and language texts, the border pattern catalogue and every item kind.
 class SystemEnvironment : public ConfigEnvironment {
 public:
-    using ConfigEnvironment::ConfigEnvironment;
+    SystemEnvironment(const LedConfig& config, const LanguageDocument& texts);
     BorderMetrics BorderPattern(const CScreenInfo& screen, int border) const override;
 };
 
