@@ -87,6 +87,10 @@ MainWindow::~MainWindow()
 {
     // The history may delete media through the tree, which outlives us.
     editor_.Forget();
+    // The editors work through the session, which goes before the child
+    // widgets would.
+    delete properties_;
+    properties_ = nullptr;
 }
 
 void MainWindow::BuildPanes()
@@ -94,7 +98,15 @@ void MainWindow::BuildPanes()
     treeView_ = new ProjectTreeView(editor_);
     canvas_ = new CanvasView(context_.tree);
     controls_ = new ControlBar;
-    properties_ = new PropertyPane(context_.tree, context_.texts);
+    session_ = std::make_unique<EditSession>(context_.tree, editor_.Stack(), context_.texts,
+        [this](const QString& name, const std::function<bool()>& change) {
+            return editor_.Record(name, change);
+        });
+    properties_ = new PropertyPane(*session_);
+    session_->SetChangeListener([this](NodeId node) {
+        properties_->NodeChanged(node);
+        canvas_->update();
+    });
 
     auto* right = new QSplitter(Qt::Vertical);
     right->addWidget(canvas_);
@@ -124,6 +136,8 @@ void MainWindow::BuildPanes()
             treeView_->Suspend();
         } else {
             treeView_->Resume();
+            // The nodes are new: the pane makes its editor anew.
+            ProjectReplaced();
         }
     });
     properties_->ShowNode(context_.tree.Selected());

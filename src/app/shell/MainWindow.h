@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editors/EditSession.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/StatusPanes.h"
 #include "app/shell/TreeEditor.h"
@@ -122,6 +123,7 @@ private:
 
     ShellContext context_;
     TreeEditor editor_;
+    std::unique_ptr<EditSession> session_;
     ProjectCommands project_;
     std::map<Command, QAction*> actions_;
     std::map<Command, std::function<void()>> handlers_;

@@ -160,18 +160,47 @@ QStringList NodeInformation(const ProjectTree& tree, NodeId node, const Language
     return lines;
 }
 
-PropertyPane::PropertyPane(const ProjectTree& tree, const LanguageDocument& texts, QWidget* parent)
-    : QTextBrowser(parent)
-    , tree_(tree)
-    , texts_(texts)
+PropertyPane::PropertyPane(EditSession& session, QWidget* parent)
+    : QStackedWidget(parent)
+    , session_(session)
+    , info_(new QTextBrowser(this))
 {
-    setFrameShape(QFrame::NoFrame);
+    info_->setFrameShape(QFrame::NoFrame);
+    addWidget(info_);
 }
 
 void PropertyPane::ShowNode(NodeId node)
 {
     node_ = node;
-    setPlainText(NodeInformation(tree_, node, texts_).join(QLatin1Char('\n')));
+    info_->setPlainText(NodeInformation(session_.Tree(), node, session_.Texts()).join(QLatin1Char('\n')));
+    if (editor_) {
+        removeWidget(editor_);
+        editor_->hide();
+        editor_->deleteLater();
+    }
+    editor_ = MakeNodeEditor(session_, node, this).release();
+    if (editor_) {
+        addWidget(editor_);
+        setCurrentWidget(editor_);
+    } else {
+        setCurrentWidget(info_);
+    }
+}
+
+void PropertyPane::Refresh()
+{
+    info_->setPlainText(NodeInformation(session_.Tree(), node_, session_.Texts()).join(QLatin1Char('\n')));
+    if (editor_) {
+        editor_->RetranslateUi();
+    }
+}
+
+void PropertyPane::NodeChanged(NodeId node)
+{
+    if (editor_ && editor_->Node() == node) {
+        editor_->Reload();
+    }
+    info_->setPlainText(NodeInformation(session_.Tree(), node_, session_.Texts()).join(QLatin1Char('\n')));
 }
 
 } // namespace kavet::app

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/editors/NodeEditors.h"
 #include "model/ProjectTree.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTextBrowser>
 #include <QWidget>
 #include <vector>
@@ -48,16 +50,28 @@ private:
 // the program's play mode and areas. Lines of "label: value".
 QStringList NodeInformation(const ProjectTree& tree, NodeId node, const LanguageDocument& texts);
 
-// The bottom pane.
-class PropertyPane : public QTextBrowser {
+// The bottom pane: the editor of the selected node's kind, or its
+// information for kinds without an editor.
+class PropertyPane : public QStackedWidget {
 public:
-    PropertyPane(const ProjectTree& tree, const LanguageDocument& texts, QWidget* parent = nullptr);
+    PropertyPane(EditSession& session, QWidget* parent = nullptr);
+    // Shows the node's editor (made anew) or information.
     void ShowNode(NodeId node);
-    void Refresh() { ShowNode(node_); }
+    // Sets the texts in the configured language again.
+    void Refresh();
+    // The data of `node` changed: the editor showing it (or its program)
+    // shows the new data.
+    void NodeChanged(NodeId node);
+    NodeId Node() const { return node_; }
+    NodeEditor* Editor() const { return editor_; }
+    QString toPlainText() const { return info_->toPlainText(); }
 
 private:
-    const ProjectTree& tree_;
-    const LanguageDocument& texts_;
+    EditSession& session_;
+    QTextBrowser* info_ = nullptr;
+    // Replaced editors go with the next turn of the event loop: a change
+    // made in one of them may replace it while its handler still runs.
+    NodeEditor* editor_ = nullptr;
     NodeId node_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editors/NodePath.h"
 #include "model/ProjectTree.h"
 
 #include <QByteArray>
@@ -9,13 +10,6 @@
 #include <vector>
 
 namespace kavet::app {
-
-// A node by the positions of it and its ancestors among their siblings;
-// stays valid when the tree is rebuilt from a file.
-using NodePath = std::vector<int>;
-NodePath PathOf(const ProjectTree& tree, NodeId node);
-// The node at `path`, or the deepest existing node on the way; 0 for none.
-NodeId NodeAt(const ProjectTree& tree, const NodePath& path);
 
 // The whole project as its file text (compressed), with the zoom factor and
 // the selection, to restore it later.

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/editors/NodePath.h"
+#include "model/ProjectTree.h"
+
+#include <QString>
+#include <QStringList>
+#include <QUndoStack>
+#include <functional>
+
+namespace kavet {
+class CInfo;
+class LanguageDocument;
+} // namespace kavet
+
+namespace kavet::app {
+
+// What the editors of the property pane work through: the tree, the undo
+// stack of the window, the language texts, and whoever must hear of a
+// change (the pane reloads its editor, the canvas repaints). Widget-free.
+class EditSession {
+public:
+    // Records a change of the whole project as one undo step (the tree
+    // editor's snapshot step): `change` returns true when it changed
+    // something.
+    using Recorder = std::function<bool(const QString& name, const std::function<bool()>& change)>;
+
+    EditSession(ProjectTree& tree, QUndoStack& stack, const LanguageDocument& texts, Recorder record);
+
+    ProjectTree& Tree() const { return tree_; }
+    QUndoStack& Stack() const { return stack_; }
+    const LanguageDocument& Texts() const { return texts_; }
+
+    // Told after every change of a node's data, done, undone or redone.
+    void SetChangeListener(std::function<void(NodeId)> listener) { changed_ = std::move(listener); }
+    void Changed(NodeId node) const;
+
+    // The item the editor of an area edits: its selected item, else the
+    // first; -1 for an empty or missing area.
+    int CurrentItemIndex(NodeId areaNode) const;
+    CInfo* CurrentItem(NodeId areaNode) const;
+
+    // Changes item `index` of the area: `change` edits its fields, the item
+    // is drawn again and the step recorded by its style text. Consecutive
+    // changes with the same `mergeKey` (>= 0) of the same item make one
+    // step, as typing in a text field does. A message the drawing asks for
+    // (a text too long) goes to the tree's message sink. False when the
+    // item does not exist or nothing changed.
+    bool ChangeItem(NodeId areaNode, int index, const QString& name, int mergeKey,
+        const std::function<void(CInfo&)>& change);
+    // Records a change of the whole project (programs, adding and deleting
+    // items) as one step.
+    bool ChangeProject(const QString& name, const std::function<bool()>& change);
+
+private:
+    ProjectTree& tree_;
+    QUndoStack& stack_;
+    const LanguageDocument& texts_;
+    Recorder record_;
+    std::function<void(NodeId)> changed_;
+};
+
+// Sets an item's fields from a style text and draws it.
+void ApplyStyle(CInfo& item, const QStringList& fields);
+// The item's style text as the project file saves it.
+QStringList StyleOf(CInfo& item);
+
+} // namespace kavet::app

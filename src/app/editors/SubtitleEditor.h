@@ -1,0 +1,91 @@
+#pragma once
+
+#include "app/editors/EditorRules.h"
+#include "app/editors/NodeEditors.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace kavet {
+class CCaptionInfo;
+}
+
+namespace kavet::app {
+
+// The subtitles of an area: the list with add and delete, and the current
+// subtitle's text, font, colour, spacing, effect, speed and hold time.
+class SubtitleEditor : public NodeEditor {
+public:
+    SubtitleEditor(EditSession& session, NodeId node, QWidget* parent = nullptr);
+    void RetranslateUi() override;
+
+    QListWidget* Items() const { return list_; }
+    QPushButton* AddButton() const { return add_; }
+    QPushButton* DeleteButton() const { return delete_; }
+    QLineEdit* TextField() const { return text_; }
+    QFontComboBox* Face() const { return face_; }
+    QSpinBox* FontHeight() const { return height_; }
+    QToolButton* Bold() const { return bold_; }
+    QToolButton* Italic() const { return italic_; }
+    QToolButton* Underline() const { return underline_; }
+    QComboBox* Colors() const { return colors_; }
+    QPushButton* ColorPicker() const { return picker_; }
+    QCheckBox* RandomColors() const { return random_; }
+    QSpinBox* Spacing() const { return spacing_; }
+    QComboBox* Effect() const { return effect_; }
+    QComboBox* Speed() const { return speed_; }
+    QSpinBox* HoldTime() const { return hold_; }
+
+    // Sets the picker's colour as if the user had chosen it (RGB, red in
+    // the low byte).
+    void PickColor(int32_t rgb);
+
+protected:
+    void Load() override;
+
+private:
+    QWidget* MakeListGroup();
+    QWidget* MakeTextGroup();
+    QWidget* MakeEffectGroup();
+    // Changes the current subtitle as one step; steps with the same merge
+    // key (>= 0) in a row make one.
+    void Change(const QString& name, const std::function<void(CCaptionInfo&)>& change, int mergeKey = -1);
+    void AddItem();
+    void DeleteItem();
+    void SelectItem(int index);
+
+    TextColorChoices choices_;
+    QGroupBox* listGroup_ = nullptr;
+    QListWidget* list_ = nullptr;
+    QPushButton* add_ = nullptr;
+    QPushButton* delete_ = nullptr;
+    QGroupBox* textGroup_ = nullptr;
+    QLineEdit* text_ = nullptr;
+    QFontComboBox* face_ = nullptr;
+    QSpinBox* height_ = nullptr;
+    QToolButton* bold_ = nullptr;
+    QToolButton* italic_ = nullptr;
+    QToolButton* underline_ = nullptr;
+    QComboBox* colors_ = nullptr;
+    QPushButton* picker_ = nullptr;
+    QCheckBox* random_ = nullptr;
+    QLabel* spacingLabel_ = nullptr;
+    QSpinBox* spacing_ = nullptr;
+    QGroupBox* effectGroup_ = nullptr;
+    QLabel* effectLabel_ = nullptr;
+    QComboBox* effect_ = nullptr;
+    QLabel* speedLabel_ = nullptr;
+    QComboBox* speed_ = nullptr;
+    QLabel* holdLabel_ = nullptr;
+    QSpinBox* hold_ = nullptr;
+};
+
+} // namespace kavet::app

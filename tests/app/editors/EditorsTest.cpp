@@ -1,0 +1,381 @@
+#include "../shell/ShellFixture.h"
+#include "app/editors/EditorRules.h"
+#include "app/editors/ProgramEditor.h"
+#include "app/editors/ScreenInfoPanel.h"
+#include "app/editors/SubtitleEditor.h"
+#include "app/shell/Panes.h"
+#include "compiler/ScreenDataBuilder.h"
+#include "model/CAreaInfo.h"
+#include "model/CProgramInfo.h"
+#include "model/ItemKind.h"
+#include "model/ModelEnvironment.h"
+#include "model/ProjectSaver.h"
+#include "model/ScanMode.h"
+#include "model/StyleText.h"
+#include "render/caption/CCaptionInfo.h"
+
+#include <QRegularExpression>
+
+namespace kavet::app::test {
+namespace {
+
+QString ProjectText(ProjectTree& tree)
+{
+    return ProjectSaver(tree).ToText();
+}
+
+// The first line where two project texts differ, for a readable failure.
+std::string FirstDifference(const QString& a, const QString& b)
+{
+    const QStringList left = a.split(QLatin1Char('\n'));
+    const QStringList right = b.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < std::max(left.size(), right.size()); ++i) {
+        const QString l = left.value(i);
+        const QString r = right.value(i);
+        if (l != r) {
+            return QStringLiteral("line %1: %2 / %3").arg(i).arg(l, r).toStdString();
+        }
+    }
+    return {};
+}
+
+// The decoded style text of every item of this kind saved in the project.
+QStringList SavedStyles(const QString& saved, int kind)
+{
+    QStringList styles;
+    const QRegularExpression info(QStringLiteral("<Type>%1</Type>\\s*<Style>([^<]*)</Style>").arg(kind));
+    for (auto it = info.globalMatch(saved); it.hasNext();) {
+        styles << StyleText::Decode(it.next().captured(1)).join(QLatin1Char('|'));
+    }
+    return styles;
+}
+
+// The screen of the selected node compiles.
+void ExpectCompiles(Shell& shell)
+{
+    ScreenDataBuilder builder(*shell.tree, *shell.config);
+    builder.SetOutputPath(shell.File(QStringLiteral("st.bin")));
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(builder.Build(bytes, shell.tree->CurrentScreenNode())) << builder.Error().toStdString();
+}
+
+template<typename Editor> Editor* Showing(Shell& shell)
+{
+    shell.window->Properties()->ShowNode(shell.tree->Selected());
+    return dynamic_cast<Editor*>(shell.window->Properties()->Editor());
+}
+
+// One user action on an editor and what it leaves in the model.
+template<typename Editor, typename Model> struct FieldCase {
+    const char* group;
+    std::function<void(Editor&)> act;
+    std::function<bool(const Model&)> holds;
+};
+
+// Runs each action as one undo step, checks the model and the compile,
+// then undoes every step back to the original project text.
+template<typename Editor, typename Model>
+void ChangeEveryGroupAndUndo(Shell& shell, const std::function<const Model*()>& model,
+    const std::vector<FieldCase<Editor, Model>>& cases, const std::function<void(const QString&)>& checkSaved)
+{
+    QUndoStack& stack = shell.window->Editor().Stack();
+    const QString original = ProjectText(*shell.tree);
+    const int before = stack.index();
+    for (const auto& c : cases) {
+        auto* editor = dynamic_cast<Editor*>(shell.window->Properties()->Editor());
+        ASSERT_NE(editor, nullptr) << c.group;
+        const int steps = stack.count();
+        c.act(*editor);
+        EXPECT_EQ(stack.count(), steps + 1) << c.group;
+        ASSERT_NE(model(), nullptr) << c.group;
+        EXPECT_TRUE(c.holds(*model())) << c.group;
+    }
+    checkSaved(ProjectText(*shell.tree));
+    ExpectCompiles(shell);
+    while (stack.index() > before) {
+        stack.undo();
+    }
+    EXPECT_EQ(FirstDifference(ProjectText(*shell.tree), original), "");
+    // The editor shows the model again after the undo.
+    EXPECT_NE(shell.window->Properties()->Editor(), nullptr);
+}
+
+CCaptionInfo* CurrentCaption(Shell& shell)
+{
+    const CAreaInfo* area = shell.tree->AreaOf(shell.tree->Selected());
+    return area && area->ItemCount() > 0 ? dynamic_cast<CCaptionInfo*>(area->Item(0)) : nullptr;
+}
+
+using SubtitleCase = FieldCase<SubtitleEditor, CCaptionInfo>;
+
+TEST(SubtitleEditorTest, CreatesASubtitleChangesEveryGroupAndUndoesToTheOriginal)
+{
+    Shell shell;
+    ProjectTree& tree = *shell.tree;
+    // Three colours, so that the colour list has a choice beyond red.
+    tree.CurrentScreen()->Colors = 2;
+    shell.window->Editor().Add(kKindProgram);
+    shell.window->Editor().Add(kKindSubtitle);
+    auto* editor = Showing<SubtitleEditor>(shell);
+    ASSERT_NE(editor, nullptr);
+    if (!CurrentCaption(shell)) {
+        editor->AddButton()->click();
+    }
+    ASSERT_NE(CurrentCaption(shell), nullptr);
+    EXPECT_EQ(shell.window->Properties()->Editor()->findChild<QListWidget*>()->count(), 1);
+
+    const std::vector<SubtitleCase> cases {
+        { "text typed, one step",
+            [](SubtitleEditor& e) {
+                e.TextField()->selectAll();
+                QTest::keyClicks(e.TextField(), QStringLiteral("Open 9-5"));
+            },
+            [](const CCaptionInfo& c) { return c.content == QStringLiteral("Open 9-5"); } },
+        { "font height", [](SubtitleEditor& e) { e.FontHeight()->setValue(24); },
+            [](const CCaptionInfo& c) { return c.font.height == 24; } },
+        { "bold", [](SubtitleEditor& e) { e.Bold()->click(); },
+            [](const CCaptionInfo& c) { return c.font.weight == 700; } },
+        { "italic", [](SubtitleEditor& e) { e.Italic()->click(); },
+            [](const CCaptionInfo& c) { return c.font.italic == 1; } },
+        { "colour", [](SubtitleEditor& e) { e.Colors()->setCurrentIndex(2); },
+            [](const CCaptionInfo& c) { return c.color == 2; } },
+        { "spacing", [](SubtitleEditor& e) { e.Spacing()->setValue(3); },
+            [](const CCaptionInfo& c) { return c.charSpacing == 3; } },
+        { "effect", [](SubtitleEditor& e) { e.Effect()->setCurrentIndex(0); },
+            [](const CCaptionInfo& c) { return c.effect == 1; } },
+        { "speed", [](SubtitleEditor& e) { e.Speed()->setCurrentIndex(14); },
+            [](const CCaptionInfo& c) { return c.speed == 15; } },
+        { "hold time", [](SubtitleEditor& e) { e.HoldTime()->setValue(9); },
+            [](const CCaptionInfo& c) { return c.holdTime == 9; } },
+    };
+    ChangeEveryGroupAndUndo<SubtitleEditor, CCaptionInfo>(
+        shell, [&] { return CurrentCaption(shell); }, cases,
+        [](const QString& saved) {
+            const QStringList styles = SavedStyles(saved, kKindSubtitle);
+            // Face, height, bold, italic, underline, colour, spacing, text, effect, speed, hold.
+            EXPECT_TRUE(styles
+                            .filter(QRegularExpression(QStringLiteral("^[^|]+\\|24\\|1\\|1\\|0\\|2-0-0\\|3\\|"
+                                                                      "Open 9-5\\|1\\|15\\|9\\|")))
+                            .size()
+                == 1)
+                << styles.join(QLatin1Char('\n')).toStdString();
+        });
+    EXPECT_TRUE(shell.sink.shown.empty());
+}
+
+TEST(SubtitleEditorTest, ColourChoicesFollowColourModeAndScanMode)
+{
+    const ModelEnvironment environment;
+    CScreenInfo screen(environment);
+    struct Case {
+        int colors;
+        int scanMode;
+        size_t count;
+        bool random;
+        bool picker;
+    };
+    for (const Case& c : { Case { 0, 1, 1, false, false }, Case { 1, 1, 3, false, false },
+             Case { 2, 1, 7, false, false }, Case { 0, scanmode::kSubPixel, 7, true, false },
+             Case { 2, scanmode::kGreyLevel, 0, false, true } }) {
+        screen.Colors = static_cast<uint8_t>(c.colors);
+        screen.ScanMode = static_cast<uint8_t>(c.scanMode);
+        const TextColorChoices choices = TextColorChoicesFor(screen);
+        EXPECT_EQ(choices.colors.size(), c.count) << c.colors << "/" << c.scanMode;
+        EXPECT_EQ(choices.randomIndex, c.random) << c.colors << "/" << c.scanMode;
+        EXPECT_EQ(choices.picker, c.picker) << c.colors << "/" << c.scanMode;
+    }
+    // Stored values the editor cannot show are shown as the first choice.
+    EXPECT_EQ(ShownTextColor(9, TextColorChoices {}), 0);
+    EXPECT_EQ(ShownTextColor(7, TextColorChoices {}), 7);
+    EXPECT_EQ(ShownTextColor(3, TextColorChoices { {}, false, true }), 0x0000FF);
+    EXPECT_EQ(ShownTextColor(0x00FF00, TextColorChoices { {}, false, true }), 0x00FF00);
+}
+
+TEST(SubtitleEditorTest, TooLongTextIsReportedAndKeptAsTyped)
+{
+    Shell shell;
+    shell.window->Editor().Add(kKindProgram);
+    shell.window->Editor().Add(kKindSubtitle);
+    auto* editor = Showing<SubtitleEditor>(shell);
+    ASSERT_NE(editor, nullptr);
+    if (!CurrentCaption(shell)) {
+        editor->AddButton()->click();
+    }
+    editor = dynamic_cast<SubtitleEditor*>(shell.window->Properties()->Editor());
+    editor->Effect()->setCurrentIndex(18); // scroll left: one line
+    editor->FontHeight()->setValue(kMaxEditorFontHeight);
+    const QString text(1200, QLatin1Char('W'));
+    editor->TextField()->setText(text);
+    emit editor->TextField()->textEdited(text);
+    EXPECT_TRUE(shell.sink.Keys().contains(QString::fromLatin1(CCaptionInfo::kTooLongKey)));
+    EXPECT_EQ(CurrentCaption(shell)->content, text);
+}
+
+using ProgramCase = FieldCase<ProgramEditor, CProgramInfo>;
+
+TEST(ProgramEditorTest, ChangesEveryGroupAndUndoesToTheOriginal)
+{
+    Shell shell;
+    ProjectTree& tree = *shell.tree;
+    const NodeId program = shell.window->Editor().Add(kKindProgram);
+    // A program with something to show, so that it compiles.
+    const NodeId area = shell.window->Editor().Add(kKindSubtitle);
+    ASSERT_NE(tree.AddItem(area, kKindSubtitle), nullptr);
+    tree.Select(program);
+    auto* editor = Showing<ProgramEditor>(shell);
+    ASSERT_NE(editor, nullptr);
+    const std::vector<ProgramCase> cases {
+        { "fixed length", [](ProgramEditor& e) { e.PlayMode()->setCurrentIndex(2); },
+            [](const CProgramInfo& p) { return p.Type == CProgramInfo::kPlayFixedLength; } },
+        { "play seconds",
+            [](ProgramEditor& e) {
+                e.PlaySeconds()->setValue(45);
+                emit e.PlaySeconds()->editingFinished();
+            },
+            [](const CProgramInfo& p) { return p.playSeconds == 45; } },
+        { "timed", [](ProgramEditor& e) { e.PlayMode()->setCurrentIndex(1); },
+            [](const CProgramInfo& p) { return p.Type == CProgramInfo::kPlayTimed; } },
+        { "start date", [](ProgramEditor& e) { e.StartDate()->setDate(QDate(2030, 5, 6)); },
+            [](const CProgramInfo& p) { return p.startDate.date() == QDate(2030, 5, 6); } },
+        { "end time", [](ProgramEditor& e) { e.EndTime()->setTime(QTime(18, 30, 0)); },
+            [](const CProgramInfo& p) { return p.endTime.time() == QTime(18, 30, 0); } },
+        { "sunday off", [](ProgramEditor& e) { e.Weekday(6)->click(); },
+            [](const CProgramInfo& p) { return p.weekdays[6] == 0 && p.weekdays[0] == 1; } },
+        { "border shown", [](ProgramEditor& e) { e.ShowBorder()->click(); },
+            [](const CProgramInfo& p) { return p.Show == 1; } },
+        { "border pattern", [](ProgramEditor& e) { e.Pattern()->setCurrentIndex(5); },
+            [](const CProgramInfo& p) { return p.Border == 5; } },
+        { "steps", [](ProgramEditor& e) { e.Steps()->setCurrentIndex(3); },
+            [](const CProgramInfo& p) { return p.Steps == 4; } },
+        { "speed", [](ProgramEditor& e) { e.Speed()->setCurrentIndex(0); },
+            [](const CProgramInfo& p) { return p.Speed == 1; } },
+        { "movement", [](ProgramEditor& e) { e.Movement()->setCurrentIndex(3); },
+            [](const CProgramInfo& p) { return p.Style == 3; } },
+        { "background inverted", [](ProgramEditor& e) { e.InvertBackground()->click(); },
+            [](const CProgramInfo& p) { return p.ColorNegate == 1; } },
+    };
+    ChangeEveryGroupAndUndo<ProgramEditor, CProgramInfo>(
+        shell, [&] { return shell.tree->ProgramOf(shell.tree->Selected()); }, cases,
+        [](const QString& saved) {
+            // The schedule: dates and times, then the weekdays Monday first.
+            EXPECT_TRUE(saved.contains(QStringLiteral("<Play>20300506000000"))) << saved.toStdString();
+            EXPECT_TRUE(saved.contains(QStringLiteral("1830001111110</Play>"))) << saved.toStdString();
+        });
+}
+
+TEST(ProgramEditorTest, ShowingTheBorderNarrowsTheAreasUntilUndone)
+{
+    Shell shell;
+    ProjectTree& tree = *shell.tree;
+    const NodeId program = shell.window->Editor().Add(kKindProgram);
+    const NodeId area = shell.window->Editor().Add(kKindSubtitle);
+    ASSERT_NE(tree.AddItem(area, kKindSubtitle), nullptr);
+    tree.Select(program);
+    auto* editor = Showing<ProgramEditor>(shell);
+    ASSERT_NE(editor, nullptr);
+    editor->ShowBorder()->click();
+    const int height = tree.ProgramOf(program)->Height;
+    EXPECT_EQ(tree.AreaOf(area)->BorderBand(), height);
+    EXPECT_EQ(tree.AreaOf(area)->Item(0)->visibleRect.left, height);
+    shell.window->Editor().Stack().undo();
+    const NodeId restored = tree.Children(NodeAt(tree, PathOf(tree, tree.Selected()))).front();
+    EXPECT_EQ(tree.AreaOf(restored)->BorderBand(), 0);
+}
+
+TEST(ProgramEditorTest, FieldsFollowThePlayModeAndTheBorderTakesItsCatalogueSize)
+{
+    struct Case {
+        int mode;
+        bool schedule;
+        bool seconds;
+    };
+    for (const Case& c : { Case { 0, false, false }, Case { 1, true, false }, Case { 2, false, true } }) {
+        const ProgramFieldStates states = ProgramFieldStatesFor(c.mode);
+        EXPECT_EQ(states.schedule, c.schedule) << c.mode;
+        EXPECT_EQ(states.playSeconds, c.seconds) << c.mode;
+    }
+    const ModelEnvironment environment;
+    CScreenInfo screen(environment);
+    struct Border {
+        int colors;
+        int scanMode;
+        int border;
+        int height;
+        int length;
+    };
+    // Sub-pixel screens number their shorter list from 0.
+    for (const Border& b : { Border { 2, 1, 41, 7, 16 }, Border { 2, scanmode::kSubPixel, 39, 3, 16 },
+             Border { 0, 1, 0, 1, 8 } }) {
+        screen.Colors = static_cast<uint8_t>(b.colors);
+        screen.ScanMode = static_cast<uint8_t>(b.scanMode);
+        CProgramInfo program;
+        SetProgramBorder(program, screen, b.border);
+        EXPECT_EQ(program.Border, b.border);
+        EXPECT_EQ(program.Height, b.height) << b.border;
+        EXPECT_EQ(program.patternLength, b.length) << b.border;
+    }
+}
+
+TEST(EditorPaneTest, ShowsTheEditorOfTheKindAndFollowsALanguageSwitch)
+{
+    Shell shell(2052);
+    ProjectTree& tree = *shell.tree;
+    tree.Select(tree.ScreenNodes().front());
+    auto* info = Showing<ScreenInfoPanel>(shell);
+    ASSERT_NE(info, nullptr);
+    const CScreenInfo* screen = tree.CurrentScreen();
+    EXPECT_EQ(info->Value(0), screen->Name);
+    EXPECT_EQ(info->Value(1), QString::number(screen->Width * screen->PixelScale() / tree.Zoom()));
+
+    shell.window->Editor().Add(kKindProgram);
+    auto* program = Showing<ProgramEditor>(shell);
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(program->PlayMode()->itemText(0), QStringLiteral("顺序播放"));
+    shell.window->Action(Command::LanguageEnglish)->trigger();
+    EXPECT_EQ(shell.window->Properties()->Editor(), program);
+    EXPECT_EQ(program->PlayMode()->itemText(0), QStringLiteral("In turn"));
+}
+
+// Each editor at the pane's usual size in both languages: no text is cut
+// short. With KAVET_EDITOR_SHOTS naming a folder, the pictures are saved
+// there for review.
+class EditorLookTest : public testing::TestWithParam<int> { };
+
+TEST_P(EditorLookTest, ShowsEveryTextUncut)
+{
+    Shell shell(GetParam());
+    ProjectTree& tree = *shell.tree;
+    const NodeId program = shell.window->Editor().Add(kKindProgram);
+    const NodeId area = shell.window->Editor().Add(kKindSubtitle);
+    tree.AddItem(area, kKindSubtitle)->Draw();
+    const QString folder = qEnvironmentVariable("KAVET_EDITOR_SHOTS");
+    for (const NodeId node : { tree.ScreenNodes().front(), program, area }) {
+        tree.Select(node);
+        PropertyPane& pane = *shell.window->Properties();
+        pane.ShowNode(node);
+        NodeEditor* editor = pane.Editor();
+        ASSERT_NE(editor, nullptr);
+        editor->resize(1100, 240);
+        editor->show();
+        QCoreApplication::processEvents();
+        for (const QLabel* label : editor->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty()) {
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            }
+        }
+        for (const QAbstractButton* button : editor->findChildren<QAbstractButton*>()) {
+            if (button->isVisible()) {
+                EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+            }
+        }
+        if (!folder.isEmpty()) {
+            editor->grab().save(QDir(folder).filePath(
+                QStringLiteral("editor-%1-%2.png").arg(tree.Kind(node)).arg(GetParam())));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EditorLookTest, testing::Values(2057, 2052));
+
+} // namespace
+} // namespace kavet::app::test
