@@ -390,7 +390,7 @@ TEST(CommandLine, ACompileRefusalIsPrintedOnceInTheConfiguredLanguage)
         ASSERT_TRUE(project.contains("<Name>演示屏</Name>"));
         project.replace("<Name>演示屏</Name>", "<Name>屏😀</Name>");
         WriteAll(home.filePath("emoji.kvled"), project);
-        const Result r = Cli({ "--home", home.path(), "compile", home.filePath("emoji.kvled"), "-o",
+        const Result r = RunCli({ "--home", home.path(), "compile", home.filePath("emoji.kvled"), "-o",
             home.filePath("st.bin") });
         EXPECT_NE(r.code, 0) << c.lcid;
         const QString err = QString::fromStdString(r.err);

@@ -56,7 +56,7 @@ void ExpectCompiles(Shell& shell)
     ScreenDataBuilder builder(*shell.tree, *shell.config);
     builder.SetOutputPath(shell.File(QStringLiteral("st.bin")));
     std::vector<uint8_t> bytes;
-    EXPECT_TRUE(builder.Build(bytes, shell.tree->CurrentScreenNode())) << builder.Error().toStdString();
+    EXPECT_TRUE(builder.Build(bytes, shell.tree->CurrentScreenNode())) << builder.Error().key.toStdString();
 }
 
 template<typename Editor> Editor* Showing(Shell& shell)
