@@ -3,6 +3,7 @@
 #include "config/FieldList.h"
 #include "config/IniText.h"
 #include "config/ProductTables.h"
+#include "model/LeadingInt.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const char* section : { "Controller", "Scannings", "Scan1", "KVT-T1", "" }) {
         for (const char* key : { "CardType", "Nums", "len", "MaxWH", "Num", "" }) {
             if (const auto value = ini.Value(QString::fromLatin1(section), QString::fromLatin1(key))) {
-                LedConfig::ParseLeadingInt(*value);
+                ParseLeadingInt(*value);
                 SplitNumbers(*value, u',');
                 ExtractField(*value, 1, u';');
             }
