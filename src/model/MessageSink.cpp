@@ -366,6 +366,18 @@ const std::vector<std::pair<const char*, const char*>>& BuiltInMessageTexts()
         { "SpreadsheetHasNoSheet", "the workbook has no sheet \"%1\"" },
         { "SpreadsheetSheetTooLarge", "a sheet of %1 rows and %2 columns is too large to import" },
         { "SpreadsheetQuoteNotClosed", "a quoted field is not closed" },
+        { "NoScreenIsNamed", "No screen is named \"%1\"." },
+        { "PasswordNeedsALetterAndADigit", "The password needs at least one letter and one digit." },
+        { "SendingInThisCommunicationModeIsNotAvailableYet",
+            "Sending in this communication mode is not available in the editor yet." },
+        { "TheDeviceTableHasNoRowForTheController", "The device table has no row for controller %1." },
+        { "TheScreenCannotBeSentAsItIs", "Screen \"%1\" cannot be sent as it is." },
+        { "TheSettingMustBeAPositiveWholeNumber",
+            "The setting %1 must be a positive whole number, not \"%2\"." },
+        { "ThisFunctionIsNotAvailableYet", "This function is not available in this version yet." },
+        { "TooManyConsecutiveCharactersInARow",
+            "The password may not hold four consecutive characters in a row (such as abcd or 4321)." },
+        { "TooManySameCharactersInARow", "The password may not repeat one character three times in a row." },
     };
     return texts;
 }

@@ -151,7 +151,8 @@ TEST_F(ArchiveSectionTest, PicturesTravelAsPng)
     std::vector<uint8_t> out;
     EXPECT_FALSE(ArchiveSectionWriter(tree).Append(out, screen));
     EXPECT_TRUE(out.empty());
-    EXPECT_EQ(sink.last.prefix, QStringLiteral("打开图片失败，请重试！"));
+    EXPECT_EQ(sink.last.key, "FalidToLoadBitmap");
+    EXPECT_FALSE(sink.last.prefix.isEmpty()); // the file, named
 }
 
 TEST_F(ArchiveSectionTest, MediaReadBeforeTheSectionIsTheFileAsItIsThen)

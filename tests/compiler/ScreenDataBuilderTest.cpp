@@ -272,9 +272,9 @@ TEST_F(ScreenDataBuilderTest, FailuresStopTheBuild)
     ItemOf(program).content = Size { 70000, 16 };
     Build();
     EXPECT_FALSE(ok);
-    EXPECT_EQ(sink.last.prefix,
-        QStringLiteral("\"%1\"下\"%2\"分区信息内容过长，请修改后重新发送")
-            .arg(tree.Text(program), tree.Text(tree.Children(program).front())));
+    EXPECT_EQ(sink.last.key, "TheAreaContentIsTooLong");
+    EXPECT_EQ(
+        sink.last.args, (QStringList { tree.Text(program), tree.Text(tree.Children(program).front()) }));
     ItemOf(program).content = Size { 64, 16 };
     ItemOf(program).data.clear();
     Build();
