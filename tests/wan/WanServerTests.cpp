@@ -459,6 +459,8 @@ struct JobCase {
     WanJobType type;
     WanClientOptions behaviour;
     SendStatus expected;
+
+    friend void PrintTo(const JobCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WanJobTest : public WanServerTest, public testing::WithParamInterface<JobCase> { };
