@@ -3,24 +3,12 @@
 // heartbeat found is decided on as the server does, resends counted; a
 // queued device is always sent its data, an equal stamp never leads to a
 // resend, and no more than three resends happen. Anything else aborts.
+#include "../driver/Check.h"
 #include "wan/ContentStamp.h"
 #include "wan/EnvelopeStreamDecoder.h"
 #include "wan/WanProtocol.h"
 
-#include <cstdlib>
-
-namespace {
-
 using namespace kavet::wan;
-
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

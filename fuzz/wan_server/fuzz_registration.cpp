@@ -2,23 +2,11 @@
 // envelope the stream decoder finds is classified. A registration must carry
 // 1 to 40 bytes, exactly the envelope's payload; only the first one of a
 // connection counts, as the server takes it. Anything else aborts.
+#include "../driver/Check.h"
 #include "wan/EnvelopeStreamDecoder.h"
 #include "wan/WanProtocol.h"
 
-#include <cstdlib>
-
-namespace {
-
 using namespace kavet::wan;
-
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
