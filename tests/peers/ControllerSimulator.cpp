@@ -532,6 +532,12 @@ void ControllerSimulator::Reply(const Bytes& reply)
     if (faults_.silent || closed_ || reply.empty()) {
         return;
     }
+    if (!answered_) {
+        answered_ = true;
+        if (faults_.beforeFirstReply) {
+            faults_.beforeFirstReply();
+        }
+    }
     const auto send = [this](const uint8_t* bytes, size_t size) {
         if (kind_ == Kind::Tcp) {
             if (fd_ >= 0) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -36,7 +37,21 @@ struct SimulatorFaults {
     // TCP: answers this many memory reads, then nothing more (the
     // controller stops halfway through a read-back).
     std::optional<size_t> memoryReadsAnswered;
+    // Runs on the controller's thread before its first answer: a test holds
+    // the controller there until something it waits for has happened.
+    std::function<void()> beforeFirstReply;
 };
+
+// A `beforeFirstReply` that holds the controller until `released` is set,
+// at most five seconds.
+inline std::function<void()> HoldUntil(const std::atomic<bool>& released)
+{
+    return [&released] {
+        for (int i = 0; i < 500 && !released; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+}
 
 // Everything the simulated controller received, in order.
 struct SimulatorRecord {
@@ -110,6 +125,7 @@ private:
 
     Kind kind_;
     SimulatorFaults faults_;
+    bool answered_ = false; // the first answer went out
     std::optional<size_t> dataLength_;
     int fd_ = -1; // pty master, UDP socket or TCP connection
     int listener_ = -1; // TCP

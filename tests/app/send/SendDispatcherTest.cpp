@@ -235,14 +235,22 @@ protected:
 TEST_F(SendDispatcherTest, LanSendReportsSuccessHidesTheBarAndIgnoresARepeatWithinTwoSeconds)
 {
     LoadScreen(2, 0);
-    auto controller = ControllerSimulator::Lan();
+    // The controller answers only once the window's timer has fired during
+    // the upload (or after five seconds, and the test fails).
+    std::atomic<bool> ticked = false;
+    auto controller = ControllerSimulator::Lan({ .beforeFirstReply = peers::HoldUntil(ticked) });
     LinkTo(*controller);
     QSignalSpy finished(dispatcher_.get(), &SendDispatcher::Finished);
 
     // The window's own timer keeps firing while the controller is busy.
     int ticksDuringUpload = 0;
     QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] { ticksDuringUpload += dispatcher_->IsBusy() ? 1 : 0; });
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (dispatcher_->IsBusy()) {
+            ++ticksDuringUpload;
+            ticked = true;
+        }
+    });
     tick.start(0);
 
     dispatcher_->Send();

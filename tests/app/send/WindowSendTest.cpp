@@ -50,7 +50,10 @@ TEST_F(WindowSendTest, SendFromTheWindowOnALanScreenToTheControllerSimulator)
 {
     ASSERT_NE(shell_.tree->CurrentScreen(), nullptr);
     SetMode(2, 0);
-    auto controller = ControllerSimulator::Lan();
+    // The controller answers only once the window's timer has fired during
+    // the upload (or after five seconds, and the test fails).
+    std::atomic<bool> ticked = false;
+    auto controller = ControllerSimulator::Lan({ .beforeFirstReply = peers::HoldUntil(ticked) });
     send_->Dispatcher().SetLinkAdjuster([&](link::LinkSettings& settings) {
         auto& lan = std::get<link::LanLinkSettings>(settings);
         const auto peer = kavet::test::LanLinkTo(*controller);
@@ -60,8 +63,12 @@ TEST_F(WindowSendTest, SendFromTheWindowOnALanScreenToTheControllerSimulator)
     QSignalSpy finished(&send_->Dispatcher(), &SendDispatcher::Finished);
     int ticksDuringUpload = 0;
     QTimer tick;
-    QObject::connect(
-        &tick, &QTimer::timeout, [&] { ticksDuringUpload += send_->Dispatcher().IsBusy() ? 1 : 0; });
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (send_->Dispatcher().IsBusy()) {
+            ++ticksDuringUpload;
+            ticked = true;
+        }
+    });
     tick.start(0);
 
     QAction* sendAction = shell_.window->Action(Command::Send);
