@@ -66,7 +66,8 @@ QString SystemText(int error)
 // closed, a USB adapter was pulled).
 bool LineGone(const std::error_code& error)
 {
-    return error == asio::error::eof || error == std::error_code(EIO, std::system_category());
+    // Asio reports system errors in its own category, not the standard one.
+    return error == asio::error::eof || error == std::error_code(EIO, asio::error::get_system_category());
 }
 
 // Raw 8N1 without flow control at `speed`; false with errno set on failure.

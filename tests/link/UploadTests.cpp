@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <mutex>
+#include <pty.h>
+#include <unistd.h>
 
 namespace kavet::link {
 namespace {
@@ -292,6 +294,24 @@ TEST(SerialPort, SecondOpenOfAHeldPortFailsAtOpening)
 
     first.reset();
     EXPECT_TRUE(SerialTransport::Open(device, 9600, {}, second).ok);
+}
+
+TEST(SerialPort, ALineWhoseOtherEndWentAwayReportsItClosed)
+{
+    // A pseudo-terminal whose controlling side is closed answers writes and
+    // reads with EIO, as a pulled USB adapter does.
+    int master = -1;
+    int slave = -1;
+    char name[128] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    std::unique_ptr<SerialTransport> port;
+    ASSERT_TRUE(SerialTransport::Open(QString::fromLatin1(name), 9600, {}, port).ok);
+    ::close(slave);
+    ::close(master);
+    const Bytes bytes(64, 0x55);
+    EXPECT_EQ(port->Write(bytes, Millis(1000)).error, LinkError::Closed);
+    Bytes reply;
+    EXPECT_EQ(port->Read(1, Millis(1000), reply).error, LinkError::Closed);
 }
 
 TEST(SerialPort, RateTheDriverCannotExpressIsRefused)
