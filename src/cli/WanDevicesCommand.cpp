@@ -1,8 +1,8 @@
 #include "cli/WanDevicesCommand.h"
 
 #include "cli/CliTexts.h"
-#include "system/SystemSetup.h"
 #include "model/AppPaths.h"
+#include "system/SystemSetup.h"
 #include "wan/DeviceTable.h"
 #include "wan/DeviceTexts.h"
 
