@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QString>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -25,6 +26,22 @@ inline Result RunCli(const QStringList& args)
     std::ostringstream out, err;
     const int code = kavet::cli::RunCommandLine(args, out, err);
     return { code, out.str(), err.str() };
+}
+
+// Starts `program` (the built command-line tool) in `process`, set up by
+// the caller, and waits for it at most `waitMs`; a run that does not end is
+// killed and counts as a failure (code -1).
+inline Result RunCliProcess(QProcess& process, const QString& program, const QStringList& args, int waitMs)
+{
+    process.start(program, args);
+    if (!process.waitForFinished(waitMs)) {
+        process.kill();
+        process.waitForFinished(5000);
+        ADD_FAILURE() << "kavetled-cli did not end: " << args.join(' ').toStdString();
+        return { -1, {}, {} };
+    }
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString() };
 }
 
 inline const QString kDemo = QStringLiteral(KAVET_DATA_DIR "/demo/LEDProject.kvled");

@@ -33,10 +33,7 @@ constexpr int kProcessWaitMs = 60000;
 // A fixed compilation time, so that compile and send give the same bytes.
 const QString kSourceDate = QStringLiteral("1767225600");
 
-struct CliRun {
-    int code = -1;
-    std::string out, err;
-};
+using CliRun = Result;
 
 // Runs kavetled-cli with `args` as a child process, so that the simulator of
 // this process answers it. `fileSizeLimit`, when not 0, is the largest file
@@ -55,15 +52,7 @@ CliRun Cli(const QStringList& args, rlim_t fileSizeLimit = 0)
     environment.insert("SOURCE_DATE_EPOCH", kSourceDate);
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(KAVETLED_CLI), args);
-    if (!process.waitForFinished(kProcessWaitMs)) {
-        process.kill();
-        process.waitForFinished(5000);
-        ADD_FAILURE() << "kavetled-cli did not end: " << args.join(' ').toStdString();
-        return {};
-    }
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString() };
+    return RunCliProcess(process, QStringLiteral(KAVETLED_CLI), args, kProcessWaitMs);
 }
 
 QByteArray ToBytes(const kl::Bytes& bytes)

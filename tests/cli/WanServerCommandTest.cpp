@@ -26,24 +26,13 @@ QProcessEnvironment Environment()
     return environment;
 }
 
-struct CliRun {
-    int code = -1;
-    std::string out, err;
-};
+using CliRun = Result;
 
 CliRun Cli(const QStringList& args)
 {
     QProcess process;
     process.setProcessEnvironment(Environment());
-    process.start(QStringLiteral(KAVETLED_CLI), args);
-    if (!process.waitForFinished(kProcessWaitMs)) {
-        process.kill();
-        process.waitForFinished(5000);
-        ADD_FAILURE() << "kavetled-cli did not end: " << args.join(' ').toStdString();
-        return {};
-    }
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString() };
+    return RunCliProcess(process, QStringLiteral(KAVETLED_CLI), args, kProcessWaitMs);
 }
 
 // `kavetled-cli wan-server` running as a child process.
