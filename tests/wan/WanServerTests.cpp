@@ -205,6 +205,17 @@ protected:
         FAIL() << "the clock calibration did not end";
     }
 
+    // A registered controller that never answers the start of a data
+    // transfer, with a data job for it waiting on that answer.
+    std::unique_ptr<Sim> ControllerWithWaitingDataJob(const Bytes& sn)
+    {
+        auto sim = Controller({ .serialNumber = sn, .answerStart = false });
+        Idle(*sim, sn);
+        EXPECT_TRUE(server->QueueOrStart(sn, QStringLiteral("Screen 1"), ScreenData(5)));
+        EXPECT_TRUE(sim->WaitFor([&](const auto&) { return sim->CountOf(0x27) == 1; }, kWait));
+        return sim;
+    }
+
     // Waits until the table holds a row for `sn` (rows are written off the
     // event loop).
     std::optional<DeviceRow> WaitForRow(const Bytes& sn)
@@ -618,10 +629,8 @@ TEST_F(WanServerTest, DeleteCancelsTheJobThenRemovesRowRecordAndConnection)
     settings.timings.start = std::chrono::hours(1); // only the deletion ends the job
     StartServer();
     const Bytes sn = SerialOf("SN1");
-    auto sim = Controller({ .serialNumber = sn, .answerStart = false });
-    Idle(*sim, sn);
-    ASSERT_TRUE(server->QueueOrStart(sn, QStringLiteral("Screen 1"), ScreenData(5)));
-    ASSERT_TRUE(sim->WaitFor([&](const auto&) { return sim->CountOf(0x27) == 1; }, kWait));
+    auto sim = ControllerWithWaitingDataJob(sn);
+    ASSERT_FALSE(HasFailure());
 
     const WanOutcome outcome = server->DeleteDevice(sn);
     ASSERT_TRUE(outcome.ok) << outcome.failure.key.toStdString();
@@ -715,10 +724,8 @@ TEST_F(WanServerTest, StopCancelsRunningJobsAndLeavesTheirStatusInTheTable)
     settings.timings.start = std::chrono::hours(1); // only the stop ends the job
     StartServer();
     const Bytes sn = SerialOf("SN1");
-    auto sim = Controller({ .serialNumber = sn, .answerStart = false });
-    Idle(*sim, sn);
-    ASSERT_TRUE(server->QueueOrStart(sn, QStringLiteral("Screen 1"), ScreenData(5)));
-    ASSERT_TRUE(sim->WaitFor([&](const auto&) { return sim->CountOf(0x27) == 1; }, kWait));
+    auto sim = ControllerWithWaitingDataJob(sn);
+    ASSERT_FALSE(HasFailure());
     EXPECT_FALSE(server->StartJob(sn, WanJobType::PowerOn, Bytes { 1 })) << "one job at a time";
     EXPECT_FALSE(server->QueueOrStart(sn, QStringLiteral("Screen 2"), ScreenData(6)));
     EXPECT_TRUE(server->Stop());
