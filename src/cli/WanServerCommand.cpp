@@ -234,19 +234,20 @@ int WanServerCommand::Run(const QStringList& arguments, CliContext& context)
     if (!server.Start(&failure)) {
         return context.Fail(texts.Text(failure));
     }
-    context.out << "READY {\"port\": " << server.Port() << "}" << std::endl;
-    ready.unlock();
-
+    // The screens asked for are queued before READY is printed: a controller that
+    // dials in as soon as it sees the port must already find its screen waiting.
     int code = 0;
     for (const QueueEntry& entry : queue) {
         if (!server.QueueOrStart(entry.sn, entry.screen, dataByScreen[entry.screen])) {
-            std::lock_guard lock(output);
             context.err << "kavetled-cli: "
                         << texts.Text("CannotQueue").arg(entry.screen, wan::SerialNumberText(entry.sn))
                         << std::endl;
             code = 1;
         }
     }
+    context.out << "READY {\"port\": " << server.Port() << "}" << std::endl;
+    ready.unlock();
+
     int received = 0;
     sigwait(&stopSet, &received);
     server.Stop();

@@ -1,6 +1,7 @@
 #include "CliTestSupport.h"
 #include "peers/WanControllerSimulator.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -42,8 +43,11 @@ public:
     {
         process_.setProcessEnvironment(Environment());
         process_.start(QStringLiteral(KAVETLED_CLI), args);
-        // The READY line comes once the server listens.
-        for (int i = 0; i < 100 && port_ == 0 && process_.waitForReadyRead(600); ++i) {
+        // The READY line comes once the server listens; a loaded machine may take
+        // seconds to start it, so only the deadline or the process ending stops the wait.
+        const QDeadlineTimer deadline(kProcessWaitMs);
+        while (port_ == 0 && !deadline.hasExpired() && process_.state() != QProcess::NotRunning) {
+            process_.waitForReadyRead(600);
             while (process_.canReadLine()) {
                 const QByteArray line = process_.readLine().trimmed();
                 if (line.startsWith("READY ")) {
@@ -64,14 +68,17 @@ public:
     // Waits until an event line holds `part`.
     bool WaitForEvent(const char* part)
     {
-        for (int i = 0; i < 100; ++i) {
+        const QDeadlineTimer deadline(kProcessWaitMs);
+        while (true) {
             output_ += process_.readAllStandardOutput().toStdString();
             if (Contains(output_, QString::fromUtf8(part))) {
                 return true;
             }
+            if (deadline.hasExpired() || process_.state() == QProcess::NotRunning) {
+                return false;
+            }
             process_.waitForReadyRead(600);
         }
-        return false;
     }
 
     // Stops the server with SIGTERM; its exit code and event lines.
