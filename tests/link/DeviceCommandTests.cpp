@@ -98,6 +98,11 @@ SimulatorFaults Answer(uint8_t byte, size_t count)
     return faults;
 }
 
+void PrintTo(const AnswerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class CommandAnswer : public ::testing::TestWithParam<AnswerCase> { };
 
 TEST_P(CommandAnswer, OnlyOneByte88Succeeds)
@@ -105,8 +110,10 @@ TEST_P(CommandAnswer, OnlyOneByte88Succeeds)
     const auto& param = GetParam();
     auto simulator
         = param.serial ? ControllerSimulator::Serial(param.faults) : ControllerSimulator::Lan(param.faults);
-    const LinkSettings link = param.serial ? LinkSettings { test::SerialLinkTo(*simulator) }
-                                           : LinkSettings { test::LanLinkTo(*simulator) };
+    // Unscaled waits: the answer window must outlast a loaded machine's delay in
+    // the simulator, or a late wrong byte would read as no answer.
+    const LinkSettings link = param.serial ? LinkSettings { test::SerialLinkTo(*simulator, 1.0) }
+                                           : LinkSettings { test::LanLinkTo(*simulator, 1.0) };
     const auto outcome = RunDeviceCommand(link, PowerOnCommand());
     EXPECT_EQ(outcome.error, param.expected) << outcome.reason;
     if (!outcome.ok) {

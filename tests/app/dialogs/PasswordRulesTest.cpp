@@ -21,6 +21,12 @@ struct EntryCase {
     const char* fieldAfter; // the field's text after OK
 };
 
+// Names the case in test listings (instead of a dump of its bytes).
+void PrintTo(const EntryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 // A test code; the product's own codes are only kept as digests.
 const QString kTestCode = QStringLiteral("7070");
 
