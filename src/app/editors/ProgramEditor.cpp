@@ -1,5 +1,6 @@
 #include "app/editors/ProgramEditor.h"
 
+#include "app/editors/BorderPicker.h"
 #include "app/editors/EditorRules.h"
 #include "model/CAreaInfo.h"
 #include "model/CInfo.h"
@@ -156,6 +157,10 @@ QWidget* ProgramEditor::MakeBorderGroup()
     patternLabel_ = new QLabel(borderGroup_);
     pattern_ = new QComboBox(borderGroup_);
     pattern_->setIconSize(QSize(32 * kIconScale / 2, 7 * kIconScale));
+    morePatterns_ = new QToolButton(borderGroup_);
+    morePatterns_->setText(QStringLiteral("..."));
+    heightLabel_ = new QLabel(borderGroup_);
+    heightValue_ = new QLabel(borderGroup_);
     stepsLabel_ = new QLabel(borderGroup_);
     steps_ = new QComboBox(borderGroup_);
     steps_->addItems(Numbers(1, kMaxBorderSteps));
@@ -166,14 +171,18 @@ QWidget* ProgramEditor::MakeBorderGroup()
     movement_ = new QComboBox(borderGroup_);
     grid->addWidget(showBorder_, 0, 0, 1, 4);
     grid->addWidget(patternLabel_, 1, 0);
-    grid->addWidget(pattern_, 1, 1, 1, 3);
+    grid->addWidget(pattern_, 1, 1, 1, 2);
+    grid->addWidget(morePatterns_, 1, 3);
+    grid->addWidget(heightLabel_, 1, 4);
+    grid->addWidget(heightValue_, 1, 5);
     grid->addWidget(stepsLabel_, 2, 0);
     grid->addWidget(steps_, 2, 1);
     grid->addWidget(speedLabel_, 2, 2);
-    grid->addWidget(speed_, 2, 3);
+    grid->addWidget(speed_, 2, 3, 1, 3);
     grid->addWidget(movementLabel_, 3, 0);
-    grid->addWidget(movement_, 3, 1, 1, 3);
+    grid->addWidget(movement_, 3, 1, 1, 5);
     grid->setRowStretch(4, 1);
+    connect(morePatterns_, &QToolButton::clicked, this, [this] { OpenBorderPicker(); });
     connect(showBorder_, &QCheckBox::toggled, this,
         [this](bool on) { Change(showBorder_->text(), [on](CProgramInfo& p) { p.Show = on ? 1 : 0; }); });
     connect(pattern_, &QComboBox::currentIndexChanged, this, [this](int border) {
@@ -194,6 +203,19 @@ QWidget* ProgramEditor::MakeBorderGroup()
         Change(movementLabel_->text(), [at](CProgramInfo& p) { p.Style = static_cast<uint8_t>(at); });
     });
     return borderGroup_;
+}
+
+void ProgramEditor::OpenBorderPicker()
+{
+    const CScreenInfo* screen = session_.Tree().ScreenOf(session_.Tree().ScreenNodeOf(node_));
+    if (!screen) {
+        return;
+    }
+    auto* picker = new BorderPicker(
+        *screen, session_.Texts(), pattern_->currentIndex(),
+        [this](int border) { pattern_->setCurrentIndex(border); }, this);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->open();
 }
 
 QWidget* ProgramEditor::MakeBackgroundGroup()
@@ -229,6 +251,8 @@ void ProgramEditor::RetranslateUi()
     borderGroup_->setTitle(Text(kSub, "LacePattern"));
     showBorder_->setText(Text(kSub, "ShowLace"));
     patternLabel_->setText(Text(kSub, "LacePattern"));
+    heightLabel_->setText(Text("Common", "Height"));
+    morePatterns_->setToolTip(Text(kSub, "LacePattern"));
     stepsLabel_->setText(Text(kSub, "MoveSteps"));
     speedLabel_->setText(Text(kSub, "RunSpeed"));
     const QStringList builtIn { QStringLiteral("静止显示"), QStringLiteral("顺时针移动"),
@@ -271,6 +295,7 @@ void ProgramEditor::Load()
         pattern_->addItem(BorderPatternIcon(BorderCatalogue::Entry(offered[at])), QString::number(at + 1));
     }
     pattern_->setCurrentIndex(program->Border < offered.size() ? program->Border : 0);
+    heightValue_->setText(QString::number(program->Height));
     steps_->setCurrentIndex(std::clamp<int>(program->Steps, 1, kMaxBorderSteps) - 1);
     speed_->setCurrentIndex(std::clamp<int>(program->Speed, kFastestSpeed, kSlowestSpeed) - 1);
     movement_->setCurrentIndex(std::min<int>(program->Style, kBorderMovements - 1));
@@ -284,7 +309,8 @@ void ProgramEditor::ShowStates()
     secondsLabel_->setEnabled(states.playSeconds);
     seconds_->setEnabled(states.playSeconds);
     scheduleGroup_->setEnabled(states.schedule);
-    for (QWidget* widget : { static_cast<QWidget*>(pattern_), static_cast<QWidget*>(steps_),
+    for (QWidget* widget : { static_cast<QWidget*>(pattern_), static_cast<QWidget*>(morePatterns_),
+             static_cast<QWidget*>(heightValue_), static_cast<QWidget*>(steps_),
              static_cast<QWidget*>(speed_), static_cast<QWidget*>(movement_) }) {
         widget->setEnabled(showBorder_->isChecked());
     }

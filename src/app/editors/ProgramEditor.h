@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <array>
 
 namespace kavet {
@@ -18,7 +19,8 @@ class CProgramInfo;
 namespace kavet::app {
 
 // The program's play mode and play time, its schedule (dates, daily times,
-// weekdays), its border (pattern, steps, speed, movement) and background
+// weekdays), its border (pattern, also from a window of drawn patterns,
+// with its thickness, steps, speed, movement) and background
 // inversion. Each change is one step of the project.
 class ProgramEditor : public NodeEditor {
 public:
@@ -33,6 +35,9 @@ public:
     QCheckBox* EveryDay() const { return everyDay_; }
     QCheckBox* ShowBorder() const { return showBorder_; }
     QComboBox* Pattern() const { return pattern_; }
+    // Opens the window of drawn patterns.
+    QToolButton* MorePatterns() const { return morePatterns_; }
+    QLabel* BorderHeight() const { return heightValue_; }
     QComboBox* Steps() const { return steps_; }
     QComboBox* Speed() const { return speed_; }
     QComboBox* Movement() const { return movement_; }
@@ -49,6 +54,7 @@ private:
     // Records `change` of the program as one step named `name`.
     void Change(const QString& name, const std::function<void(CProgramInfo&)>& change);
     void ShowStates();
+    void OpenBorderPicker();
 
     QGroupBox* playGroup_ = nullptr;
     QComboBox* playMode_ = nullptr;
@@ -67,6 +73,9 @@ private:
     QCheckBox* showBorder_ = nullptr;
     QLabel* patternLabel_ = nullptr;
     QComboBox* pattern_ = nullptr;
+    QToolButton* morePatterns_ = nullptr;
+    QLabel* heightLabel_ = nullptr;
+    QLabel* heightValue_ = nullptr;
     QLabel* stepsLabel_ = nullptr;
     QComboBox* steps_ = nullptr;
     QLabel* speedLabel_ = nullptr;
