@@ -1,13 +1,18 @@
 #include "app/editors/ProgramEditor.h"
 
+#include "app/editors/BackgroundRules.h"
+#include "app/editors/BackgroundWindow.h"
 #include "app/editors/BorderPicker.h"
 #include "app/editors/EditorRules.h"
 #include "model/CAreaInfo.h"
 #include "model/CInfo.h"
 #include "model/CProgramInfo.h"
 #include "model/CScreenInfo.h"
+#include "model/MessageSink.h"
+#include "model/ModelEnvironment.h"
 #include "render/Color.h"
 #include "render/EffectCatalogue.h"
+#include "render/background/BackgroundSettings.h"
 #include "render/border/BorderCatalogue.h"
 
 #include <QGridLayout>
@@ -40,6 +45,16 @@ QIcon BorderPatternIcon(const BorderEntry& entry)
         }
     }
     return QIcon(pixmap);
+}
+
+// Replaces a list's items, keeping the chosen position and changing nothing.
+void SetListItems(QComboBox* list, const QStringList& items)
+{
+    const QSignalBlocker blocker(list);
+    const int at = list->currentIndex();
+    list->clear();
+    list->addItems(items);
+    list->setCurrentIndex(at);
 }
 
 QStringList Numbers(int from, int to)
@@ -221,13 +236,69 @@ void ProgramEditor::OpenBorderPicker()
 QWidget* ProgramEditor::MakeBackgroundGroup()
 {
     backgroundGroup_ = new QGroupBox(this);
-    auto* layout = new QVBoxLayout(backgroundGroup_);
+    auto* grid = new QGridLayout(backgroundGroup_);
+    backgroundKind_ = new QComboBox(backgroundGroup_);
+    design_ = new QPushButton(backgroundGroup_);
+    backgroundSpeedLabel_ = new QLabel(backgroundGroup_);
+    backgroundSpeed_ = new QComboBox(backgroundGroup_);
+    backgroundSpeed_->addItems(SpeedNames());
+    backgroundMovementLabel_ = new QLabel(backgroundGroup_);
+    backgroundMovement_ = new QComboBox(backgroundGroup_);
     invert_ = new QCheckBox(backgroundGroup_);
-    layout->addWidget(invert_);
-    layout->addStretch(1);
+    missing_ = new QLabel(backgroundGroup_);
+    missing_->setWordWrap(true);
+    missing_->setStyleSheet(QStringLiteral("color: red"));
+    grid->addWidget(backgroundKind_, 0, 0);
+    grid->addWidget(design_, 0, 1);
+    grid->addWidget(backgroundSpeedLabel_, 1, 0);
+    grid->addWidget(backgroundSpeed_, 1, 1);
+    grid->addWidget(backgroundMovementLabel_, 2, 0);
+    grid->addWidget(backgroundMovement_, 2, 1);
+    grid->addWidget(invert_, 3, 0, 1, 2);
+    grid->addWidget(missing_, 4, 0, 1, 2);
+    grid->setRowStretch(5, 1);
     connect(invert_, &QCheckBox::toggled, this,
         [this](bool on) { Change(invert_->text(), [on](CProgramInfo& p) { p.ColorNegate = on ? 1 : 0; }); });
+    connect(backgroundKind_, &QComboBox::currentIndexChanged, this, [this](int kind) {
+        Change(ListTitle(kSub, "BackgroundKind"), [kind](CProgramInfo& p) { SetBackgroundKind(p, kind); });
+    });
+    connect(backgroundSpeed_, &QComboBox::currentIndexChanged, this, [this](int at) {
+        Change(backgroundSpeedLabel_->text(),
+            [at](CProgramInfo& p) { p.bgSpeed = static_cast<uint8_t>(at + 1); });
+    });
+    connect(backgroundMovement_, &QComboBox::currentIndexChanged, this, [this](int at) {
+        Change(backgroundMovementLabel_->text(),
+            [at](CProgramInfo& p) { p.bgMovement = static_cast<uint8_t>(at + 1); });
+    });
+    connect(design_, &QPushButton::clicked, this, [this] { OpenBackgroundWindow(); });
     return backgroundGroup_;
+}
+
+void ProgramEditor::OpenBackgroundWindow()
+{
+    const ProjectTree& tree = session_.Tree();
+    const CProgramInfo* program = tree.ProgramOf(node_);
+    const CScreenInfo* screen = tree.ScreenOf(tree.ScreenNodeOf(node_));
+    if (!program || !screen || !session_.Paths()) {
+        return;
+    }
+    auto* window = new BackgroundWindow(
+        *program, *screen, tree.Zoom(), *session_.Paths(), session_.Texts(),
+        [this](const CProgramInfo& settings) {
+            Change(design_->text(), [settings](CProgramInfo& p) {
+                p.backgroundKind = settings.backgroundKind;
+                p.FilePath = settings.FilePath;
+                p.bgHorizontalAlign = settings.bgHorizontalAlign;
+                p.bgVerticalAlign = settings.bgVerticalAlign;
+                p.elementsPerRow = settings.elementsPerRow;
+                p.elementsPerColumn = settings.elementsPerColumn;
+                p.bgMovement = settings.bgMovement;
+                p.bgColors = settings.bgColors;
+            });
+        },
+        this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
 }
 
 void ProgramEditor::RetranslateUi()
@@ -268,6 +339,13 @@ void ProgramEditor::RetranslateUi()
     }
     backgroundGroup_->setTitle(Text(kSub, "Background"));
     invert_->setText(Text(kSub, "BackgroundReverse"));
+    design_->setText(Text(kSub, "BackgroundDesign"));
+    backgroundSpeedLabel_->setText(Text(kSub, "BackgroundSpeed"));
+    backgroundMovementLabel_->setText(Text(kSub, "BackgroundMovement"));
+    SetListItems(backgroundKind_, List(kSub, "BackgroundKind", Numbers(1, kBackgroundKinds)));
+    SetListItems(
+        backgroundMovement_, List("Common", "DisplayMode", EffectNames()).mid(0, kBackgroundMovements));
+    ShowMissingBackground();
 }
 
 void ProgramEditor::Load()
@@ -300,7 +378,28 @@ void ProgramEditor::Load()
     speed_->setCurrentIndex(std::clamp<int>(program->Speed, kFastestSpeed, kSlowestSpeed) - 1);
     movement_->setCurrentIndex(std::min<int>(program->Style, kBorderMovements - 1));
     invert_->setChecked(program->ColorNegate != 0);
+    backgroundKind_->setCurrentIndex(
+        program->backgroundKind < kBackgroundKinds ? program->backgroundKind : 0);
+    backgroundSpeed_->setCurrentIndex(std::clamp<int>(program->bgSpeed, kFastestSpeed, kSlowestSpeed) - 1);
+    backgroundMovement_->setCurrentIndex(std::clamp<int>(program->bgMovement, 1, kBackgroundMovements) - 1);
+    const BackgroundFieldStates background = BackgroundFieldStatesFor(program->backgroundKind);
+    design_->setEnabled(background.design);
+    backgroundMovement_->setEnabled(background.movement);
+    ShowMissingBackground();
     ShowStates();
+}
+
+void ProgramEditor::ShowMissingBackground()
+{
+    const CProgramInfo* program = session_.Tree().ProgramOf(node_);
+    const bool missing = program && session_.Paths()
+        && BackgroundSettings::BackgroundFileMissing(*program, *session_.Paths());
+    missing_->setVisible(missing);
+    if (missing) {
+        Message message = MessageOf(BackgroundSettings::kBackgroundFileMissingKey);
+        message.prefix = program->FilePath;
+        missing_->setText(session_.Tree().Environment().MessageText(message));
+    }
 }
 
 void ProgramEditor::ShowStates()
@@ -345,7 +444,7 @@ void ProgramEditor::Change(const QString& name, const std::function<void(CProgra
             || program->weekdays != before.weekdays || program->Show != before.Show
             || program->Border != before.Border || program->Steps != before.Steps
             || program->Speed != before.Speed || program->Style != before.Style
-            || program->ColorNegate != before.ColorNegate;
+            || !SameBackground(*program, before);
     });
     if (changed) {
         session_.Changed(node);

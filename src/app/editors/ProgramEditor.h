@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -20,7 +21,8 @@ namespace kavet::app {
 
 // The program's play mode and play time, its schedule (dates, daily times,
 // weekdays), its border (pattern, also from a window of drawn patterns,
-// with its thickness, steps, speed, movement) and background
+// with its thickness, steps, speed, movement) and background (kind, its
+// design window, speed, movement, inversion)
 // inversion. Each change is one step of the project.
 class ProgramEditor : public NodeEditor {
 public:
@@ -42,6 +44,12 @@ public:
     QComboBox* Speed() const { return speed_; }
     QComboBox* Movement() const { return movement_; }
     QCheckBox* InvertBackground() const { return invert_; }
+    QComboBox* BackgroundKind() const { return backgroundKind_; }
+    QPushButton* BackgroundDesign() const { return design_; }
+    QComboBox* BackgroundSpeed() const { return backgroundSpeed_; }
+    QComboBox* BackgroundMovement() const { return backgroundMovement_; }
+    // The message shown while the background's file cannot be found.
+    QLabel* BackgroundMissing() const { return missing_; }
 
 protected:
     void Load() override;
@@ -55,6 +63,8 @@ private:
     void Change(const QString& name, const std::function<void(CProgramInfo&)>& change);
     void ShowStates();
     void OpenBorderPicker();
+    void OpenBackgroundWindow();
+    void ShowMissingBackground();
 
     QGroupBox* playGroup_ = nullptr;
     QComboBox* playMode_ = nullptr;
@@ -84,6 +94,13 @@ private:
     QComboBox* movement_ = nullptr;
     QGroupBox* backgroundGroup_ = nullptr;
     QCheckBox* invert_ = nullptr;
+    QComboBox* backgroundKind_ = nullptr;
+    QPushButton* design_ = nullptr;
+    QLabel* backgroundSpeedLabel_ = nullptr;
+    QComboBox* backgroundSpeed_ = nullptr;
+    QLabel* backgroundMovementLabel_ = nullptr;
+    QComboBox* backgroundMovement_ = nullptr;
+    QLabel* missing_ = nullptr;
 };
 
 } // namespace kavet::app
