@@ -45,7 +45,7 @@ using FrameCase = FieldCase<SubtitleEditor, CAreaInfo>;
 
 AreaFrameGroup* FrameOf(SubtitleEditor& editor)
 {
-    return editor.findChild<AreaFrameGroup*>();
+    return ChildOf<AreaFrameGroup>(editor);
 }
 
 TEST(AreaFrameGroupTest, ChangesEveryFrameFieldAndUndoesToTheOriginal)
@@ -64,8 +64,8 @@ TEST(AreaFrameGroupTest, ChangesEveryFrameFieldAndUndoesToTheOriginal)
     ChangeEveryGroupAndUndo<SubtitleEditor, CAreaInfo>(
         shell, [&] { return SelectedArea(shell); }, cases,
         [](const QString& saved) {
-            EXPECT_TRUE(saved.contains(QStringLiteral("<Border>1</Border>\n")
-                + QStringLiteral("        <Color>4</Color>\n        <MoveWay>2</MoveWay>")))
+            EXPECT_TRUE(saved.contains(QRegularExpression(
+                QStringLiteral("<Border>1</Border>\\s*<Color>4</Color>\\s*<MoveWay>2</MoveWay>"))))
                 << saved.toStdString();
         });
 }

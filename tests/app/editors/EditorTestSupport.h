@@ -51,6 +51,18 @@ inline void ExpectCompiles(Shell& shell)
     EXPECT_TRUE(builder.Build(bytes, shell.tree->CurrentScreenNode())) << builder.Error().key.toStdString();
 }
 
+// The first child widget of `parent` of type T (the windows carry no
+// meta-object of their own).
+template<typename T> T* ChildOf(const QWidget& parent)
+{
+    for (QWidget* child : parent.findChildren<QWidget*>()) {
+        if (auto* found = dynamic_cast<T*>(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 template<typename Editor> Editor* Showing(Shell& shell)
 {
     shell.window->Properties()->ShowNode(shell.tree->Selected());
