@@ -5,8 +5,7 @@
 #include "model/ItemKind.h"
 #include "model/MessageSink.h"
 #include "model/ModelEnvironment.h"
-#include "render/background/BackgroundPictures.h"
-#include "render/background/CProgramBackground.h"
+#include "render/background/BackgroundSettings.h"
 
 #include <algorithm>
 
@@ -201,10 +200,8 @@ bool CheckContent(ProjectTree& tree, NodeId programNode)
 bool CheckMediaFiles(ProjectTree& tree, NodeId programNode)
 {
     const CProgramInfo& program = *tree.ProgramOf(programNode);
-    const bool usesPicture = program.backgroundKind != CProgramBackground::kNone
-        && program.backgroundKind != CProgramBackground::kRandomElements && !program.FilePath.isEmpty();
-    if (usesPicture && LocateBackgroundFile(program.FilePath, AppPaths::Current()).isEmpty()) {
-        return Refuse(tree, "TheBackgroundFileIsOutsideTheProjectFolder", Quoted(program.FilePath));
+    if (BackgroundSettings::BackgroundFileMissing(program, AppPaths::Current())) {
+        return Refuse(tree, BackgroundSettings::kBackgroundFileMissingKey, Quoted(program.FilePath));
     }
     for (NodeId areaNode : tree.Children(programNode)) {
         for (const auto& item : tree.AreaOf(areaNode)->Items()) {

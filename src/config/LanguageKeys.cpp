@@ -57,6 +57,11 @@ constexpr int kAreaBorderModes = 3;
 // Program border move modes: the three above and blinking.
 constexpr int kProgramBorderModes = 4;
 constexpr int kZoomModes = 4;
+// Program background: none and five kinds, seven colours, three positions
+// across and down.
+constexpr int kBackgroundKinds = 6;
+constexpr int kBackgroundColors = 7;
+constexpr int kBackgroundPositions = 3;
 
 std::vector<KeySpec> CommonKeys()
 {
@@ -134,8 +139,15 @@ std::vector<WindowWalk> BuildWalks()
                           "Friday", "Saturday", "Sunday", "ShowLace", "LacePattern", "MoveSteps",
                           "RunSpeed" }),
                      { L("DisplayMode", kProgramBorderModes) }),
-                Texts({ "Background", "BackgroundColor", "BackgroundMinSize", "BackgroundWidth",
-                    "BackgroundHeight", "BackgroundReverse", "SelectBackgroundFile" }))) } });
+                Join(Join(Texts({ "Background", "BackgroundColor", "BackgroundMinSize", "BackgroundWidth",
+                              "BackgroundHeight", "BackgroundReverse", "SelectBackgroundFile" }),
+                         { L("BackgroundKind", kBackgroundKinds), T("BackgroundDesign"),
+                             L("BackgroundColors", kBackgroundColors), T("ElementsPerRow"),
+                             T("ElementsPerColumn"), L("HorizontalPosition", kBackgroundPositions),
+                             L("VerticalPosition", kBackgroundPositions) }),
+                    Texts({ "BackgroundFrames", "SelectAnimationFile", "PictureFiles", "AnimationFiles",
+                        "ImportPicture", "ImportPictureNote", "BackgroundSpeed", "BackgroundMovement",
+                        "Close" })))) } });
     walks.push_back({ "ScreenInfoPane",
         { Sub("ScreenDlg", Texts({ "DeviceType", "CommunicationModes", "ScreenAttributes" })) } });
 

@@ -49,6 +49,16 @@ std::unique_ptr<CInfo> CAreaInfo::TakeItem(CInfo* item)
     return taken;
 }
 
+bool CAreaInfo::MoveItem(int index, int delta)
+{
+    const int to = index + delta;
+    if ((delta != -1 && delta != 1) || index < 0 || index >= ItemCount() || to < 0 || to >= ItemCount()) {
+        return false;
+    }
+    std::swap(items_[static_cast<size_t>(index)], items_[static_cast<size_t>(to)]);
+    return true;
+}
+
 void CAreaInfo::SetRect(const Rect& zoomedRect, int zoom)
 {
     rect = zoomedRect;

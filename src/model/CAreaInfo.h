@@ -40,6 +40,9 @@ public:
     // Takes an item out of the list and returns it (its owner now).
     std::unique_ptr<CInfo> TakeItem(CInfo* item);
     void RemoveItem(CInfo* item) { TakeItem(item); }
+    // Moves item `index` one place towards the front (`delta` -1) or the
+    // back (+1) of the play order. False when it has no neighbour there.
+    bool MoveItem(int index, int delta);
 
     // Sets the rectangle (zoomed units) and recomputes every itemRect and
     // visibleRect.

@@ -40,6 +40,34 @@ TEST(Area, EstimatedDataSize)
     EXPECT_EQ(area.EstimateAreaDataSize(), 13 + 34 + 200);
 }
 
+TEST(Area, MovesAnItemOnePlaceInThePlayOrder)
+{
+    test::TestEnvironment env;
+    RegisterFixedSizeItems(env.Items(), kKindPicture);
+    CAreaInfo area(kKindPicture, nullptr, env);
+    const CInfo* a = area.CreateItem(kKindPicture);
+    const CInfo* b = area.CreateItem(kKindPicture);
+    const CInfo* c = area.CreateItem(kKindPicture);
+    struct Case {
+        int index;
+        int delta;
+        bool moved;
+        std::vector<const CInfo*> order;
+    };
+    // Each case starts from the order the one before left.
+    for (const Case& m : { Case { 2, -1, true, { a, c, b } }, Case { 1, -1, true, { c, a, b } },
+             Case { 0, -1, false, { c, a, b } }, Case { 2, 1, false, { c, a, b } },
+             Case { 0, 1, true, { a, c, b } }, Case { 1, 2, false, { a, c, b } },
+             Case { 5, -1, false, { a, c, b } }, Case { -1, 1, false, { a, c, b } } }) {
+        EXPECT_EQ(area.MoveItem(m.index, m.delta), m.moved) << m.index << " " << m.delta;
+        std::vector<const CInfo*> order;
+        for (const auto& item : area.Items()) {
+            order.push_back(item.get());
+        }
+        EXPECT_EQ(order, m.order) << m.index << " " << m.delta;
+    }
+}
+
 TEST(Area, FactoryDefaultsAndItemRects)
 {
     test::TestEnvironment env;

@@ -126,6 +126,32 @@ TEST(Border, OffsetsMoveAndWrap)
     EXPECT_EQ(drawer.Strip(kLeft).height, 32 + 16);
 }
 
+TEST(Border, ComposedScreenShowsTheStripsAsTheCanvasPaintsThem)
+{
+    ModelEnvironment env;
+    CScreenInfo screen(env);
+    screen.Colors = 0;
+    CProgramInfo program;
+    program.Show = 1;
+    program.Border = 0;
+    program.Steps = 1;
+    program.Style = 0;
+    BorderDrawer drawer;
+    EXPECT_EQ(drawer.Compose(4, 2).pixels, std::vector<uint32_t>(8, 0)); // nothing prepared
+    ASSERT_TRUE(drawer.PrepareStrips(program, screen, 16, 8));
+    const StripBitmap picture = drawer.Compose(16, 8);
+    // Bottom first, then left, top and right: the later strips win the corners.
+    const char* const rows[] = { "XXXX....XXXX...X", "...............X", "...............X",
+        "...............X", "X...............", "X...............", "X...............", "X...XXXX....XXX." };
+    for (int y = 0; y < 8; ++y) {
+        QString row;
+        for (int x = 0; x < 16; ++x) {
+            row += picture.At(x, y) == kRed ? u'X' : picture.At(x, y) == 0 ? u'.' : u'?';
+        }
+        EXPECT_EQ(row.toStdString(), rows[y]) << "row " << y;
+    }
+}
+
 TEST(Border, VisibleRectUnderABorder)
 {
     EXPECT_EQ(BorderGeometry::VisibleRect(Rect { 0, 0, 20, 16 }, 64, 2), (Rect { 2, 0, 20, 16 }));

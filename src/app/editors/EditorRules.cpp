@@ -1,5 +1,6 @@
 #include "app/editors/EditorRules.h"
 
+#include "model/CAreaInfo.h"
 #include "model/CProgramInfo.h"
 #include "model/CScreenInfo.h"
 #include "model/Rgb.h"
@@ -43,6 +44,12 @@ void SetProgramBorder(CProgramInfo& program, const CScreenInfo& screen, int bord
     program.Border = static_cast<uint8_t>(border);
     program.Height = static_cast<uint8_t>(entry.height);
     program.patternLength = static_cast<uint8_t>(entry.patternLength);
+}
+
+FrameFieldValues ShownFrameFields(const CAreaInfo& area)
+{
+    return { area.Border != 0, area.Color < kAreaFrameColors ? area.Color : 0,
+        area.MoveWay < kAreaFrameMovements ? area.MoveWay : 0 };
 }
 
 bool AllWeekdays(const CProgramInfo& program)

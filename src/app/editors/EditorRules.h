@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace kavet {
+class CAreaInfo;
 class CProgramInfo;
 class CScreenInfo;
 } // namespace kavet
@@ -47,6 +48,19 @@ inline constexpr int kBorderMovements = 4;
 // Sets the program's border pattern (its position in the list offered for
 // the screen) with the height and pattern length of its catalogue entry.
 void SetProgramBorder(CProgramInfo& program, const CScreenInfo& screen, int border);
+
+// An area's frame: colours 0 to 6 of the colour table; movements static,
+// clockwise and anticlockwise (3 is stored by some files but not offered).
+inline constexpr int kAreaFrameColors = 7;
+inline constexpr int kAreaFrameMovements = 3;
+struct FrameFieldValues {
+    bool show = false;
+    int color = 0;
+    int movement = 0;
+};
+// What the frame group shows for an area: a stored colour or movement it
+// does not offer shows as the first choice.
+FrameFieldValues ShownFrameFields(const CAreaInfo& area);
 
 // "Everyday" is ticked exactly when all seven weekdays are.
 bool AllWeekdays(const CProgramInfo& program);

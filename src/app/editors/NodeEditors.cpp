@@ -14,6 +14,17 @@ void NodeEditor::Reload()
     loading_ = true;
     Load();
     loading_ = false;
+    for (NodeEditor* part : parts_) {
+        part->Reload();
+    }
+}
+
+void NodeEditor::Retranslate()
+{
+    RetranslateUi();
+    for (NodeEditor* part : parts_) {
+        part->Retranslate();
+    }
 }
 
 QString NodeEditor::Text(const char* sub, const char* key) const
@@ -57,7 +68,7 @@ std::unique_ptr<NodeEditor> MakeNodeEditor(EditSession& session, NodeId node, QW
     default:
         return nullptr;
     }
-    editor->RetranslateUi();
+    editor->Retranslate();
     editor->Reload();
     return editor;
 }

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 namespace kavet::app {
 
@@ -23,6 +24,8 @@ public:
     void Reload();
     // Sets every text in the configured language.
     virtual void RetranslateUi() = 0;
+    // Sets every text of this editor and of its parts.
+    void Retranslate();
 
 protected:
     virtual void Load() = 0;
@@ -35,12 +38,20 @@ protected:
     QStringList List(const char* sub, const char* key, const QStringList& builtIn) const;
     // The title of that list; empty when the language file lacks it.
     QString ListTitle(const char* sub, const char* key) const;
+    // Adds a field group that several editors share (an area's frame): it
+    // loads and translates with this editor. Returns `part`.
+    template<typename Part> Part* AddPart(Part* part)
+    {
+        parts_.push_back(part);
+        return part;
+    }
 
     EditSession& session_;
     NodeId node_;
 
 private:
     bool loading_ = false;
+    std::vector<NodeEditor*> parts_;
 };
 
 // The editor of the node's kind: the screen information, the program

@@ -1,12 +1,18 @@
 #include "app/editors/ProgramEditor.h"
 
+#include "app/editors/BackgroundRules.h"
+#include "app/editors/BackgroundWindow.h"
+#include "app/editors/BorderPicker.h"
 #include "app/editors/EditorRules.h"
 #include "model/CAreaInfo.h"
 #include "model/CInfo.h"
 #include "model/CProgramInfo.h"
 #include "model/CScreenInfo.h"
+#include "model/MessageSink.h"
+#include "model/ModelEnvironment.h"
 #include "render/Color.h"
 #include "render/EffectCatalogue.h"
+#include "render/background/BackgroundSettings.h"
 #include "render/border/BorderCatalogue.h"
 
 #include <QGridLayout>
@@ -39,6 +45,16 @@ QIcon BorderPatternIcon(const BorderEntry& entry)
         }
     }
     return QIcon(pixmap);
+}
+
+// Replaces a list's items, keeping the chosen position and changing nothing.
+void SetListItems(QComboBox* list, const QStringList& items)
+{
+    const QSignalBlocker blocker(list);
+    const int at = list->currentIndex();
+    list->clear();
+    list->addItems(items);
+    list->setCurrentIndex(at);
 }
 
 QStringList Numbers(int from, int to)
@@ -156,6 +172,10 @@ QWidget* ProgramEditor::MakeBorderGroup()
     patternLabel_ = new QLabel(borderGroup_);
     pattern_ = new QComboBox(borderGroup_);
     pattern_->setIconSize(QSize(32 * kIconScale / 2, 7 * kIconScale));
+    morePatterns_ = new QToolButton(borderGroup_);
+    morePatterns_->setText(QStringLiteral("..."));
+    heightLabel_ = new QLabel(borderGroup_);
+    heightValue_ = new QLabel(borderGroup_);
     stepsLabel_ = new QLabel(borderGroup_);
     steps_ = new QComboBox(borderGroup_);
     steps_->addItems(Numbers(1, kMaxBorderSteps));
@@ -166,14 +186,18 @@ QWidget* ProgramEditor::MakeBorderGroup()
     movement_ = new QComboBox(borderGroup_);
     grid->addWidget(showBorder_, 0, 0, 1, 4);
     grid->addWidget(patternLabel_, 1, 0);
-    grid->addWidget(pattern_, 1, 1, 1, 3);
+    grid->addWidget(pattern_, 1, 1, 1, 2);
+    grid->addWidget(morePatterns_, 1, 3);
+    grid->addWidget(heightLabel_, 1, 4);
+    grid->addWidget(heightValue_, 1, 5);
     grid->addWidget(stepsLabel_, 2, 0);
     grid->addWidget(steps_, 2, 1);
     grid->addWidget(speedLabel_, 2, 2);
-    grid->addWidget(speed_, 2, 3);
+    grid->addWidget(speed_, 2, 3, 1, 3);
     grid->addWidget(movementLabel_, 3, 0);
-    grid->addWidget(movement_, 3, 1, 1, 3);
+    grid->addWidget(movement_, 3, 1, 1, 5);
     grid->setRowStretch(4, 1);
+    connect(morePatterns_, &QToolButton::clicked, this, [this] { OpenBorderPicker(); });
     connect(showBorder_, &QCheckBox::toggled, this,
         [this](bool on) { Change(showBorder_->text(), [on](CProgramInfo& p) { p.Show = on ? 1 : 0; }); });
     connect(pattern_, &QComboBox::currentIndexChanged, this, [this](int border) {
@@ -196,16 +220,85 @@ QWidget* ProgramEditor::MakeBorderGroup()
     return borderGroup_;
 }
 
+void ProgramEditor::OpenBorderPicker()
+{
+    const CScreenInfo* screen = session_.Tree().ScreenOf(session_.Tree().ScreenNodeOf(node_));
+    if (!screen) {
+        return;
+    }
+    auto* picker = new BorderPicker(
+        *screen, session_.Texts(), pattern_->currentIndex(),
+        [this](int border) { pattern_->setCurrentIndex(border); }, this);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->open();
+}
+
 QWidget* ProgramEditor::MakeBackgroundGroup()
 {
     backgroundGroup_ = new QGroupBox(this);
-    auto* layout = new QVBoxLayout(backgroundGroup_);
+    auto* grid = new QGridLayout(backgroundGroup_);
+    backgroundKind_ = new QComboBox(backgroundGroup_);
+    design_ = new QPushButton(backgroundGroup_);
+    backgroundSpeedLabel_ = new QLabel(backgroundGroup_);
+    backgroundSpeed_ = new QComboBox(backgroundGroup_);
+    backgroundSpeed_->addItems(SpeedNames());
+    backgroundMovementLabel_ = new QLabel(backgroundGroup_);
+    backgroundMovement_ = new QComboBox(backgroundGroup_);
     invert_ = new QCheckBox(backgroundGroup_);
-    layout->addWidget(invert_);
-    layout->addStretch(1);
+    missing_ = new QLabel(backgroundGroup_);
+    missing_->setWordWrap(true);
+    missing_->setStyleSheet(QStringLiteral("color: red"));
+    grid->addWidget(backgroundKind_, 0, 0);
+    grid->addWidget(design_, 0, 1);
+    grid->addWidget(backgroundSpeedLabel_, 1, 0);
+    grid->addWidget(backgroundSpeed_, 1, 1);
+    grid->addWidget(backgroundMovementLabel_, 2, 0);
+    grid->addWidget(backgroundMovement_, 2, 1);
+    grid->addWidget(invert_, 3, 0, 1, 2);
+    grid->addWidget(missing_, 4, 0, 1, 2);
+    grid->setRowStretch(5, 1);
     connect(invert_, &QCheckBox::toggled, this,
         [this](bool on) { Change(invert_->text(), [on](CProgramInfo& p) { p.ColorNegate = on ? 1 : 0; }); });
+    connect(backgroundKind_, &QComboBox::currentIndexChanged, this, [this](int kind) {
+        Change(ListTitle(kSub, "BackgroundKind"), [kind](CProgramInfo& p) { SetBackgroundKind(p, kind); });
+    });
+    connect(backgroundSpeed_, &QComboBox::currentIndexChanged, this, [this](int at) {
+        Change(backgroundSpeedLabel_->text(),
+            [at](CProgramInfo& p) { p.bgSpeed = static_cast<uint8_t>(at + 1); });
+    });
+    connect(backgroundMovement_, &QComboBox::currentIndexChanged, this, [this](int at) {
+        Change(backgroundMovementLabel_->text(),
+            [at](CProgramInfo& p) { p.bgMovement = static_cast<uint8_t>(at + 1); });
+    });
+    connect(design_, &QPushButton::clicked, this, [this] { OpenBackgroundWindow(); });
     return backgroundGroup_;
+}
+
+void ProgramEditor::OpenBackgroundWindow()
+{
+    const ProjectTree& tree = session_.Tree();
+    const CProgramInfo* program = tree.ProgramOf(node_);
+    const CScreenInfo* screen = tree.ScreenOf(tree.ScreenNodeOf(node_));
+    if (!program || !screen || !session_.Paths()) {
+        return;
+    }
+    auto* window = new BackgroundWindow(
+        *program, *screen, tree.Zoom(), *session_.Paths(), session_.Texts(),
+        [this](const CProgramInfo& settings) {
+            Change(design_->text(), [settings](CProgramInfo& p) {
+                p.backgroundKind = settings.backgroundKind;
+                p.FilePath = settings.FilePath;
+                p.bgHorizontalAlign = settings.bgHorizontalAlign;
+                p.bgVerticalAlign = settings.bgVerticalAlign;
+                p.elementsPerRow = settings.elementsPerRow;
+                p.elementsPerColumn = settings.elementsPerColumn;
+                p.bgMovement = settings.bgMovement;
+                p.bgColors = settings.bgColors;
+            });
+        },
+        this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
 }
 
 void ProgramEditor::RetranslateUi()
@@ -229,6 +322,8 @@ void ProgramEditor::RetranslateUi()
     borderGroup_->setTitle(Text(kSub, "LacePattern"));
     showBorder_->setText(Text(kSub, "ShowLace"));
     patternLabel_->setText(Text(kSub, "LacePattern"));
+    heightLabel_->setText(Text("Common", "Height"));
+    morePatterns_->setToolTip(Text(kSub, "LacePattern"));
     stepsLabel_->setText(Text(kSub, "MoveSteps"));
     speedLabel_->setText(Text(kSub, "RunSpeed"));
     const QStringList builtIn { QStringLiteral("静止显示"), QStringLiteral("顺时针移动"),
@@ -244,6 +339,13 @@ void ProgramEditor::RetranslateUi()
     }
     backgroundGroup_->setTitle(Text(kSub, "Background"));
     invert_->setText(Text(kSub, "BackgroundReverse"));
+    design_->setText(Text(kSub, "BackgroundDesign"));
+    backgroundSpeedLabel_->setText(Text(kSub, "BackgroundSpeed"));
+    backgroundMovementLabel_->setText(Text(kSub, "BackgroundMovement"));
+    SetListItems(backgroundKind_, List(kSub, "BackgroundKind", Numbers(1, kBackgroundKinds)));
+    SetListItems(
+        backgroundMovement_, List("Common", "DisplayMode", EffectNames()).mid(0, kBackgroundMovements));
+    ShowMissingBackground();
 }
 
 void ProgramEditor::Load()
@@ -271,11 +373,33 @@ void ProgramEditor::Load()
         pattern_->addItem(BorderPatternIcon(BorderCatalogue::Entry(offered[at])), QString::number(at + 1));
     }
     pattern_->setCurrentIndex(program->Border < offered.size() ? program->Border : 0);
+    heightValue_->setText(QString::number(program->Height));
     steps_->setCurrentIndex(std::clamp<int>(program->Steps, 1, kMaxBorderSteps) - 1);
     speed_->setCurrentIndex(std::clamp<int>(program->Speed, kFastestSpeed, kSlowestSpeed) - 1);
     movement_->setCurrentIndex(std::min<int>(program->Style, kBorderMovements - 1));
     invert_->setChecked(program->ColorNegate != 0);
+    backgroundKind_->setCurrentIndex(
+        program->backgroundKind < kBackgroundKinds ? program->backgroundKind : 0);
+    backgroundSpeed_->setCurrentIndex(std::clamp<int>(program->bgSpeed, kFastestSpeed, kSlowestSpeed) - 1);
+    backgroundMovement_->setCurrentIndex(std::clamp<int>(program->bgMovement, 1, kBackgroundMovements) - 1);
+    const BackgroundFieldStates background = BackgroundFieldStatesFor(program->backgroundKind);
+    design_->setEnabled(background.design);
+    backgroundMovement_->setEnabled(background.movement);
+    ShowMissingBackground();
     ShowStates();
+}
+
+void ProgramEditor::ShowMissingBackground()
+{
+    const CProgramInfo* program = session_.Tree().ProgramOf(node_);
+    const bool missing = program && session_.Paths()
+        && BackgroundSettings::BackgroundFileMissing(*program, *session_.Paths());
+    missing_->setVisible(missing);
+    if (missing) {
+        Message message = MessageOf(BackgroundSettings::kBackgroundFileMissingKey);
+        message.prefix = program->FilePath;
+        missing_->setText(session_.Tree().Environment().MessageText(message));
+    }
 }
 
 void ProgramEditor::ShowStates()
@@ -284,7 +408,8 @@ void ProgramEditor::ShowStates()
     secondsLabel_->setEnabled(states.playSeconds);
     seconds_->setEnabled(states.playSeconds);
     scheduleGroup_->setEnabled(states.schedule);
-    for (QWidget* widget : { static_cast<QWidget*>(pattern_), static_cast<QWidget*>(steps_),
+    for (QWidget* widget : { static_cast<QWidget*>(pattern_), static_cast<QWidget*>(morePatterns_),
+             static_cast<QWidget*>(heightValue_), static_cast<QWidget*>(steps_),
              static_cast<QWidget*>(speed_), static_cast<QWidget*>(movement_) }) {
         widget->setEnabled(showBorder_->isChecked());
     }
@@ -319,7 +444,7 @@ void ProgramEditor::Change(const QString& name, const std::function<void(CProgra
             || program->weekdays != before.weekdays || program->Show != before.Show
             || program->Border != before.Border || program->Steps != before.Steps
             || program->Speed != before.Speed || program->Style != before.Style
-            || program->ColorNegate != before.ColorNegate;
+            || !SameBackground(*program, before);
     });
     if (changed) {
         session_.Changed(node);

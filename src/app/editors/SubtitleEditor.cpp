@@ -1,5 +1,6 @@
 #include "app/editors/SubtitleEditor.h"
 
+#include "app/editors/AreaFrameGroup.h"
 #include "model/CAreaInfo.h"
 #include "model/CScreenInfo.h"
 #include "model/ItemKind.h"
@@ -64,6 +65,7 @@ SubtitleEditor::SubtitleEditor(EditSession& session, NodeId node, QWidget* paren
     layout->addWidget(MakeListGroup());
     layout->addWidget(MakeTextGroup(), 1);
     layout->addWidget(MakeEffectGroup());
+    layout->addWidget(AddPart(new AreaFrameGroup(session_, node_, this)));
 }
 
 QWidget* SubtitleEditor::MakeListGroup()
@@ -74,11 +76,17 @@ QWidget* SubtitleEditor::MakeListGroup()
     list_->setMinimumWidth(120);
     add_ = new QPushButton(listGroup_);
     delete_ = new QPushButton(listGroup_);
+    up_ = new QPushButton(listGroup_);
+    down_ = new QPushButton(listGroup_);
     grid->addWidget(list_, 0, 0, 1, 2);
     grid->addWidget(add_, 1, 0);
     grid->addWidget(delete_, 1, 1);
+    grid->addWidget(up_, 2, 0);
+    grid->addWidget(down_, 2, 1);
     connect(add_, &QPushButton::clicked, this, [this] { AddItem(); });
     connect(delete_, &QPushButton::clicked, this, [this] { DeleteItem(); });
+    connect(up_, &QPushButton::clicked, this, [this] { MoveItem(up_, -1); });
+    connect(down_, &QPushButton::clicked, this, [this] { MoveItem(down_, 1); });
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { SelectItem(row); });
     return listGroup_;
 }
@@ -225,6 +233,8 @@ void SubtitleEditor::RetranslateUi()
     listGroup_->setTitle(Text(kSub, "CaptionList"));
     add_->setText(Text(kSub, "AddCaption"));
     delete_->setText(Text(kSub, "DelCaption"));
+    up_->setText(Text(kSub, "MoveUp"));
+    down_->setText(Text(kSub, "MoveDown"));
     textGroup_->setTitle(Text(kSub, "Caption"));
     bold_->setToolTip(Text(kCommon, "Bold"));
     italic_->setToolTip(Text(kCommon, "Italic"));
@@ -261,6 +271,8 @@ void SubtitleEditor::Load()
     }
     list_->setCurrentRow(current);
     delete_->setEnabled(current >= 0);
+    up_->setEnabled(current > 0);
+    down_->setEnabled(current >= 0 && current + 1 < area->ItemCount());
     const CCaptionInfo* caption = AsCaption(session_.CurrentItem(node_));
     for (QWidget* widget : { static_cast<QWidget*>(textGroup_), static_cast<QWidget*>(effectGroup_) }) {
         widget->setEnabled(caption != nullptr);
@@ -332,6 +344,19 @@ void SubtitleEditor::DeleteItem()
                 area->Item(std::min(index, area->ItemCount() - 1))->selected = 1;
             }
             return true;
+        })) {
+        session_.Changed(node);
+    }
+}
+
+void SubtitleEditor::MoveItem(QPushButton* button, int delta)
+{
+    ProjectTree& tree = session_.Tree();
+    const NodeId node = node_;
+    const int index = session_.CurrentItemIndex(node);
+    if (session_.ChangeProject(button->text(), [&] {
+            CAreaInfo* area = tree.AreaOf(node);
+            return area && area->MoveItem(index, delta);
         })) {
         session_.Changed(node);
     }

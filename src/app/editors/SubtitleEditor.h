@@ -20,7 +20,8 @@ class CCaptionInfo;
 
 namespace kavet::app {
 
-// The subtitles of an area: the list with add and delete, and the current
+// The subtitles of an area: the list with add, delete and moving, the
+// area's frame, and the current
 // subtitle's text, font, colour, spacing, effect, speed and hold time.
 class SubtitleEditor : public NodeEditor {
 public:
@@ -30,6 +31,8 @@ public:
     QListWidget* Items() const { return list_; }
     QPushButton* AddButton() const { return add_; }
     QPushButton* DeleteButton() const { return delete_; }
+    QPushButton* UpButton() const { return up_; }
+    QPushButton* DownButton() const { return down_; }
     QLineEdit* TextField() const { return text_; }
     QFontComboBox* Face() const { return face_; }
     QSpinBox* FontHeight() const { return height_; }
@@ -60,6 +63,8 @@ private:
     void Change(const QString& name, const std::function<void(CCaptionInfo&)>& change, int mergeKey = -1);
     void AddItem();
     void DeleteItem();
+    // Moves the current subtitle one place up (-1) or down (+1) the list.
+    void MoveItem(QPushButton* button, int delta);
     void SelectItem(int index);
 
     TextColorChoices choices_;
@@ -67,6 +72,8 @@ private:
     QListWidget* list_ = nullptr;
     QPushButton* add_ = nullptr;
     QPushButton* delete_ = nullptr;
+    QPushButton* up_ = nullptr;
+    QPushButton* down_ = nullptr;
     QGroupBox* textGroup_ = nullptr;
     QLineEdit* text_ = nullptr;
     QFontComboBox* face_ = nullptr;

@@ -191,7 +191,7 @@ void PropertyPane::Refresh()
 {
     info_->setPlainText(NodeInformation(session_.Tree(), node_, session_.Texts()).join(QLatin1Char('\n')));
     if (editor_) {
-        editor_->RetranslateUi();
+        editor_->Retranslate();
     }
 }
 

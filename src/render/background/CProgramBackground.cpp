@@ -4,6 +4,7 @@
 #include "model/CScreenInfo.h"
 #include "model/MessageSink.h"
 #include "model/ScanMode.h"
+#include "render/background/BackgroundSettings.h"
 
 #include <QImageReader>
 #include <algorithm>
@@ -18,20 +19,6 @@ constexpr int kMaxCellSearch = 1000;
 // The colours RecolorTile paints, by colour index.
 constexpr std::array<Rgb, kColorCount> kTileColors
     = { kRed, kGreen, kYellow, kBlue, MakeRgb(255, 0, 255), MakeRgb(0, 255, 255), kWhite };
-
-// Element numbers of a kind 3 background: "0-3-25"; empty parts are skipped.
-std::vector<int> ElementNumbers(const QString& list)
-{
-    std::vector<int> numbers;
-    for (const QString& part : list.split(u'-', Qt::SkipEmptyParts)) {
-        int value = 0;
-        for (qsizetype i = 0; i < part.size() && part[i].isDigit() && value < 1000000; ++i) {
-            value = value * 10 + part[i].digitValue();
-        }
-        numbers.push_back(value);
-    }
-    return numbers;
-}
 
 int Align(int align, int room)
 {
@@ -139,7 +126,7 @@ int CProgramBackground::PrepareBackground()
 void CProgramBackground::PrepareElements()
 {
     random_.Seed(FastRandom::ClockSeed());
-    elementNumbers_ = ElementNumbers(FilePath);
+    elementNumbers_ = BackgroundSettings::ElementNumbers(FilePath);
     if (elementNumbers_.empty()) {
         return;
     }

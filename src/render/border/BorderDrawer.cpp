@@ -148,6 +148,34 @@ bool BorderDrawer::PrepareStrips(
     return true;
 }
 
+StripBitmap BorderDrawer::Compose(int width, int height) const
+{
+    StripBitmap screen = BlackStrip(std::max(0, width), std::max(0, height));
+    // Copies `strip` at screen position (x0, y0); along the strip it starts
+    // at `offset`.
+    const auto paint = [&screen](const StripBitmap& strip, bool horizontal, int offset, int x0, int y0) {
+        const int across = horizontal ? strip.height : strip.width;
+        const int along = horizontal ? screen.width : screen.height;
+        for (int a = 0; a < along; ++a) {
+            for (int c = 0; c < across; ++c) {
+                const int sx = horizontal ? offset + a : c;
+                const int sy = horizontal ? c : offset + a;
+                const int x = horizontal ? a : x0 + c;
+                const int y = horizontal ? y0 + c : a;
+                if (sx < strip.width && sy < strip.height && x >= 0 && x < screen.width && y >= 0
+                    && y < screen.height) {
+                    screen.Set(x, y, strip.At(sx, sy));
+                }
+            }
+        }
+    };
+    paint(strips_[kBottom], true, offsets_[kBottom], 0, height - strips_[kBottom].height);
+    paint(strips_[kLeft], false, offsets_[kLeft], 0, 0);
+    paint(strips_[kTop], true, offsets_[kTop], 0, 0);
+    paint(strips_[kRight], false, offsets_[kRight], width - strips_[kRight].width, 0);
+    return screen;
+}
+
 void BorderDrawer::AdvanceBorder(const CProgramInfo& program)
 {
     const int span = program.Steps * program.patternLength;

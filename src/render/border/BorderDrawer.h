@@ -35,6 +35,13 @@ public:
     // The offsets after a preview stops.
     void ResetOffsets(const CProgramInfo& program);
 
+    // The screen (`width` x `height` LED pixels, at most the size the
+    // strips were prepared for) as the canvas shows the border: black, then
+    // the bottom, left, top and right strips along their edges, each read
+    // from its offset, a later strip covering an earlier one in the
+    // corners. Black when no strips are prepared.
+    StripBitmap Compose(int width, int height) const;
+
     const StripBitmap& Strip(BorderSide side) const { return strips_[side]; }
     int Offset(BorderSide side) const { return offsets_[side]; }
     bool Visible() const { return visible_; }
