@@ -91,7 +91,8 @@ NodeId CanvasWidget::SelectedArea() const
 {
     const ProjectTree& tree = session_.Tree();
     const NodeId node = tree.Selected();
-    return tree.Exists(node) && tree.AreaOf(node) && tree.Parent(node) == tree.CurrentProgramNode() ? node : 0;
+    return tree.Exists(node) && tree.AreaOf(node) && tree.Parent(node) == tree.CurrentProgramNode() ? node
+                                                                                                    : 0;
 }
 
 QPoint CanvasWidget::FieldOrigin() const
@@ -149,7 +150,8 @@ QImage CanvasWidget::ScreenPixels() const
         if (!item || item->frameBitmap.IsNull()) {
             continue;
         }
-        const QRect target(box.rect.left / zoom, box.rect.top / zoom, box.rect.Width() / zoom, box.rect.Height() / zoom);
+        const QRect target(
+            box.rect.left / zoom, box.rect.top / zoom, box.rect.Width() / zoom, box.rect.Height() / zoom);
         painter.setClipRect(target);
         painter.drawImage(target.topLeft(), item->frameBitmap.Image());
     }
@@ -206,8 +208,8 @@ void CanvasWidget::DrawTracker(QPainter& painter, const Rect& rect, int kind) co
     } spots[] = { { Handle::TopLeft, r.left(), r.top() }, { Handle::Top, midX, r.top() },
         { Handle::TopRight, r.left() + r.width(), r.top() }, { Handle::Right, r.left() + r.width(), midY },
         { Handle::BottomRight, r.left() + r.width(), r.top() + r.height() },
-        { Handle::Bottom, midX, r.top() + r.height() }, { Handle::BottomLeft, r.left(), r.top() + r.height() },
-        { Handle::Left, r.left(), midY } };
+        { Handle::Bottom, midX, r.top() + r.height() },
+        { Handle::BottomLeft, r.left(), r.top() + r.height() }, { Handle::Left, r.left(), midY } };
     painter.setPen(Qt::black);
     painter.setBrush(kTracker);
     const int reach = CanvasRules::kHandleReach;
@@ -264,9 +266,9 @@ void CanvasWidget::mouseMoveEvent(QMouseEvent* event)
 void CanvasWidget::UpdateCursor(const QPoint& at)
 {
     const NodeId node = SelectedArea();
-    const Handle handle = node == 0 || previewing_
-        ? Handle::None
-        : CanvasRules::HandleAt(session_.Tree().AreaOf(node)->rect, session_.Tree().Kind(node), at.x(), at.y());
+    const Handle handle = node == 0 || previewing_ ? Handle::None
+                                                   : CanvasRules::HandleAt(session_.Tree().AreaOf(node)->rect,
+                                                       session_.Tree().Kind(node), at.x(), at.y());
     setCursor(CursorOf(handle));
 }
 
@@ -314,7 +316,8 @@ QMenu* CanvasWidget::MakeExpandMenu()
     auto* menu = new QMenu(this);
     for (size_t i = 0; i < std::size(kExpandOrder); ++i) {
         const CanvasRules::Expand direction = kExpandOrder[i];
-        const QString text = i < static_cast<size_t>(expandTexts_.size()) ? expandTexts_[static_cast<int>(i)] : QString();
+        const QString text
+            = i < static_cast<size_t>(expandTexts_.size()) ? expandTexts_[static_cast<int>(i)] : QString();
         QAction* action = menu->addAction(text);
         action->setEnabled(ExpandAllowed(direction));
         connect(action, &QAction::triggered, this, [this, direction] { ExpandSelected(direction); });
@@ -401,7 +404,8 @@ bool CanvasWidget::ExpandSelected(CanvasRules::Expand direction)
     const NodeId node = SelectedArea();
     const ProjectTree& tree = session_.Tree();
     return PlaceArea(node,
-        CanvasRules::ExpandArea(CanvasRules::ProgramAreas(tree), node, direction, CanvasRules::ProgramField(tree)),
+        CanvasRules::ExpandArea(
+            CanvasRules::ProgramAreas(tree), node, direction, CanvasRules::ProgramField(tree)),
         tree.Text(node));
 }
 

@@ -12,16 +12,17 @@ namespace {
 
 using CanvasRules::Align;
 
-const char* const kControlKeys[] = { "PreviousPage", "NextPage", "ZoomIn", "ZoomOut", "Restore", "Left", "Right",
-    "Top", "Bottom", "Stretch", "Compress", "MoveUp", "MoveDown", "ExpandAll", "LedView" };
-const char* const kControlBuiltIn[] = { "上一页", "下一页", "放大", "缩小", "还原", "左对齐", "右对齐", "上对齐",
-    "下对齐", "拉伸", "压缩", "上移", "下移", "四周扩大", "LED效果" };
+const char* const kControlKeys[] = { "PreviousPage", "NextPage", "ZoomIn", "ZoomOut", "Restore", "Left",
+    "Right", "Top", "Bottom", "Stretch", "Compress", "MoveUp", "MoveDown", "ExpandAll", "LedView" };
+const char* const kControlBuiltIn[] = { "上一页", "下一页", "放大", "缩小", "还原", "左对齐", "右对齐",
+    "上对齐", "下对齐", "拉伸", "压缩", "上移", "下移", "四周扩大", "LED效果" };
 static_assert(std::size(kControlKeys) == ControlBar::kButtonCount);
 static_assert(std::size(kControlBuiltIn) == ControlBar::kButtonCount);
 
 const char* const kExpandKeys[] = { "ExpandUp", "ExpandDown", "ExpandLeft", "ExpandRight", "ExpandUpDown",
     "ExpandLeftRight", "ExpandAll" };
-const char* const kExpandBuiltIn[] = { "上扩大", "下扩大", "左扩大", "右扩大", "上下扩大", "左右扩大", "四周扩大" };
+const char* const kExpandBuiltIn[]
+    = { "上扩大", "下扩大", "左扩大", "右扩大", "上下扩大", "左右扩大", "四周扩大" };
 
 QString SectionText(const LanguageDocument& texts, const char* key, const char* builtIn)
 {
