@@ -74,8 +74,12 @@ TEST(Canvas, MouseDragMovesAnAreaInStepsAsOneUndoStep)
     EXPECT_TRUE(placement.contains(QStringLiteral("Position: %1, ").arg(moved.left / 3)))
         << placement.toStdString();
 
+    // Undo replaces the nodes: look the area up again.
     shell.window->Editor().Stack().undo();
-    EXPECT_EQ(shell.tree->AreaOf(area)->rect, before);
+    const NodeId restored = ShowAreaOfKind(shell, kKindPicture);
+    ASSERT_NE(restored, 0);
+    EXPECT_EQ(shell.tree->AreaOf(restored)->rect, before);
+    shell.tree->Select(restored);
     EXPECT_TRUE(shell.window->Properties()->PlacementText().contains(
         QStringLiteral("Position: %1, ").arg(before.left / 3)));
 }
