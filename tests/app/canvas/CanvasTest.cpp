@@ -135,7 +135,7 @@ TEST(Canvas, ControlBarAlignsExpandsAndFollowsTheLanguage)
     EXPECT_TRUE(canvas.LedView());
     canvas.grab();
     EXPECT_GT(presented, 0);
-    EXPECT_EQ(bar.ButtonAt(ControlBar::kExpandAll)->text(), QStringLiteral("Expand all around"));
+    EXPECT_EQ(bar.ButtonAt(ControlBar::kExpandAll)->text(), QStringLiteral("Expand all"));
     shell.window->ChooseLanguage(2052);
     EXPECT_EQ(bar.ButtonAt(ControlBar::kExpandAll)->text(), QStringLiteral("四周扩大"));
     const QStringList menu = ExpandMenuTexts(shell.texts);
