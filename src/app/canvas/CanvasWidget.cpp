@@ -1,8 +1,12 @@
 #include "app/canvas/CanvasWidget.h"
 
+#include "app/canvas/CanvasDecor.h"
 #include "app/canvas/CanvasPages.h"
+#include "model/CProgramInfo.h"
 #include "model/ItemKind.h"
 #include "render/CRenderInfo.h"
+#include "render/Color.h"
+#include "render/border/BorderDrawer.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -17,7 +21,7 @@ using CanvasRules::Handle;
 constexpr int kMargin = 8;
 constexpr int kMaxZoom = 6;
 const QColor kBackground(0x5a, 0x5f, 0x66);
-const QColor kOutline(0x40, 0xa0, 0xff);
+const QColor kOutline(Qt::white);
 const QColor kTracker(0xff, 0xd0, 0x00);
 
 bool StepsPages(int kind)
@@ -51,6 +55,11 @@ Qt::CursorShape CursorOf(Handle handle)
     default:
         return Qt::ArrowCursor;
     }
+}
+
+Rect ToLed(const Rect& r, int zoom)
+{
+    return { r.left / zoom, r.top / zoom, r.right / zoom, r.bottom / zoom };
 }
 
 QRect ToQRect(const Rect& r, QPoint origin)
@@ -144,16 +153,34 @@ QImage CanvasWidget::ScreenPixels() const
     }
     QImage pixels(screen->Width / zoom, screen->Height / zoom, QImage::Format_RGB32);
     pixels.fill(Qt::black);
-    QPainter painter(&pixels);
-    for (const CanvasRules::AreaBox& box : CanvasRules::ProgramAreas(tree)) {
-        const auto* item = dynamic_cast<const CRenderInfo*>(session_.CurrentItem(box.node));
-        if (!item || item->frameBitmap.IsNull()) {
-            continue;
+    const std::vector<CanvasRules::AreaBox> boxes = CanvasRules::ProgramAreas(tree);
+    {
+        QPainter painter(&pixels);
+        for (const CanvasRules::AreaBox& box : boxes) {
+            const auto* item = dynamic_cast<const CRenderInfo*>(session_.CurrentItem(box.node));
+            if (!item || item->frameBitmap.IsNull()) {
+                continue;
+            }
+            const Rect led = ToLed(box.rect, zoom);
+            const QRect target(led.left, led.top, led.Width(), led.Height());
+            painter.setClipRect(target);
+            painter.drawImage(target.topLeft(), item->frameBitmap.Image());
         }
-        const QRect target(
-            box.rect.left / zoom, box.rect.top / zoom, box.rect.Width() / zoom, box.rect.Height() / zoom);
-        painter.setClipRect(target);
-        painter.drawImage(target.topLeft(), item->frameBitmap.Image());
+    }
+    // The controller draws the frames and the border over the areas.
+    const CProgramInfo* program = tree.CurrentProgram();
+    const int band = program && program->Show ? program->Height : 0;
+    for (const CanvasRules::AreaBox& box : boxes) {
+        const CAreaInfo* area = tree.AreaOf(box.node);
+        if (area && area->Border == 1) {
+            PaintAreaFrame(pixels, ToLed(box.rect, zoom), PlainColorFromIndex(area->Color), band);
+        }
+    }
+    if (band > 0) {
+        // The still picture of the border, as the program starts on the sign.
+        BorderDrawer border;
+        border.PrepareStrips(*program, *screen, pixels.width(), pixels.height());
+        PaintBorder(border, pixels);
     }
     return pixels;
 }
@@ -179,7 +206,9 @@ void CanvasWidget::paintEvent(QPaintEvent*)
     }
     const NodeId selected = SelectedArea();
     for (const CanvasRules::AreaBox& box : CanvasRules::ProgramAreas(tree)) {
-        if (box.node == selected) {
+        // Areas with a frame show it; the others an outline to edit by.
+        const CAreaInfo* area = tree.AreaOf(box.node);
+        if (box.node == selected || (area && area->Border == 1)) {
             continue;
         }
         painter.setPen(QPen(kOutline, 1, Qt::DotLine));
@@ -409,15 +438,19 @@ bool CanvasWidget::ExpandSelected(CanvasRules::Expand direction)
         tree.Text(node));
 }
 
-bool CanvasWidget::StepPage(int delta)
+bool CanvasWidget::CanStepPage(int delta) const
 {
-    CInfo* item = SelectedItem();
+    const CInfo* item = SelectedItem();
     if (!item || !StepsPages(item->kind)) {
         return false;
     }
-    const int count = PageCount(*item);
     const int page = item->currentFrame + delta;
-    if (count <= 0 || page < 0 || page >= count || !ShowPage(*item, page)) {
+    return page >= 0 && page < PageCount(*item);
+}
+
+bool CanvasWidget::StepPage(int delta)
+{
+    if (!CanStepPage(delta) || !ShowPage(*SelectedItem(), SelectedItem()->currentFrame + delta)) {
         return false;
     }
     update();

@@ -41,6 +41,9 @@ public:
 
     // The selected area of the current program; 0 when none.
     NodeId SelectedArea() const;
+    // The current program as the sign shows it, one pixel per LED: the
+    // areas' pages, their frames and the program's border.
+    QImage ScreenPixels() const;
     // Where the screen's top-left LED pixel is drawn.
     QPoint FieldOrigin() const;
     // The selected area's rectangle in widget coordinates.
@@ -50,8 +53,10 @@ public:
     bool AlignSelected(CanvasRules::Align side);
     bool ExpandSelected(CanvasRules::Expand direction);
     bool ExpandAllowed(CanvasRules::Expand direction) const;
-    // The selected item's page: +1 next, -1 previous.
+    // The selected item's page: +1 next, -1 previous; not past the first
+    // or the last page.
     bool StepPage(int delta);
+    bool CanStepPage(int delta) const;
     // Page counter "%d/%d" ("0/0" without a selected item with pages).
     QString PageText() const;
     // verticalStretch (`stretch`) or verticalOffset of the selected item.
@@ -88,7 +93,6 @@ private:
     };
 
     QPoint ToField(const QPointF& position) const;
-    QImage ScreenPixels() const;
     void DrawTracker(QPainter& painter, const Rect& rect, int kind) const;
     // Sets the area's rectangle as one step, with the dial rule.
     bool PlaceArea(NodeId node, const Rect& rect, const QString& name);

@@ -152,6 +152,8 @@ void ControlBar::Refresh()
     for (Button b : { kStretch, kCompress, kMoveUp, kMoveDown }) {
         buttons_[b]->setEnabled(adjust);
     }
+    buttons_[kPreviousPage]->setEnabled(canvas_.CanStepPage(-1));
+    buttons_[kNextPage]->setEnabled(canvas_.CanStepPage(1));
     buttons_[kExpandAll]->setEnabled(canvas_.ExpandAllowed(CanvasRules::Expand::All));
     buttons_[kZoomIn]->setEnabled(canvas_.Zoom() < 6);
     buttons_[kZoomOut]->setEnabled(canvas_.Zoom() > 1);

@@ -2,6 +2,7 @@
 
 #include "app/canvas/CanvasWidget.h"
 #include "app/canvas/ControlBar.h"
+#include "app/editors/OpenActions.h"
 #include "app/shell/Panes.h"
 #include "app/shell/ProjectTreeView.h"
 #include "app/shell/StartUp.h"
@@ -106,6 +107,9 @@ void MainWindow::BuildPanes()
     canvas_ = new CanvasWidget(*session_);
     controls_ = new ControlBar(*canvas_);
     canvas_->SetStateListener([this] { controls_->Refresh(); });
+    canvas_->SetOpenHandler([this, opens = MakeOpenActions()](NodeId area) {
+        opens.Open(context_.tree.Kind(area), area, properties_->Editor());
+    });
     canvas_->SetZoomSaver([this](int zoom) {
         Message failure;
         if (!context_.config.WriteIniString(

@@ -65,6 +65,7 @@ public:
     CanvasWidget* Canvas() const { return canvas_; }
     ControlBar* Controls() const { return controls_; }
     PropertyPane* Properties() const { return properties_; }
+    EditSession& Session() const { return *session_; }
     TreeEditor& Editor() { return editor_; }
     ProjectCommands& Project() { return project_; }
 
