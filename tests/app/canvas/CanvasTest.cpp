@@ -222,6 +222,7 @@ TEST(Canvas, ShowsTheProgramBorderAndAreaFramesAsTheSignStartsThem)
     program.Steps = 2;
     program.Style = 1;
     const int band = entry.height;
+    tree.ApplyProgramBorder(tree.Parent(area));
     // A green frame on an area that reaches under the left strip.
     CAreaInfo& info = *tree.AreaOf(area);
     info.Border = 1;
@@ -326,7 +327,7 @@ TEST(Canvas, PageButtonsStopAtTheEndsAndTheCounterFollowsTheSelectedItem)
     EditSession& session = shell.window->Session();
     // A text three areas long, then a short one after it.
     const int width = tree.AreaOf(area)->rect.Width() / std::max(1, tree.Zoom());
-    ASSERT_TRUE(session.ChangeItem(area, session.CurrentItemIndex(area), QStringLiteral("long"), -1,
+    ASSERT_TRUE(session.ChangeItem(area, 0, QStringLiteral("long"), -1,
         [&](CInfo& item) { item.content = QString(width, QLatin1Char('W')); }));
     CInfo* second = tree.AddItem(area, kKindSubtitle);
     ASSERT_NE(second, nullptr);
@@ -353,7 +354,7 @@ TEST(Canvas, PageButtonsStopAtTheEndsAndTheCounterFollowsTheSelectedItem)
     // Choosing the short subtitle in its editor's list moves the counter.
     auto* list = shell.window->Properties()->Editor()->findChild<QListWidget*>();
     ASSERT_NE(list, nullptr);
-    list->setCurrentRow(1);
+    list->setCurrentRow(tree.AreaOf(area)->ItemCount() - 1);
     EXPECT_EQ(bar.PageText(), QStringLiteral("1/1"));
     EXPECT_FALSE(previous->isEnabled());
     EXPECT_FALSE(next->isEnabled());
