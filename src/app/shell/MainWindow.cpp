@@ -119,7 +119,7 @@ void MainWindow::BuildPanes()
     });
     auto* canvasScroll = new QScrollArea;
     canvasScroll->setWidget(canvas_);
-    canvasScroll->setWidgetResizable(false);
+    canvasScroll->setWidgetResizable(true);
     canvasScroll->setFrameShape(QFrame::NoFrame);
     canvasScroll->setBackgroundRole(QPalette::Dark);
     properties_ = new PropertyPane(*session_);
