@@ -95,7 +95,8 @@ std::vector<WindowWalk> BuildWalks()
     walks.push_back({ "ControlView",
         { Section("ControlView",
             Texts({ "PreviousPage", "NextPage", "ZoomIn", "ZoomOut", "Restore", "Left", "Right", "Top",
-                "Bottom", "Stretch", "Compress", "MoveUp", "MoveDown" })) } });
+                "Bottom", "Stretch", "Compress", "MoveUp", "MoveDown", "ExpandUp", "ExpandDown", "ExpandLeft",
+                "ExpandRight", "ExpandUpDown", "ExpandLeftRight", "ExpandAll", "LedView" })) } });
 
     walks.push_back(ItemEditor("SubtitleEditor",
         { NextSub("CaptionDlg",

@@ -122,6 +122,19 @@ CInfo* EditSession::CurrentItem(NodeId areaNode) const
     return index < 0 ? nullptr : tree_.AreaOf(areaNode)->Item(index);
 }
 
+bool EditSession::SelectItem(NodeId areaNode, int index) const
+{
+    CAreaInfo* area = tree_.AreaOf(areaNode);
+    if (!area || index < 0 || index >= area->ItemCount()) {
+        return false;
+    }
+    for (int i = 0; i < area->ItemCount(); ++i) {
+        area->Item(i)->selected = i == index ? 1 : 0;
+    }
+    Changed(areaNode);
+    return true;
+}
+
 bool EditSession::ChangeItem(
     NodeId areaNode, int index, const QString& name, int mergeKey, const std::function<void(CInfo&)>& change)
 {

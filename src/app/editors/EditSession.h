@@ -43,6 +43,9 @@ public:
     // first; -1 for an empty or missing area.
     int CurrentItemIndex(NodeId areaNode) const;
     CInfo* CurrentItem(NodeId areaNode) const;
+    // Makes item `index` the one the area's editor and the canvas show and
+    // tells the listener; false when the area has no such item.
+    bool SelectItem(NodeId areaNode, int index) const;
 
     // Changes item `index` of the area: `change` edits its fields, the item
     // is drawn again and the step recorded by its style text. Consecutive

@@ -364,14 +364,9 @@ void SubtitleEditor::MoveItem(QPushButton* button, int delta)
 
 void SubtitleEditor::SelectItem(int index)
 {
-    CAreaInfo* area = session_.Tree().AreaOf(node_);
-    if (Loading() || !area || index < 0 || index >= area->ItemCount()) {
-        return;
+    if (!Loading() && session_.SelectItem(node_, index)) {
+        Reload();
     }
-    for (int i = 0; i < area->ItemCount(); ++i) {
-        area->Item(i)->selected = i == index ? 1 : 0;
-    }
-    Reload();
 }
 
 } // namespace kavet::app

@@ -1,5 +1,8 @@
 #include "app/shell/MainWindow.h"
 
+#include "app/canvas/CanvasWidget.h"
+#include "app/canvas/ControlBar.h"
+#include "app/editors/OpenActions.h"
 #include "app/shell/Panes.h"
 #include "app/shell/ProjectTreeView.h"
 #include "app/shell/StartUp.h"
@@ -19,6 +22,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QStatusBar>
@@ -96,21 +100,38 @@ MainWindow::~MainWindow()
 void MainWindow::BuildPanes()
 {
     treeView_ = new ProjectTreeView(editor_);
-    canvas_ = new CanvasView(context_.tree);
-    controls_ = new ControlBar;
     session_ = std::make_unique<EditSession>(context_.tree, editor_.Stack(), context_.texts,
         [this](const QString& name, const std::function<bool()>& change) {
             return editor_.Record(name, change);
         });
     session_->SetPaths(&context_.paths);
+    canvas_ = new CanvasWidget(*session_);
+    controls_ = new ControlBar(*canvas_);
+    canvas_->SetStateListener([this] { controls_->Refresh(); });
+    canvas_->SetOpenHandler([this, opens = MakeOpenActions()](NodeId area) {
+        opens.Open(context_.tree.Kind(area), area, properties_->Editor());
+    });
+    canvas_->SetZoomSaver([this](int zoom) {
+        Message failure;
+        if (!context_.config.WriteIniString(
+                QStringLiteral("ZoomIn"), QStringLiteral("ZoomIn"), QString::number(zoom), &failure)) {
+            context_.messages.Show(failure);
+        }
+    });
+    auto* canvasScroll = new QScrollArea;
+    canvasScroll->setWidget(canvas_);
+    canvasScroll->setWidgetResizable(true);
+    canvasScroll->setFrameShape(QFrame::NoFrame);
+    canvasScroll->setBackgroundRole(QPalette::Dark);
     properties_ = new PropertyPane(*session_);
     session_->SetChangeListener([this](NodeId node) {
         properties_->NodeChanged(node);
         canvas_->update();
+        controls_->Refresh();
     });
 
     auto* right = new QSplitter(Qt::Vertical);
-    right->addWidget(canvas_);
+    right->addWidget(canvasScroll);
     right->addWidget(controls_);
     right->setSizes({ kCanvasHeight, kControlHeight });
     right->setStretchFactor(0, 1);
@@ -130,6 +151,7 @@ void MainWindow::BuildPanes()
     treeView_->SetSelectionListener([this](NodeId node) {
         properties_->ShowNode(node);
         canvas_->update();
+        controls_->Refresh();
     });
     treeView_->SetDeleteHandler([this] { Run(Command::Delete); });
     editor_.SetReplaceListener([this](bool replacing) {
@@ -384,6 +406,7 @@ void MainWindow::SetPreviewing(bool previewing)
     }
     treeView_->setEnabled(!previewing);
     controls_->setEnabled(!previewing);
+    canvas_->SetPreviewing(previewing);
     properties_->setEnabled(!previewing);
     RetranslateUi();
     UpdateEnabled();
@@ -585,7 +608,7 @@ bool MainWindow::SaveProjectAs(const QString& path)
 void MainWindow::ProjectReplaced()
 {
     properties_->ShowNode(context_.tree.Selected());
-    canvas_->update();
+    canvas_->Refresh();
 }
 
 void MainWindow::ShowAbout()

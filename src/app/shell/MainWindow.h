@@ -27,7 +27,7 @@ class MessageSink;
 
 namespace kavet::app {
 
-class CanvasView;
+class CanvasWidget;
 class ControlBar;
 class ProjectTreeView;
 class PropertyPane;
@@ -62,9 +62,10 @@ public:
     QToolBar* ToolBar() const { return toolBar_; }
     QMenuBar* Menus() const { return menuBar(); }
     ProjectTreeView* TreeView() const { return treeView_; }
-    CanvasView* Canvas() const { return canvas_; }
+    CanvasWidget* Canvas() const { return canvas_; }
     ControlBar* Controls() const { return controls_; }
     PropertyPane* Properties() const { return properties_; }
+    EditSession& Session() const { return *session_; }
     TreeEditor& Editor() { return editor_; }
     ProjectCommands& Project() { return project_; }
 
@@ -132,7 +133,7 @@ private:
     std::vector<QAction*> toolActions_; // one per slot, separators included
     QToolBar* toolBar_ = nullptr;
     ProjectTreeView* treeView_ = nullptr;
-    CanvasView* canvas_ = nullptr;
+    CanvasWidget* canvas_ = nullptr;
     ControlBar* controls_ = nullptr;
     PropertyPane* properties_ = nullptr;
     std::vector<QLabel*> panes_;

@@ -4,19 +4,11 @@
 #include "config/LanguageKeys.h"
 #include "model/ItemKind.h"
 
-#include <QGridLayout>
-#include <QPainter>
+#include <QVBoxLayout>
 
 namespace kavet::app {
 
 namespace {
-
-constexpr int kCanvasMargin = 8;
-
-const char* const kControlKeys[] = { "PreviousPage", "NextPage", "ZoomIn", "ZoomOut", "Restore", "Left",
-    "Right", "Top", "Bottom", "Stretch", "Compress", "MoveUp", "MoveDown" };
-const char* const kControlBuiltIn[] = { "上一页", "下一页", "放大", "缩小", "还原", "左对齐", "右对齐",
-    "上对齐", "下对齐", "拉伸", "压缩", "上移", "下移" };
 
 QString TextOr(
     const LanguageDocument& texts, const QStringList& path, const QString& key, const char* builtIn)
@@ -30,82 +22,6 @@ QString Line(const QString& label, const QString& value)
 }
 
 } // namespace
-
-CanvasView::CanvasView(const ProjectTree& tree, QWidget* parent)
-    : QWidget(parent)
-    , tree_(tree)
-{
-    setAutoFillBackground(true);
-    setMinimumHeight(60);
-}
-
-void CanvasView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0x5a, 0x5f, 0x66));
-    const CScreenInfo* screen = tree_.CurrentScreen();
-    if (!screen) {
-        return;
-    }
-    // Stored sizes already carry the zoom factor.
-    const QRect field(kCanvasMargin, kCanvasMargin, screen->Width, screen->Height);
-    painter.fillRect(field, Qt::black);
-    painter.setPen(QColor(0x30, 0x30, 0x30));
-    const int step = 4 * tree_.Zoom();
-    for (int x = field.left() + step; x < field.right(); x += step) {
-        painter.drawLine(x, field.top(), x, field.bottom());
-    }
-    for (int y = field.top() + step; y < field.bottom(); y += step) {
-        painter.drawLine(field.left(), y, field.right(), y);
-    }
-    for (const ProjectTree::CanvasArea& entry : tree_.CanvasAreas()) {
-        if (!entry.area || tree_.Parent(entry.node) != tree_.CurrentProgramNode()) {
-            continue;
-        }
-        const auto& r = entry.area->rect;
-        painter.setPen(entry.marked ? QColor(0xff, 0xd0, 0x00) : QColor(0x40, 0xa0, 0xff));
-        painter.drawRect(QRect(QPoint(field.left() + r.left, field.top() + r.top),
-            QPoint(field.left() + r.right - 1, field.top() + r.bottom - 1)));
-    }
-}
-
-ControlBar::ControlBar(QWidget* parent)
-    : QWidget(parent)
-{
-    // Two rows, so that the bar fits beside a tree of its usual width.
-    auto* layout = new QGridLayout(this);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->setHorizontalSpacing(3);
-    layout->setVerticalSpacing(2);
-    page_ = new QLabel(QStringLiteral("0/0"), this);
-    page_->setAlignment(Qt::AlignCenter);
-    layout->addWidget(page_, 0, 0, 2, 1);
-    constexpr int kColumns = 7;
-    int at = 0;
-    for (const char* text : kControlBuiltIn) {
-        auto* button = new QPushButton(QString::fromUtf8(text), this);
-        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        button->setMinimumWidth(48);
-        // The canvas operations come with the canvas editor.
-        button->setEnabled(false);
-        layout->addWidget(button, at / kColumns, 1 + at % kColumns);
-        buttons_.push_back(button);
-        ++at;
-    }
-    for (int column = 1; column <= kColumns; ++column) {
-        layout->setColumnStretch(column, 1);
-    }
-}
-
-void ControlBar::Retranslate(const LanguageDocument& texts)
-{
-    const WindowWalk* walk = FindWindowWalk(QStringLiteral("ControlView"));
-    const WalkResult found = walk ? RunWalk(texts, *walk) : WalkResult {};
-    for (size_t i = 0; i < buttons_.size(); ++i) {
-        const auto text = walk ? found.Text(0, QString::fromLatin1(kControlKeys[i])) : std::nullopt;
-        buttons_[i]->setText(text.value_or(QString::fromUtf8(kControlBuiltIn[i])));
-    }
-}
 
 QStringList NodeInformation(const ProjectTree& tree, NodeId node, const LanguageDocument& texts)
 {
@@ -160,35 +76,68 @@ QStringList NodeInformation(const ProjectTree& tree, NodeId node, const Language
     return lines;
 }
 
+QString AreaPlacementText(const ProjectTree& tree, NodeId node, const LanguageDocument& texts)
+{
+    const CAreaInfo* area = tree.Exists(node) && tree.Kind(node) > kKindProgram ? tree.AreaOf(node) : nullptr;
+    if (!area) {
+        return {};
+    }
+    const QStringList common { QStringLiteral("MyBottomView"), QStringLiteral("Common") };
+    const int zoom = std::max(1, tree.Zoom());
+    const auto& r = area->rect;
+    return QStringList { Line(TextOr(texts, common, QStringLiteral("Location"), "位置"),
+                             QStringLiteral("%1, %2").arg(r.left / zoom).arg(r.top / zoom)),
+        Line(TextOr(texts, common, QStringLiteral("Width"), "宽度"), QString::number(r.Width() / zoom)),
+        Line(TextOr(texts, common, QStringLiteral("Height"), "高度"), QString::number(r.Height() / zoom)) }
+        .join(QStringLiteral("    "));
+}
+
 PropertyPane::PropertyPane(EditSession& session, QWidget* parent)
-    : QStackedWidget(parent)
+    : QWidget(parent)
     , session_(session)
+    , placement_(new QLabel(this))
+    , stack_(new QStackedWidget(this))
     , info_(new QTextBrowser(this))
 {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    placement_->setContentsMargins(6, 2, 6, 2);
+    layout->addWidget(placement_);
+    layout->addWidget(stack_, 1);
     info_->setFrameShape(QFrame::NoFrame);
-    addWidget(info_);
+    stack_->addWidget(info_);
+}
+
+void PropertyPane::ShowPlacement()
+{
+    const QString text = AreaPlacementText(session_.Tree(), node_, session_.Texts());
+    placement_->setText(text);
+    placement_->setVisible(!text.isEmpty());
 }
 
 void PropertyPane::ShowNode(NodeId node)
 {
     node_ = node;
     info_->setPlainText(NodeInformation(session_.Tree(), node, session_.Texts()).join(QLatin1Char('\n')));
+    ShowPlacement();
     if (editor_) {
-        removeWidget(editor_);
+        stack_->removeWidget(editor_);
         editor_->hide();
         editor_->deleteLater();
     }
     editor_ = MakeNodeEditor(session_, node, this).release();
     if (editor_) {
-        addWidget(editor_);
-        setCurrentWidget(editor_);
+        stack_->addWidget(editor_);
+        stack_->setCurrentWidget(editor_);
     } else {
-        setCurrentWidget(info_);
+        stack_->setCurrentWidget(info_);
     }
 }
 
 void PropertyPane::Refresh()
 {
+    ShowPlacement();
     info_->setPlainText(NodeInformation(session_.Tree(), node_, session_.Texts()).join(QLatin1Char('\n')));
     if (editor_) {
         editor_->Retranslate();
@@ -200,6 +149,7 @@ void PropertyPane::NodeChanged(NodeId node)
     if (editor_ && editor_->Node() == node) {
         editor_->Reload();
     }
+    ShowPlacement();
     info_->setPlainText(NodeInformation(session_.Tree(), node_, session_.Texts()).join(QLatin1Char('\n')));
 }
 

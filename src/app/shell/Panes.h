@@ -4,11 +4,9 @@
 #include "model/ProjectTree.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QWidget>
-#include <vector>
 
 namespace kavet {
 class LanguageDocument;
@@ -16,43 +14,18 @@ class LanguageDocument;
 
 namespace kavet::app {
 
-// The editing canvas until the item drawing comes in: the current screen
-// as a black field of LED pixels at the zoom factor, with the outlines of
-// the current program's areas.
-class CanvasView : public QWidget {
-public:
-    explicit CanvasView(const ProjectTree& tree, QWidget* parent = nullptr);
-    QSize sizeHint() const override { return { 600, 180 }; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    const ProjectTree& tree_;
-};
-
-// The bar below the canvas: page, zoom and alignment buttons and the page
-// counter. Its buttons act on the canvas, which comes with the item editors.
-class ControlBar : public QWidget {
-public:
-    explicit ControlBar(QWidget* parent = nullptr);
-    void Retranslate(const LanguageDocument& texts);
-    const std::vector<QPushButton*>& Buttons() const { return buttons_; }
-    QSize sizeHint() const override { return { 600, 56 }; }
-
-private:
-    std::vector<QPushButton*> buttons_;
-    QLabel* page_ = nullptr;
-};
-
 // The read-only information the property pane shows for a node until its
 // kind's editor comes in: the screen's size, colours, card and link, or
 // the program's play mode and areas. Lines of "label: value".
 QStringList NodeInformation(const ProjectTree& tree, NodeId node, const LanguageDocument& texts);
 
-// The bottom pane: the editor of the selected node's kind, or its
-// information for kinds without an editor.
-class PropertyPane : public QStackedWidget {
+// The position of an area in LED pixels: "Position: x, y  Width: w
+// Height: h" in the configured language; empty for other nodes.
+QString AreaPlacementText(const ProjectTree& tree, NodeId node, const LanguageDocument& texts);
+
+// The bottom pane: the position of a selected area above the editor of the
+// selected node's kind, or its information for kinds without an editor.
+class PropertyPane : public QWidget {
 public:
     PropertyPane(EditSession& session, QWidget* parent = nullptr);
     // Shows the node's editor (made anew) or information.
@@ -65,9 +38,14 @@ public:
     NodeId Node() const { return node_; }
     NodeEditor* Editor() const { return editor_; }
     QString toPlainText() const { return info_->toPlainText(); }
+    QString PlacementText() const { return placement_->text(); }
 
 private:
+    void ShowPlacement();
+
     EditSession& session_;
+    QLabel* placement_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
     QTextBrowser* info_ = nullptr;
     // Replaced editors go with the next turn of the event loop: a change
     // made in one of them may replace it while its handler still runs.

@@ -1,4 +1,6 @@
 #include "ShellFixture.h"
+#include "app/canvas/CanvasWidget.h"
+#include "app/canvas/ControlBar.h"
 #include "app/shell/Panes.h"
 #include "app/shell/ProjectTreeView.h"
 #include "model/ItemKind.h"
@@ -35,7 +37,7 @@ TEST_P(StartUpTest, ShowsPanesToolBarAndVersionInTheLanguage)
     EXPECT_EQ(top->widget(0), window.TreeView());
     auto* right = qobject_cast<QSplitter*>(top->widget(1));
     ASSERT_NE(right, nullptr);
-    EXPECT_EQ(right->widget(0), window.Canvas());
+    EXPECT_TRUE(right->widget(0)->isAncestorOf(window.Canvas()));
     EXPECT_EQ(right->widget(1), window.Controls());
 
     const QList<QAction*> buttons = window.ToolBar()->actions();

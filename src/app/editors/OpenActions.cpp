@@ -1,0 +1,33 @@
+#include "app/editors/OpenActions.h"
+
+#include "app/editors/SubtitleEditor.h"
+#include "model/ItemKind.h"
+
+#include <QPushButton>
+
+namespace kavet::app {
+
+void OpenActions::Register(int kind, Action action)
+{
+    actions_[kind] = std::move(action);
+}
+
+bool OpenActions::Open(int kind, NodeId area, NodeEditor* shown) const
+{
+    const auto found = actions_.find(kind);
+    if (found == actions_.end() || !shown || shown->Node() != area) {
+        return false;
+    }
+    found->second(*shown);
+    return true;
+}
+
+OpenActions MakeOpenActions()
+{
+    OpenActions actions;
+    actions.RegisterFor<SubtitleEditor>(
+        kKindSubtitle, [](SubtitleEditor& editor) { editor.AddButton()->click(); });
+    return actions;
+}
+
+} // namespace kavet::app
