@@ -136,8 +136,10 @@ QWidget* RichTextEditor::WindowOwner()
 
 RichTextWindow* RichTextEditor::Window()
 {
-    for (RichTextWindow* window : WindowOwner()->findChildren<RichTextWindow*>(Qt::FindDirectChildrenOnly)) {
-        if (window->Area() == node_ && window->isVisible()) {
+    // The window class has no meta-object of its own: found by its C++ type.
+    for (QObject* child : WindowOwner()->children()) {
+        auto* window = dynamic_cast<RichTextWindow*>(child);
+        if (window && window->Area() == node_ && window->isVisible()) {
             return window;
         }
     }

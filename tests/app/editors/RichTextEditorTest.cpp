@@ -38,20 +38,6 @@ RichTextEditor* ShowTextArea(Shell& shell)
     return Showing<RichTextEditor>(shell);
 }
 
-// The first node of `kind` below `node`, depth first; 0 when there is none.
-NodeId FindKind(const ProjectTree& tree, NodeId node, int kind)
-{
-    if (tree.Kind(node) == kind) {
-        return node;
-    }
-    for (const NodeId child : tree.Children(node)) {
-        if (const NodeId found = FindKind(tree, child, kind)) {
-            return found;
-        }
-    }
-    return 0;
-}
-
 QString ReadAll(const QString& path)
 {
     QFile file(path);
@@ -170,13 +156,13 @@ TEST(RichTextEditorTest, TypedFormattingSurvivesSavingAndReloadingTheProject)
     QCoreApplication::processEvents();
     EXPECT_TRUE(ReadAll(path).startsWith(QStringLiteral("{\\rtf1")));
 
-    const QString projectFile = shell.File(QStringLiteral("saved/project.kvled"));
-    QDir().mkpath(QFileInfo(projectFile).path());
-    ASSERT_TRUE(shell.window->SaveProjectAs(projectFile));
-    ASSERT_TRUE(shell.window->OpenProject(projectFile));
     ProjectTree& tree = *shell.tree;
-    const NodeId area = FindKind(tree, tree.ScreenNodes().front(), kKindRichText);
-    ASSERT_NE(area, 0);
+    const NodePath where = PathOf(tree, tree.Selected());
+    const QString projectFile = shell.File(QStringLiteral("demo/LEDProject.kvled"));
+    ASSERT_TRUE(shell.window->SaveProject());
+    ASSERT_TRUE(shell.window->OpenProject(projectFile));
+    const NodeId area = NodeAt(tree, where);
+    ASSERT_EQ(tree.Kind(area), kKindRichText);
     tree.Select(area);
     editor = Showing<RichTextEditor>(shell);
     ASSERT_NE(editor, nullptr);
@@ -271,9 +257,8 @@ TEST(RichTextEditorTest, AnItemWhoseDocumentIsGoneSaysSoAndStaysInTheProject)
     EXPECT_EQ(editor->Window(), nullptr);
     EXPECT_TRUE(shell.sink.Keys().contains(QStringLiteral("FileNotExist")));
 
-    const QString projectFile = shell.File(QStringLiteral("saved/missing.kvled"));
-    QDir().mkpath(QFileInfo(projectFile).path());
-    ASSERT_TRUE(shell.window->SaveProjectAs(projectFile));
+    const QString projectFile = shell.File(QStringLiteral("demo/LEDProject.kvled"));
+    ASSERT_TRUE(shell.window->SaveProject());
     EXPECT_EQ(SavedStyles(ReadAll(projectFile), kKindRichText).filter(content).size(), 1);
     EXPECT_FALSE(QFile::exists(path));
 }
