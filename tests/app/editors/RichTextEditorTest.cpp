@@ -150,6 +150,9 @@ TEST(RichTextEditorTest, TypedFormattingSurvivesSavingAndReloadingTheProject)
     QTest::keyClicks(edit, QStringLiteral("Huge"));
     QTest::keyClick(edit, Qt::Key_Return);
     window->Alignment(1)->click();
+    window->SpacingMode()->setCurrentIndex(1);
+    emit window->SpacingMode()->activated(1);
+    window->SpacingValue()->setValue(2.0);
     QTest::keyClicks(edit, QStringLiteral("Mid"));
     const QString path = window->Path();
     window->close();
@@ -193,6 +196,10 @@ TEST(RichTextEditorTest, TypedFormattingSurvivesSavingAndReloadingTheProject)
     ASSERT_EQ(doc.blockCount(), 2);
     EXPECT_EQ(doc.begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_EQ(doc.begin().next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(RichTextUnits::SpacingOf(doc.begin().blockFormat()),
+        (RichTextUnits::LineSpacing { RichTextUnits::LineSpacing::Mode::Multiple, 20 }));
+    EXPECT_EQ(RichTextUnits::SpacingOf(doc.begin().next().blockFormat()),
+        (RichTextUnits::LineSpacing { RichTextUnits::LineSpacing::Mode::Exact, 556 }));
     // The editor shows what it finds at the cursor.
     QTextCursor start(window->Edit()->document());
     start.setPosition(1);
@@ -261,6 +268,41 @@ TEST(RichTextEditorTest, AnItemWhoseDocumentIsGoneSaysSoAndStaysInTheProject)
     ASSERT_TRUE(shell.window->SaveProject());
     EXPECT_EQ(SavedStyles(ReadAll(projectFile), kKindRichText).filter(content).size(), 1);
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(RichTextEditorTest, TooLargeAContentIsReportedAndTheTextKept)
+{
+    Shell shell;
+    RichTextEditor* editor = ShowTextArea(shell);
+    ASSERT_NE(editor, nullptr);
+    editor->SingleLineButton()->click();
+    editor = dynamic_cast<RichTextEditor*>(shell.window->Properties()->Editor());
+    ASSERT_NE(editor, nullptr);
+    editor->Effect()->setCurrentIndex(18); // scroll left: one line as long as the text
+    RichTextWindow* window = editor->Window();
+    ASSERT_NE(window, nullptr);
+    window->FontSize()->setValue(200);
+    const QString text(720, QLatin1Char('W'));
+    QApplication::clipboard()->setText(text);
+    window->Edit()->paste();
+    EXPECT_TRUE(shell.sink.Keys().contains(QString::fromLatin1(CRichTextInfo::kTooLongKey)));
+    EXPECT_EQ(window->Edit()->toPlainText(), text);
+}
+
+TEST(RichTextEditorTest, TheEditorWindowFollowsALanguageSwitch)
+{
+    Shell shell(2052);
+    RichTextEditor* editor = ShowTextArea(shell);
+    ASSERT_NE(editor, nullptr);
+    editor->MultiLineButton()->click();
+    editor = dynamic_cast<RichTextEditor*>(shell.window->Properties()->Editor());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->Window(), nullptr);
+    EXPECT_EQ(editor->Window()->windowTitle(), QStringLiteral("多行文本"));
+    shell.window->Action(Command::LanguageEnglish)->trigger();
+    EXPECT_EQ(editor->Window()->windowTitle(), QStringLiteral("Multi-line text"));
+    EXPECT_EQ(editor->Window()->Placement(1)->text(), QStringLiteral("Middle"));
+    EXPECT_EQ(editor->MultiLineButton()->text(), QStringLiteral("New multi-line text"));
 }
 
 // The editor window in both languages: no text is cut short. With
