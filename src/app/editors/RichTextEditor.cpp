@@ -6,6 +6,7 @@
 #include "model/ModelEnvironment.h"
 #include "render/EffectCatalogue.h"
 #include "render/richtext/CRichTextInfo.h"
+#include "render/richtext/EditorChoices.h"
 #include "render/richtext/RichTextItems.h"
 
 #include <QDateTime>
@@ -210,7 +211,8 @@ RichTextWindow* RichTextEditor::OpenWindow()
         }
         open->close();
     }
-    auto* window = new RichTextWindow(session_, node_, index, path, item->IsSingleLine(), WindowOwner());
+    auto* window = new RichTextWindow(
+        session_, node_, index, path, EditorChoices::EditsAsSingleLine(item->LineMode()), WindowOwner());
     window->show();
     return window;
 }

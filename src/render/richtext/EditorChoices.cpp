@@ -2,6 +2,7 @@
 
 #include "model/ScanMode.h"
 #include "render/Color.h"
+#include "render/richtext/CRichTextInfo.h"
 #include "render/richtext/RichTextPaging.h"
 #include "render/richtext/RichTextUnits.h"
 
@@ -62,6 +63,11 @@ bool VerticalAlignApplies(bool singleLine, int effect)
     frame.effect = effect;
     frame.singleLine = singleLine;
     return !RichTextPaging::OneColumn(frame);
+}
+
+bool EditsAsSingleLine(const QString& lineMode)
+{
+    return lineMode != QLatin1String(CRichTextInfo::kMultiLine);
 }
 
 } // namespace kavet::EditorChoices

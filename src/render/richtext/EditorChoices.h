@@ -42,6 +42,10 @@ int32_t TextColorOf(const QTextCharFormat& format);
 // high as its text and ignores them.
 bool VerticalAlignApplies(bool singleLine, int effect);
 
+// Whether an item of line mode `lineMode` is edited in the single-line
+// editor: every mode but multi-line ("M") is.
+bool EditsAsSingleLine(const QString& lineMode);
+
 } // namespace EditorChoices
 
 } // namespace kavet
