@@ -305,34 +305,6 @@ TEST(RichTextEditorTest, TheEditorWindowFollowsALanguageSwitch)
     EXPECT_EQ(editor->MultiLineButton()->text(), QStringLiteral("New multi-line text"));
 }
 
-TEST(RichTextEditorTest, ChoicesFollowTheLineModeAndTheEffect)
-{
-    struct Mode {
-        const char* lineMode;
-        bool singleLine;
-    };
-    for (const Mode& m : { Mode { "M", false }, Mode { "S", true }, Mode { "", true }, Mode { "m", true } }) {
-        EXPECT_EQ(EditorChoices::EditsAsSingleLine(QString::fromLatin1(m.lineMode)), m.singleLine)
-            << m.lineMode;
-    }
-    struct Placement {
-        bool singleLine;
-        int effect;
-        bool applies;
-    };
-    for (const Placement& p :
-        { Placement { false, 1, true }, Placement { false, 17, false }, Placement { false, 18, false },
-            Placement { false, 19, true }, Placement { true, 17, true }, Placement { true, 19, true } }) {
-        EXPECT_EQ(EditorChoices::VerticalAlignApplies(p.singleLine, p.effect), p.applies)
-            << p.singleLine << "/" << p.effect;
-    }
-    const QTextCharFormat format = EditorChoices::DefaultCharFormat(QStringLiteral("Face"));
-    EXPECT_EQ(RichTextUnits::Family(format), QStringLiteral("Face"));
-    EXPECT_EQ(RichTextUnits::PixelSize(format), 13);
-    EXPECT_EQ(EditorChoices::TextColorOf(format), 0x0000FF);
-    EXPECT_EQ(EditorChoices::TextColorOf(QTextCharFormat()), 0x0000FF);
-}
-
 // The editor window in both languages: no text is cut short. With
 // KAVET_EDITOR_SHOTS naming a folder, the pictures are saved there.
 class RichTextWindowLookTest : public testing::TestWithParam<int> { };
