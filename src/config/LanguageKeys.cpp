@@ -106,8 +106,8 @@ std::vector<WindowWalk> BuildWalks()
         { NextSub("TextDlg",
             Texts({ "TextList", "Multi-lineText", "Single-lineText", "New", "Open", "Save", "HorLeft",
                 "HorCenter", "HorRight", "VerTop", "VerCenter", "VerBottom", "LineSpacing", "MulitSpace",
-                "UDSpace", "NewMulti-lineText", "NewSingle-lineText", "DeleteText", "MoveUp",
-                "MoveDown" })) }));
+                "UDSpace", "NewMulti-lineText", "NewSingle-lineText", "DeleteText", "MoveUp", "MoveDown",
+                "EditText", "Undo", "Cut", "Copy", "Paste", "SelectAll" })) }));
     const std::vector<KeySpec> tableKeys
         = Join(Texts({ "Table", "New", "Open", "Save", "AddRowColum", "DeleteRowColum", "MergeCells",
                    "UnMergeCells", "TheFilePathOfTable", "EditTable" }),

@@ -31,7 +31,8 @@ public:
     ProjectTree& Tree() const { return tree_; }
     QUndoStack& Stack() const { return stack_; }
     const LanguageDocument& Texts() const { return texts_; }
-    // Where media files are looked up and copied to; null until set.
+    // The program's folders, against which items' media paths resolve;
+    // null until the window sets them.
     void SetPaths(const AppPaths* paths) { paths_ = paths; }
     const AppPaths* Paths() const { return paths_; }
 

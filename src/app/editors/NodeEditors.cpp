@@ -1,11 +1,15 @@
 #include "app/editors/NodeEditors.h"
 
 #include "app/editors/ProgramEditor.h"
+#include "app/editors/RichTextEditor.h"
 #include "app/editors/ScreenInfoPanel.h"
 #include "app/editors/SubtitleEditor.h"
 #include "config/LanguageDocument.h"
 #include "config/LanguageKeys.h"
 #include "model/ItemKind.h"
+#include "render/Color.h"
+
+#include <QPixmap>
 
 namespace kavet::app {
 
@@ -27,11 +31,24 @@ void NodeEditor::Retranslate()
     }
 }
 
-QString NodeEditor::Text(const char* sub, const char* key) const
+QString EditorText(const EditSession& session, const char* sub, const char* key)
 {
-    return session_.Texts()
+    return session.Texts()
         .SectionText({ LanguageSections::kMyBottomView, QString::fromLatin1(sub) }, QString::fromLatin1(key))
         .value_or(QString::fromLatin1(key));
+}
+
+QIcon ColorSwatch(int32_t rgb)
+{
+    constexpr int kSide = 14;
+    QPixmap pixmap(kSide, kSide);
+    pixmap.fill(QColor::fromRgb(ToPixel(static_cast<Rgb>(rgb))));
+    return QIcon(pixmap);
+}
+
+QString NodeEditor::Text(const char* sub, const char* key) const
+{
+    return EditorText(session_, sub, key);
 }
 
 QStringList NodeEditor::List(const char* sub, const char* key, const QStringList& builtIn) const
@@ -64,6 +81,9 @@ std::unique_ptr<NodeEditor> MakeNodeEditor(EditSession& session, NodeId node, QW
         break;
     case kKindSubtitle:
         editor = std::make_unique<SubtitleEditor>(session, node, parent);
+        break;
+    case kKindRichText:
+        editor = std::make_unique<RichTextEditor>(session, node, parent);
         break;
     default:
         return nullptr;

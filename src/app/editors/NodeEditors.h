@@ -2,11 +2,19 @@
 
 #include "app/editors/EditSession.h"
 
+#include <QIcon>
 #include <QWidget>
 #include <memory>
 #include <vector>
 
 namespace kavet::app {
+
+// The text of `key` in section "MyBottomView" / `sub`; the key itself when
+// the language file lacks it.
+QString EditorText(const EditSession& session, const char* sub, const char* key);
+
+// A small square of a text colour (RGB, red in the low byte).
+QIcon ColorSwatch(int32_t rgb);
 
 // The editor of one node in the property pane: shows the node's data,
 // turns each user action into one recorded change, and reloads when the

@@ -26,13 +26,6 @@ constexpr const char* kSub = "CaptionDlg";
 enum MergeKey { kNoMerge = -1, kMergeText = 1, kMergeHeight, kMergeSpacing, kMergeHold };
 constexpr int kSwatch = 14;
 
-QIcon Swatch(int32_t rgb)
-{
-    QPixmap pixmap(kSwatch, kSwatch);
-    pixmap.fill(QColor::fromRgb(ToPixel(static_cast<Rgb>(rgb))));
-    return QIcon(pixmap);
-}
-
 // The random colour entry: a stripe of each colour.
 QIcon RandomSwatch(const std::vector<int32_t>& colors)
 {
@@ -116,7 +109,7 @@ QWidget* SubtitleEditor::MakeTextGroup()
     underline_ = toggle(QStringLiteral("U"), QFont::Normal, false, true);
     colors_ = new QComboBox(textGroup_);
     for (size_t i = 0; i < choices_.colors.size(); ++i) {
-        colors_->addItem(Swatch(choices_.colors[i]), QString::number(i + 1));
+        colors_->addItem(ColorSwatch(choices_.colors[i]), QString::number(i + 1));
     }
     if (choices_.randomIndex) {
         colors_->addItem(RandomSwatch(choices_.colors), QStringLiteral("?"));
@@ -290,7 +283,7 @@ void SubtitleEditor::Load()
     underline_->setChecked(caption->font.underline != 0);
     const int32_t color = ShownTextColor(caption->color, choices_);
     if (choices_.picker) {
-        picker_->setIcon(Swatch(color));
+        picker_->setIcon(ColorSwatch(color));
         random_->setChecked(caption->randomColors != 0);
     } else {
         colors_->setCurrentIndex(color < colors_->count() ? color : 0);

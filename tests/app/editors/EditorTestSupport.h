@@ -9,6 +9,10 @@
 #include <QRegularExpression>
 #include <QUndoStack>
 
+#include <functional>
+
+// What the editor tests share: the project text, the saved style texts, the
+// compile check and the run of field changes undone back to the original.
 namespace kavet::app::test {
 
 inline QString ProjectText(ProjectTree& tree)

@@ -13,6 +13,7 @@
 #include "model/ScanMode.h"
 #include "model/StyleText.h"
 #include "render/caption/CCaptionInfo.h"
+#include "render/richtext/RichTextItems.h"
 
 #include <QRegularExpression>
 
@@ -267,8 +268,12 @@ TEST_P(EditorLookTest, ShowsEveryTextUncut)
     const NodeId program = shell.window->Editor().Add(kKindProgram);
     const NodeId area = shell.window->Editor().Add(kKindSubtitle);
     tree.AddItem(area, kKindSubtitle)->Draw();
+    tree.Select(program);
+    const NodeId text = shell.window->Editor().Add(kKindRichText);
+    ASSERT_NE(text, 0);
+    RichTextItems::Create(*tree.AreaOf(text), false, QDateTime::currentDateTime());
     const QString folder = qEnvironmentVariable("KAVET_EDITOR_SHOTS");
-    for (const NodeId node : { tree.ScreenNodes().front(), program, area }) {
+    for (const NodeId node : { tree.ScreenNodes().front(), program, area, text }) {
         tree.Select(node);
         PropertyPane& pane = *shell.window->Properties();
         pane.ShowNode(node);
