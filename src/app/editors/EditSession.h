@@ -9,6 +9,7 @@
 #include <functional>
 
 namespace kavet {
+class AppPaths;
 class CInfo;
 class LanguageDocument;
 } // namespace kavet
@@ -30,6 +31,10 @@ public:
     ProjectTree& Tree() const { return tree_; }
     QUndoStack& Stack() const { return stack_; }
     const LanguageDocument& Texts() const { return texts_; }
+    // The program's folders, against which items' media paths resolve;
+    // null until the window sets them.
+    void SetPaths(const AppPaths* paths) { paths_ = paths; }
+    const AppPaths* Paths() const { return paths_; }
 
     // Told after every change of a node's data, done, undone or redone.
     void SetChangeListener(std::function<void(NodeId)> listener) { changed_ = std::move(listener); }
@@ -57,6 +62,7 @@ private:
     QUndoStack& stack_;
     const LanguageDocument& texts_;
     Recorder record_;
+    const AppPaths* paths_ = nullptr;
     std::function<void(NodeId)> changed_;
 };
 

@@ -3,6 +3,7 @@
 #include "app/editors/ProgramEditor.h"
 #include "app/editors/ScreenInfoPanel.h"
 #include "app/editors/SubtitleEditor.h"
+#include "app/editors/TableEditor.h"
 #include "config/LanguageDocument.h"
 #include "config/LanguageKeys.h"
 #include "model/ItemKind.h"
@@ -18,7 +19,12 @@ void NodeEditor::Reload()
 
 QString NodeEditor::Text(const char* sub, const char* key) const
 {
-    return session_.Texts()
+    return PaneText(session_, sub, key);
+}
+
+QString PaneText(const EditSession& session, const char* sub, const char* key)
+{
+    return session.Texts()
         .SectionText({ LanguageSections::kMyBottomView, QString::fromLatin1(sub) }, QString::fromLatin1(key))
         .value_or(QString::fromLatin1(key));
 }
@@ -53,6 +59,9 @@ std::unique_ptr<NodeEditor> MakeNodeEditor(EditSession& session, NodeId node, QW
         break;
     case kKindSubtitle:
         editor = std::make_unique<SubtitleEditor>(session, node, parent);
+        break;
+    case kKindTable:
+        editor = std::make_unique<TableEditor>(session, node, parent);
         break;
     default:
         return nullptr;

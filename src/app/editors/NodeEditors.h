@@ -43,6 +43,10 @@ private:
     bool loading_ = false;
 };
 
+// The text of `key` in section "MyBottomView" / `sub` of the session's
+// language; the key itself when the language file lacks it.
+QString PaneText(const EditSession& session, const char* sub, const char* key);
+
 // The editor of the node's kind: the screen information, the program
 // editor or the editor of an area's items; nullptr for kinds without one.
 std::unique_ptr<NodeEditor> MakeNodeEditor(EditSession& session, NodeId node, QWidget* parent = nullptr);

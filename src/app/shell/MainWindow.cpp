@@ -102,6 +102,7 @@ void MainWindow::BuildPanes()
         [this](const QString& name, const std::function<bool()>& change) {
             return editor_.Record(name, change);
         });
+    session_->SetPaths(&context_.paths);
     properties_ = new PropertyPane(*session_);
     session_->SetChangeListener([this](NodeId node) {
         properties_->NodeChanged(node);
