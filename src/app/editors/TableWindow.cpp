@@ -93,6 +93,10 @@ TableWindow::TableWindow(EditSession& session, NodePath area, int index, CTable 
     });
     RetranslateUi();
     ShowTable();
+    // The commands work on the first cell until the user selects others.
+    if (TableCommands::IsValidSelection(table_, { 1, 1, 1, 1 })) {
+        SelectCells({ 1, 1, 1, 1 });
+    }
     Redraw();
     resize(900, 560);
 }

@@ -212,6 +212,10 @@ TEST(TableWindowTest, EveryCommandChangesTheTableAndRedrawsTheItem)
         ASSERT_NE(CurrentTable(shell), nullptr);
         EXPECT_TRUE(ShowsTable(*CurrentTable(shell), window->Table())) << c.name;
     }
+    if (const QString folder = qEnvironmentVariable("KAVET_EDITOR_SHOTS"); !folder.isEmpty()) {
+        window->grab().save(QDir(folder).filePath(QStringLiteral("table-window-edited.png")));
+        CurrentTable(shell)->picture.Image().save(QDir(folder).filePath(QStringLiteral("table-item.png")));
+    }
     const CTable edited = window->Table();
     const QImage drawn = Pixels(CurrentTable(shell)->picture.Image());
     window->close();
@@ -314,6 +318,10 @@ TEST(TableEditorTest, AMissingTableFileIsShownAndKeptInTheProject)
     EXPECT_FALSE(editor->MissingFile()->isHidden());
     EXPECT_TRUE(editor->MissingFile()->text().contains(gone));
     EXPECT_EQ(editor->PathField()->text(), gone);
+    if (const QString folder = qEnvironmentVariable("KAVET_EDITOR_SHOTS"); !folder.isEmpty()) {
+        editor->resize(1100, 240);
+        editor->grab().save(QDir(folder).filePath(QStringLiteral("table-missing-file.png")));
+    }
 
     // The editor opens on an empty table, but closing does not write over
     // the file the project names.
