@@ -333,5 +333,24 @@ TEST(TableEditorTest, AMissingTableFileIsShownAndKeptInTheProject)
     EXPECT_EQ(SavedStyles(ProjectText(tree), kKindTable).filter(gone).size(), 1);
 }
 
+TEST(TableEditorTest, ATableFileThatCannotBeMadeIsReportedAndNoItemIsAdded)
+{
+    TableShell t;
+    ASSERT_NE(t.editor, nullptr);
+    Shell& shell = t.shell;
+    // A file where the media folder should be.
+    ASSERT_TRUE(QDir(shell.File(QStringLiteral("Project"))).removeRecursively());
+    QFile blocker(shell.File(QStringLiteral("Project")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const int steps = shell.window->Editor().Stack().count();
+    t.editor->EditButton()->click();
+    EXPECT_EQ(t.editor->Window(), nullptr);
+    EXPECT_TRUE(shell.sink.Keys().contains(QString::fromLatin1(keys::kCannotWriteFile)))
+        << shell.sink.Keys().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(CurrentTable(shell), nullptr);
+    EXPECT_EQ(shell.window->Editor().Stack().count(), steps);
+}
+
 } // namespace
 } // namespace kavet::app::test
