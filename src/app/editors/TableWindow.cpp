@@ -16,7 +16,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPainter>
 #include <QThread>
 #include <QVBoxLayout>
 #include <memory>

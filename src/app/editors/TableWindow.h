@@ -5,7 +5,6 @@
 #include "model/MessageSink.h"
 #include "render/table/CTable.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QLabel>

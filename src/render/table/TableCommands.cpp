@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
+#include <utility>
 
 namespace kavet::TableCommands {
 
@@ -271,10 +273,7 @@ bool SetText(CTable& table, int32_t row, int32_t column, const QString& text)
     }
     const CGridCell& cell = table.Cell(row, column);
     if (cell.mergedWithOther && table.IsDataCell(cell.mergeCell[0], cell.mergeCell[1])) {
-        const int32_t headRow = cell.mergeCell[0];
-        const int32_t headColumn = cell.mergeCell[1];
-        row = headRow;
-        column = headColumn;
+        std::tie(row, column) = std::pair { cell.mergeCell[0], cell.mergeCell[1] };
     }
     table.Cell(row, column).text = text;
     return true;

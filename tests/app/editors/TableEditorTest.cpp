@@ -7,6 +7,7 @@
 #include "model/CAreaInfo.h"
 #include "model/ItemKind.h"
 #include "model/MessageKeys.h"
+#include "model/ScanMode.h"
 #include "render/table/CTableInfo.h"
 #include "render/table/TableFile.h"
 #include "render/table/TableRenderer.h"
@@ -231,6 +232,32 @@ TEST(TableWindowTest, EveryCommandChangesTheTableAndRedrawsTheItem)
     EXPECT_TRUE(reloaded.unreadableMedia.isEmpty());
     EXPECT_EQ(Pixels(reloaded.picture.Image()), drawn);
     EXPECT_TRUE(shell.sink.shown.empty());
+}
+
+TEST(TableWindowTest, ColoursFollowTheScreen)
+{
+    struct Case {
+        int colors;
+        int scanMode;
+        int listed; // -1: a colour picker
+    };
+    for (const Case& c :
+        { Case { 0, 1, 1 }, Case { 1, 1, 3 }, Case { 2, 1, 7 }, Case { 2, scanmode::kGreyLevel, -1 } }) {
+        TableShell t;
+        ASSERT_NE(t.editor, nullptr);
+        t.shell.tree->CurrentScreen()->Colors = static_cast<uint8_t>(c.colors);
+        t.shell.tree->CurrentScreen()->ScanMode = static_cast<uint8_t>(c.scanMode);
+        t.editor->EditButton()->click();
+        TableWindow* window = t.editor->Window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->ColorPicker()->isVisibleTo(window), c.listed < 0) << c.colors << "/" << c.scanMode;
+        EXPECT_EQ(window->Colors()->isVisibleTo(window), c.listed > 0);
+        EXPECT_EQ(window->Colors()->count(), std::max(c.listed, 0));
+        // A picked colour is kept as it is, red in the low byte.
+        window->PickColor(0x345678);
+        EXPECT_EQ(window->Table().Cell(1, 1).textColor, 0x345678);
+        window->close();
+    }
 }
 
 // A workbook whose cells show a date, a percentage, a currency and a
