@@ -248,6 +248,12 @@ std::vector<KeyLookup> BuildLookups()
     // The tree's pop-up menu.
     lookups.push_back({ { kMyTreeView }, T("Rename") });
     lookups.push_back({ { kMyBottomView, QStringLiteral("CaptionDlg") }, T("DefaultDisplayText") });
+    // The table editor's own texts, after the area editor's.
+    for (const char* key :
+        { "TableColumn", "TableColumnWidth", "TableColumns", "TableInsertAtEnd", "TableInsertAtSelection",
+            "TableInsertCount", "TableRow", "TableRowHeight", "TableRows", "TableTextColor" }) {
+        lookups.push_back({ { kMyBottomView, QStringLiteral("TableDlg") }, T(key) });
+    }
     lookups.push_back({ { kStatusBar }, T("SentSuccessfully") });
     lookups.push_back({ { kStatusBar }, T("SendFailed") });
     lookups.push_back({ { QStringLiteral("USBSelectDlg") }, T("SelectUDisk") });

@@ -250,8 +250,14 @@ const QStringList& EffectNames()
 
 QStringList TableEffectNames()
 {
-    QStringList names = EffectNames();
-    names.swapItemsAt(36, 37);
+    return TableEffectNames(EffectNames());
+}
+
+QStringList TableEffectNames(QStringList names)
+{
+    if (names.size() > 37) {
+        names.swapItemsAt(36, 37);
+    }
     return names;
 }
 

@@ -51,6 +51,8 @@ const QStringList& EffectNames();
 // The table editor's list, which shows the names of codes 37 and 38 the
 // other way round.
 QStringList TableEffectNames();
+// The same exchange over `names` (the effect list of a language file).
+QStringList TableEffectNames(QStringList names);
 // The speed list of the item editors: "1(最快)", "2" ... "14", "15(最慢)".
 QStringList SpeedNames();
 

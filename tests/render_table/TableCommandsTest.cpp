@@ -186,3 +186,34 @@ TEST(TableCommands, FontsColoursAndAlignment)
     }
     EXPECT_FALSE(SetTextColor(t, { 0, 0, 1, 1 }, 1)) << "header cells are not selectable";
 }
+
+TEST(TableCommands, TextAndLineSizes)
+{
+    CTable t;
+    ASSERT_TRUE(Merge(t, { 1, 1, 2, 2 }));
+    struct Case {
+        int row;
+        int column;
+        const char* text;
+        int holderRow;
+        int holderColumn;
+    };
+    // A cell covered by a merged range gives its text to the range's head.
+    for (const Case& c :
+        { Case { 3, 4, "lone", 3, 4 }, Case { 1, 1, "head", 1, 1 }, Case { 2, 2, "covered", 1, 1 } }) {
+        ASSERT_TRUE(SetText(t, c.row, c.column, QString::fromLatin1(c.text))) << c.text;
+        EXPECT_EQ(t.Cell(c.holderRow, c.holderColumn).text, QString::fromLatin1(c.text));
+    }
+    EXPECT_TRUE(t.Cell(2, 2).text.isEmpty());
+    EXPECT_FALSE(SetText(t, 0, 1, QStringLiteral("header")));
+
+    ASSERT_TRUE(SetRowHeight(t, { 2, 1, 3, 1 }, 40));
+    ASSERT_TRUE(SetColumnWidth(t, { 1, 4, 1, 4 }, 0));
+    EXPECT_EQ(t.rowHeights,
+        (std::vector<int32_t> {
+            CTable::kDefaultRowHeight, CTable::kDefaultRowHeight, 40, 40, CTable::kDefaultRowHeight }));
+    EXPECT_EQ(t.columnWidths, (std::vector<int32_t> { CTable::kHeaderColumnWidth, 80, 80, 80, 0 }));
+    EXPECT_FALSE(SetRowHeight(t, { 1, 1, 1, 1 }, -1));
+    EXPECT_FALSE(SetColumnWidth(t, { 1, 1, 1, 1 }, kMaxLineSize + 1));
+    EXPECT_FALSE(SetRowHeight(t, { 0, 1, 1, 1 }, 20)) << "the header row keeps its size";
+}

@@ -4,6 +4,7 @@
 #include "app/editors/RichTextEditor.h"
 #include "app/editors/ScreenInfoPanel.h"
 #include "app/editors/SubtitleEditor.h"
+#include "app/editors/TableEditor.h"
 #include "config/LanguageDocument.h"
 #include "config/LanguageKeys.h"
 #include "model/ItemKind.h"
@@ -84,6 +85,9 @@ std::unique_ptr<NodeEditor> MakeNodeEditor(EditSession& session, NodeId node, QW
         break;
     case kKindRichText:
         editor = std::make_unique<RichTextEditor>(session, node, parent);
+        break;
+    case kKindTable:
+        editor = std::make_unique<TableEditor>(session, node, parent);
         break;
     default:
         return nullptr;

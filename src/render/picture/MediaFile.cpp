@@ -18,8 +18,8 @@ QString Canonical(const QString& resolved)
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
-// The path as items store it: relative to the program's directory when the
-// file lies inside it.
+} // namespace
+
 QString Stored(const QString& resolved, const AppPaths& paths)
 {
     if (AppPaths::IsInside(paths.Home(), resolved)) {
@@ -27,8 +27,6 @@ QString Stored(const QString& resolved, const AppPaths& paths)
     }
     return resolved;
 }
-
-} // namespace
 
 bool SameFile(const QString& a, const QString& b, const AppPaths& paths)
 {

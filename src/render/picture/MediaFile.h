@@ -21,6 +21,10 @@ QString CopyIntoProject(const QString& chosen, const AppPaths& paths);
 // deleted; any other path is left alone.
 void DeletePrevious(const QString& previous, const QString& kept, const AppPaths& paths);
 
+// The path of the file `resolved` as items store it: relative to the
+// program's directory when the file lies inside it.
+QString Stored(const QString& resolved, const AppPaths& paths);
+
 // Whether two media paths (as items store them) name the same file.
 bool SameFile(const QString& a, const QString& b, const AppPaths& paths);
 

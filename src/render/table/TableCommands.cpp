@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
+#include <utility>
 
 namespace kavet::TableCommands {
 
@@ -262,6 +264,39 @@ bool SetVerticalAlign(CTable& table, const CellRange& selection, VerticalAlign a
         : align == VerticalAlign::Bottom                 ? CellFormat::kBottom
                                                          : 0;
     return SetFormatBits(table, selection, CellFormat::kVerticalMask, bits);
+}
+
+bool SetText(CTable& table, int32_t row, int32_t column, const QString& text)
+{
+    if (!table.IsDataCell(row, column)) {
+        return false;
+    }
+    const CGridCell& cell = table.Cell(row, column);
+    if (cell.mergedWithOther && table.IsDataCell(cell.mergeCell[0], cell.mergeCell[1])) {
+        std::tie(row, column) = std::pair { cell.mergeCell[0], cell.mergeCell[1] };
+    }
+    table.Cell(row, column).text = text;
+    return true;
+}
+
+bool SetRowHeight(CTable& table, const CellRange& selection, int32_t height)
+{
+    if (!IsValidSelection(table, selection) || height < 0 || height > kMaxLineSize) {
+        return false;
+    }
+    std::fill(table.rowHeights.begin() + selection.firstRow, table.rowHeights.begin() + selection.lastRow + 1,
+        height);
+    return true;
+}
+
+bool SetColumnWidth(CTable& table, const CellRange& selection, int32_t width)
+{
+    if (!IsValidSelection(table, selection) || width < 0 || width > kMaxLineSize) {
+        return false;
+    }
+    std::fill(table.columnWidths.begin() + selection.firstColumn,
+        table.columnWidths.begin() + selection.lastColumn + 1, width);
+    return true;
 }
 
 } // namespace kavet::TableCommands

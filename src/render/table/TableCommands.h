@@ -49,6 +49,18 @@ enum class VerticalAlign { Top, Middle, Bottom };
 bool SetHorizontalAlign(CTable& table, const CellRange& selection, HorizontalAlign align);
 bool SetVerticalAlign(CTable& table, const CellRange& selection, VerticalAlign align);
 
+// The text of one data cell; a cell inside a merged range that another
+// cell heads is never drawn, so its text goes to the heading cell.
+bool SetText(CTable& table, int32_t row, int32_t column, const QString& text);
+
+// Row heights and column widths the editor accepts, in pixels: 0 hides
+// a line; no sign is wider or higher than the upper bound.
+inline constexpr int32_t kMaxLineSize = 4096;
+// Sets the height of every row, or the width of every column, that the
+// selection spans.
+bool SetRowHeight(CTable& table, const CellRange& selection, int32_t height);
+bool SetColumnWidth(CTable& table, const CellRange& selection, int32_t width);
+
 } // namespace TableCommands
 
 } // namespace kavet

@@ -3,6 +3,8 @@
 #include "app/editors/ProgramEditor.h"
 #include "app/editors/ScreenInfoPanel.h"
 #include "app/editors/SubtitleEditor.h"
+#include "app/editors/TableEditor.h"
+#include "app/editors/TableWindow.h"
 #include "app/shell/Panes.h"
 #include "compiler/ScreenDataBuilder.h"
 #include "model/CAreaInfo.h"
@@ -261,6 +263,27 @@ TEST(EditorPaneTest, ShowsTheEditorOfTheKindAndFollowsALanguageSwitch)
 // there for review.
 class EditorLookTest : public testing::TestWithParam<int> { };
 
+// Every visible label and button of `widget` is as wide as its text needs;
+// the picture is saved as `name` in `folder` when one is given.
+void ExpectUncut(QWidget& widget, const QString& folder, const QString& name)
+{
+    widget.show();
+    QCoreApplication::processEvents();
+    for (const QLabel* label : widget.findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty()) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
+    }
+    for (const QAbstractButton* button : widget.findChildren<QAbstractButton*>()) {
+        if (button->isVisible()) {
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        }
+    }
+    if (!folder.isEmpty()) {
+        widget.grab().save(QDir(folder).filePath(name));
+    }
+}
+
 TEST_P(EditorLookTest, ShowsEveryTextUncut)
 {
     Shell shell(GetParam());
@@ -272,31 +295,25 @@ TEST_P(EditorLookTest, ShowsEveryTextUncut)
     const NodeId text = shell.window->Editor().Add(kKindRichText);
     ASSERT_NE(text, 0);
     RichTextItems::Create(*tree.AreaOf(text), false, QDateTime::currentDateTime());
+    tree.Select(program);
+    const NodeId table = shell.window->Editor().Add(kKindTable);
     const QString folder = qEnvironmentVariable("KAVET_EDITOR_SHOTS");
-    for (const NodeId node : { tree.ScreenNodes().front(), program, area, text }) {
+    for (const NodeId node : { tree.ScreenNodes().front(), program, area, text, table }) {
         tree.Select(node);
         PropertyPane& pane = *shell.window->Properties();
         pane.ShowNode(node);
         NodeEditor* editor = pane.Editor();
         ASSERT_NE(editor, nullptr);
         editor->resize(1100, 240);
-        editor->show();
-        QCoreApplication::processEvents();
-        for (const QLabel* label : editor->findChildren<QLabel*>()) {
-            if (label->isVisible() && !label->text().isEmpty()) {
-                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
-            }
-        }
-        for (const QAbstractButton* button : editor->findChildren<QAbstractButton*>()) {
-            if (button->isVisible()) {
-                EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
-            }
-        }
-        if (!folder.isEmpty()) {
-            editor->grab().save(QDir(folder).filePath(
-                QStringLiteral("editor-%1-%2.png").arg(tree.Kind(node)).arg(GetParam())));
-        }
+        ExpectUncut(*editor, folder, QStringLiteral("editor-%1-%2.png").arg(tree.Kind(node)).arg(GetParam()));
     }
+    // The table editor window, opened on a new table.
+    auto* tableEditor = dynamic_cast<TableEditor*>(shell.window->Properties()->Editor());
+    ASSERT_NE(tableEditor, nullptr);
+    tableEditor->EditButton()->click();
+    ASSERT_NE(tableEditor->Window(), nullptr);
+    ExpectUncut(*tableEditor->Window(), folder, QStringLiteral("table-window-%1.png").arg(GetParam()));
+    tableEditor->Window()->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EditorLookTest, testing::Values(2057, 2052));
