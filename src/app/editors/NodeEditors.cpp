@@ -1,10 +1,11 @@
 #include "app/editors/NodeEditors.h"
 
+#include "app/editors/AnimationEditor.h"
+#include "app/editors/FieldGroups.h"
+#include "app/editors/PictureEditor.h"
 #include "app/editors/ProgramEditor.h"
 #include "app/editors/ScreenInfoPanel.h"
 #include "app/editors/SubtitleEditor.h"
-#include "config/LanguageDocument.h"
-#include "config/LanguageKeys.h"
 #include "model/ItemKind.h"
 
 namespace kavet::app {
@@ -18,23 +19,17 @@ void NodeEditor::Reload()
 
 QString NodeEditor::Text(const char* sub, const char* key) const
 {
-    return session_.Texts()
-        .SectionText({ LanguageSections::kMyBottomView, QString::fromLatin1(sub) }, QString::fromLatin1(key))
-        .value_or(QString::fromLatin1(key));
+    return PaneText(session_.Texts(), sub, key);
 }
 
 QStringList NodeEditor::List(const char* sub, const char* key, const QStringList& builtIn) const
 {
-    const auto list = session_.Texts().SectionList(
-        { LanguageSections::kMyBottomView, QString::fromLatin1(sub) }, QString::fromLatin1(key));
-    return list && list->items.size() == builtIn.size() ? list->items : builtIn;
+    return PaneList(session_.Texts(), sub, key, builtIn);
 }
 
 QString NodeEditor::ListTitle(const char* sub, const char* key) const
 {
-    const auto list = session_.Texts().SectionList(
-        { LanguageSections::kMyBottomView, QString::fromLatin1(sub) }, QString::fromLatin1(key));
-    return list ? list->title : QString();
+    return PaneListTitle(session_.Texts(), sub, key);
 }
 
 std::unique_ptr<NodeEditor> MakeNodeEditor(EditSession& session, NodeId node, QWidget* parent)
@@ -53,6 +48,12 @@ std::unique_ptr<NodeEditor> MakeNodeEditor(EditSession& session, NodeId node, QW
         break;
     case kKindSubtitle:
         editor = std::make_unique<SubtitleEditor>(session, node, parent);
+        break;
+    case kKindPicture:
+        editor = std::make_unique<PictureEditor>(session, node, parent);
+        break;
+    case kKindAnimation:
+        editor = std::make_unique<AnimationEditor>(session, node, parent);
         break;
     default:
         return nullptr;

@@ -5,7 +5,6 @@
 #include "model/ItemKind.h"
 #include "model/ScanMode.h"
 #include "render/Color.h"
-#include "render/EffectCatalogue.h"
 #include "render/caption/CCaptionInfo.h"
 #include "render/richtext/EditorChoices.h"
 
@@ -22,7 +21,7 @@ namespace {
 constexpr const char* kCommon = "Common";
 constexpr const char* kSub = "CaptionDlg";
 // Typing in one field makes one step.
-enum MergeKey { kNoMerge = -1, kMergeText = 1, kMergeHeight, kMergeSpacing, kMergeHold };
+enum MergeKey { kNoMerge = -1, kMergeText = 1, kMergeHeight, kMergeSpacing };
 constexpr int kSwatch = 14;
 
 QIcon Swatch(int32_t rgb)
@@ -63,7 +62,8 @@ SubtitleEditor::SubtitleEditor(EditSession& session, NodeId node, QWidget* paren
     layout->setContentsMargins(6, 4, 6, 4);
     layout->addWidget(MakeListGroup());
     layout->addWidget(MakeTextGroup(), 1);
-    layout->addWidget(MakeEffectGroup());
+    effectGroup_ = new EffectGroup(session, node, this);
+    layout->addWidget(effectGroup_);
 }
 
 QWidget* SubtitleEditor::MakeListGroup()
@@ -185,41 +185,6 @@ QWidget* SubtitleEditor::MakeTextGroup()
     return textGroup_;
 }
 
-QWidget* SubtitleEditor::MakeEffectGroup()
-{
-    effectGroup_ = new QGroupBox(this);
-    auto* grid = new QGridLayout(effectGroup_);
-    effectLabel_ = new QLabel(effectGroup_);
-    effect_ = new QComboBox(effectGroup_);
-    effect_->setMinimumWidth(160);
-    speedLabel_ = new QLabel(effectGroup_);
-    speed_ = new QComboBox(effectGroup_);
-    speed_->addItems(SpeedNames());
-    holdLabel_ = new QLabel(effectGroup_);
-    hold_ = new QSpinBox(effectGroup_);
-    hold_->setRange(0, kMaxHoldTime);
-    grid->addWidget(effectLabel_, 0, 0);
-    grid->addWidget(effect_, 0, 1);
-    grid->addWidget(speedLabel_, 1, 0);
-    grid->addWidget(speed_, 1, 1);
-    grid->addWidget(holdLabel_, 2, 0);
-    grid->addWidget(hold_, 2, 1);
-    grid->setRowStretch(3, 1);
-    connect(effect_, &QComboBox::currentIndexChanged, this, [this](int at) {
-        Change(effectLabel_->text(), [at](CCaptionInfo& c) { c.effect = EffectInRange(at + 1); });
-    });
-    // Speed and hold time only set their field; the drawing stays.
-    connect(speed_, &QComboBox::currentIndexChanged, this, [this](int at) {
-        Change(speedLabel_->text(), [at](CCaptionInfo& c) { c.speed = SpeedInRange(at + 1); });
-    });
-    connect(hold_, &QSpinBox::valueChanged, this, [this](int value) {
-        Change(
-            holdLabel_->text(), [value](CCaptionInfo& c) { c.holdTime = HoldTimeInRange(value); },
-            kMergeHold);
-    });
-    return effectGroup_;
-}
-
 void SubtitleEditor::RetranslateUi()
 {
     listGroup_->setTitle(Text(kSub, "CaptionList"));
@@ -230,17 +195,7 @@ void SubtitleEditor::RetranslateUi()
     italic_->setToolTip(Text(kCommon, "Italic"));
     underline_->setToolTip(Text(kCommon, "Underline"));
     spacingLabel_->setText(Text(kSub, "CharacterSpacing"));
-    effectGroup_->setTitle(Text(kCommon, "Display"));
-    effectLabel_->setText(ListTitle(kCommon, "DisplayMode"));
-    {
-        const QSignalBlocker blocker(effect_);
-        const int at = effect_->currentIndex();
-        effect_->clear();
-        effect_->addItems(List(kCommon, "DisplayMode", EffectNames()));
-        effect_->setCurrentIndex(at);
-    }
-    speedLabel_->setText(Text(kCommon, "RunSpeed"));
-    holdLabel_->setText(Text(kCommon, "HoldTime"));
+    effectGroup_->RetranslateUi();
 }
 
 void SubtitleEditor::PickColor(int32_t rgb)
@@ -284,9 +239,7 @@ void SubtitleEditor::Load()
         colors_->setCurrentIndex(color < colors_->count() ? color : 0);
     }
     spacing_->setValue(caption->charSpacing);
-    effect_->setCurrentIndex(caption->effect - 1);
-    speed_->setCurrentIndex(caption->speed - 1);
-    hold_->setValue(caption->holdTime);
+    effectGroup_->Load(*caption);
 }
 
 void SubtitleEditor::Change(

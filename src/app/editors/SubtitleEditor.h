@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/editors/EditorRules.h"
+#include "app/editors/FieldGroups.h"
 #include "app/editors/NodeEditors.h"
 
 #include <QCheckBox>
@@ -40,9 +41,9 @@ public:
     QPushButton* ColorPicker() const { return picker_; }
     QCheckBox* RandomColors() const { return random_; }
     QSpinBox* Spacing() const { return spacing_; }
-    QComboBox* Effect() const { return effect_; }
-    QComboBox* Speed() const { return speed_; }
-    QSpinBox* HoldTime() const { return hold_; }
+    QComboBox* Effect() const { return effectGroup_->Effect(); }
+    QComboBox* Speed() const { return effectGroup_->Speed(); }
+    QSpinBox* HoldTime() const { return effectGroup_->HoldTime(); }
 
     // Sets the picker's colour as if the user had chosen it (RGB, red in
     // the low byte).
@@ -54,7 +55,6 @@ protected:
 private:
     QWidget* MakeListGroup();
     QWidget* MakeTextGroup();
-    QWidget* MakeEffectGroup();
     // Changes the current subtitle as one step; steps with the same merge
     // key (>= 0) in a row make one.
     void Change(const QString& name, const std::function<void(CCaptionInfo&)>& change, int mergeKey = -1);
@@ -79,13 +79,7 @@ private:
     QCheckBox* random_ = nullptr;
     QLabel* spacingLabel_ = nullptr;
     QSpinBox* spacing_ = nullptr;
-    QGroupBox* effectGroup_ = nullptr;
-    QLabel* effectLabel_ = nullptr;
-    QComboBox* effect_ = nullptr;
-    QLabel* speedLabel_ = nullptr;
-    QComboBox* speed_ = nullptr;
-    QLabel* holdLabel_ = nullptr;
-    QSpinBox* hold_ = nullptr;
+    EffectGroup* effectGroup_ = nullptr;
 };
 
 } // namespace kavet::app
