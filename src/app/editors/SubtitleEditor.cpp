@@ -3,47 +3,19 @@
 #include "model/CAreaInfo.h"
 #include "model/CScreenInfo.h"
 #include "model/ItemKind.h"
-#include "model/ScanMode.h"
-#include "render/Color.h"
 #include "render/caption/CCaptionInfo.h"
-#include "render/richtext/EditorChoices.h"
 
-#include <QColorDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace kavet::app {
 
 namespace {
 
-constexpr const char* kCommon = "Common";
 constexpr const char* kSub = "CaptionDlg";
 // Typing in one field makes one step.
-enum MergeKey { kNoMerge = -1, kMergeText = 1, kMergeHeight, kMergeSpacing };
-constexpr int kSwatch = 14;
-
-QIcon Swatch(int32_t rgb)
-{
-    QPixmap pixmap(kSwatch, kSwatch);
-    pixmap.fill(QColor::fromRgb(ToPixel(static_cast<Rgb>(rgb))));
-    return QIcon(pixmap);
-}
-
-// The random colour entry: a stripe of each colour.
-QIcon RandomSwatch(const std::vector<int32_t>& colors)
-{
-    QPixmap pixmap(kSwatch, kSwatch);
-    pixmap.fill(Qt::black);
-    QPainter painter(&pixmap);
-    const int n = std::max<int>(1, static_cast<int>(colors.size()));
-    for (int i = 0; i < n && i < static_cast<int>(colors.size()); ++i) {
-        painter.fillRect(i * kSwatch / n, 0, kSwatch / n + 1, kSwatch,
-            QColor::fromRgb(ToPixel(static_cast<Rgb>(colors[i]))));
-    }
-    return QIcon(pixmap);
-}
+enum MergeKey { kNoMerge = -1, kMergeText = 1, kMergeSpacing = 3 };
 
 CCaptionInfo* AsCaption(CInfo* item)
 {
@@ -88,50 +60,25 @@ QWidget* SubtitleEditor::MakeTextGroup()
     textGroup_ = new QGroupBox(this);
     auto* grid = new QGridLayout(textGroup_);
     text_ = new QLineEdit(textGroup_);
-    face_ = new QFontComboBox(textGroup_);
-    face_->setMinimumWidth(140);
-    height_ = new QSpinBox(textGroup_);
-    height_->setRange(kMinFontHeight, kMaxEditorFontHeight);
-    const auto toggle = [this](const QString& letter, QFont::Weight weight, bool italic, bool underline) {
-        auto* button = new QToolButton(textGroup_);
-        button->setCheckable(true);
-        button->setText(letter);
-        QFont font = button->font();
-        font.setWeight(weight);
-        font.setItalic(italic);
-        font.setUnderline(underline);
-        button->setFont(font);
-        return button;
-    };
-    bold_ = toggle(QStringLiteral("B"), QFont::Bold, false, false);
-    italic_ = toggle(QStringLiteral("I"), QFont::Normal, true, false);
-    underline_ = toggle(QStringLiteral("U"), QFont::Normal, false, true);
-    colors_ = new QComboBox(textGroup_);
-    for (size_t i = 0; i < choices_.colors.size(); ++i) {
-        colors_->addItem(Swatch(choices_.colors[i]), QString::number(i + 1));
-    }
-    if (choices_.randomIndex) {
-        colors_->addItem(RandomSwatch(choices_.colors), QStringLiteral("?"));
-    }
-    picker_ = new QPushButton(textGroup_);
-    random_ = new QCheckBox(textGroup_);
-    random_->setIcon(RandomSwatch(EditorChoices::TextColors(scanmode::kSubPixel, 2)));
-    colors_->setVisible(!choices_.picker);
-    picker_->setVisible(choices_.picker);
-    random_->setVisible(choices_.picker);
+    fontRow_ = new FontRow(
+        [this](const QString& name, int mergeKey, const std::function<void(FontDescription&)>& change) {
+            Change(
+                name, [&change](CCaptionInfo& c) { change(c.font); }, mergeKey);
+        },
+        textGroup_);
+    colorChoice_ = new ColorChoice(
+        choices_,
+        [this](int32_t color) { Change(textGroup_->title(), [color](CCaptionInfo& c) { c.color = color; }); },
+        [this](
+            bool on) { Change(textGroup_->title(), [on](CCaptionInfo& c) { c.randomColors = on ? 1 : 0; }); },
+        textGroup_);
     spacingLabel_ = new QLabel(textGroup_);
     spacing_ = new QSpinBox(textGroup_);
     spacing_->setRange(0, kMaxEditorCharSpacing);
 
-    grid->addWidget(text_, 0, 0, 1, 8);
-    grid->addWidget(face_, 1, 0, 1, 2);
-    grid->addWidget(height_, 1, 2);
-    grid->addWidget(bold_, 1, 3);
-    grid->addWidget(italic_, 1, 4);
-    grid->addWidget(underline_, 1, 5);
-    grid->addWidget(colors_, 1, 6);
-    grid->addWidget(picker_, 1, 6);
-    grid->addWidget(random_, 1, 7);
+    grid->addWidget(text_, 0, 0, 1, 3);
+    grid->addWidget(fontRow_, 1, 0, 1, 2);
+    grid->addWidget(colorChoice_, 1, 2);
     grid->addWidget(spacingLabel_, 2, 0);
     grid->addWidget(spacing_, 2, 1, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
@@ -149,35 +96,6 @@ QWidget* SubtitleEditor::MakeTextGroup()
         Change(
             textGroup_->title(), [text](CCaptionInfo& c) { c.content = text; }, kMergeText);
     });
-    connect(face_, &QFontComboBox::currentFontChanged, this, [this](const QFont& font) {
-        Change(textGroup_->title(), [family = font.family()](CCaptionInfo& c) { c.font.SetFace(family); });
-    });
-    connect(height_, &QSpinBox::valueChanged, this, [this](int value) {
-        Change(
-            textGroup_->title(), [value](CCaptionInfo& c) { c.font.height = value; }, kMergeHeight);
-    });
-    connect(bold_, &QToolButton::toggled, this, [this](bool on) {
-        Change(bold_->text(), [on](CCaptionInfo& c) { c.font.weight = on ? 700 : 400; });
-    });
-    connect(italic_, &QToolButton::toggled, this,
-        [this](bool on) { Change(italic_->text(), [on](CCaptionInfo& c) { c.font.italic = on ? 1 : 0; }); });
-    connect(underline_, &QToolButton::toggled, this, [this](bool on) {
-        Change(underline_->text(), [on](CCaptionInfo& c) { c.font.underline = on ? 1 : 0; });
-    });
-    connect(colors_, &QComboBox::currentIndexChanged, this,
-        [this](int index) { Change(textGroup_->title(), [index](CCaptionInfo& c) { c.color = index; }); });
-    connect(picker_, &QPushButton::clicked, this, [this] {
-        const CInfo* item = session_.CurrentItem(node_);
-        const QColor start
-            = QColor::fromRgb(ToPixel(static_cast<Rgb>(item ? ShownTextColor(item->color, choices_) : kRed)));
-        const QColor chosen = QColorDialog::getColor(start, this);
-        if (chosen.isValid()) {
-            PickColor(static_cast<int32_t>(FromPixel(chosen.rgb())));
-        }
-    });
-    connect(random_, &QCheckBox::toggled, this, [this](bool on) {
-        Change(textGroup_->title(), [on](CCaptionInfo& c) { c.randomColors = on ? 1 : 0; });
-    });
     connect(spacing_, &QSpinBox::valueChanged, this, [this](int value) {
         Change(
             spacingLabel_->text(), [value](CCaptionInfo& c) { c.charSpacing = value; }, kMergeSpacing);
@@ -191,16 +109,14 @@ void SubtitleEditor::RetranslateUi()
     add_->setText(Text(kSub, "AddCaption"));
     delete_->setText(Text(kSub, "DelCaption"));
     textGroup_->setTitle(Text(kSub, "Caption"));
-    bold_->setToolTip(Text(kCommon, "Bold"));
-    italic_->setToolTip(Text(kCommon, "Italic"));
-    underline_->setToolTip(Text(kCommon, "Underline"));
+    fontRow_->RetranslateUi(session_.Texts(), textGroup_->title());
     spacingLabel_->setText(Text(kSub, "CharacterSpacing"));
     effectGroup_->RetranslateUi();
 }
 
 void SubtitleEditor::PickColor(int32_t rgb)
 {
-    Change(textGroup_->title(), [rgb](CCaptionInfo& c) { c.color = rgb; });
+    colorChoice_->Pick(rgb);
 }
 
 void SubtitleEditor::Load()
@@ -226,18 +142,8 @@ void SubtitleEditor::Load()
     if (text_->text() != caption->content) {
         text_->setText(caption->content);
     }
-    face_->setCurrentFont(QFont(caption->font.face));
-    height_->setValue(caption->font.height);
-    bold_->setChecked(caption->font.weight >= 700);
-    italic_->setChecked(caption->font.italic != 0);
-    underline_->setChecked(caption->font.underline != 0);
-    const int32_t color = ShownTextColor(caption->color, choices_);
-    if (choices_.picker) {
-        picker_->setIcon(Swatch(color));
-        random_->setChecked(caption->randomColors != 0);
-    } else {
-        colors_->setCurrentIndex(color < colors_->count() ? color : 0);
-    }
+    fontRow_->Load(caption->font);
+    colorChoice_->Load(caption->color, caption->randomColors != 0);
     spacing_->setValue(caption->charSpacing);
     effectGroup_->Load(*caption);
 }

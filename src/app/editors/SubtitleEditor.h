@@ -32,14 +32,14 @@ public:
     QPushButton* AddButton() const { return add_; }
     QPushButton* DeleteButton() const { return delete_; }
     QLineEdit* TextField() const { return text_; }
-    QFontComboBox* Face() const { return face_; }
-    QSpinBox* FontHeight() const { return height_; }
-    QToolButton* Bold() const { return bold_; }
-    QToolButton* Italic() const { return italic_; }
-    QToolButton* Underline() const { return underline_; }
-    QComboBox* Colors() const { return colors_; }
-    QPushButton* ColorPicker() const { return picker_; }
-    QCheckBox* RandomColors() const { return random_; }
+    QFontComboBox* Face() const { return fontRow_->Face(); }
+    QSpinBox* FontHeight() const { return fontRow_->FontHeight(); }
+    QToolButton* Bold() const { return fontRow_->Bold(); }
+    QToolButton* Italic() const { return fontRow_->Italic(); }
+    QToolButton* Underline() const { return fontRow_->Underline(); }
+    QComboBox* Colors() const { return colorChoice_->Colors(); }
+    QPushButton* ColorPicker() const { return colorChoice_->Picker(); }
+    QCheckBox* RandomColors() const { return colorChoice_->Random(); }
     QSpinBox* Spacing() const { return spacing_; }
     QComboBox* Effect() const { return effectGroup_->Effect(); }
     QComboBox* Speed() const { return effectGroup_->Speed(); }
@@ -69,14 +69,8 @@ private:
     QPushButton* delete_ = nullptr;
     QGroupBox* textGroup_ = nullptr;
     QLineEdit* text_ = nullptr;
-    QFontComboBox* face_ = nullptr;
-    QSpinBox* height_ = nullptr;
-    QToolButton* bold_ = nullptr;
-    QToolButton* italic_ = nullptr;
-    QToolButton* underline_ = nullptr;
-    QComboBox* colors_ = nullptr;
-    QPushButton* picker_ = nullptr;
-    QCheckBox* random_ = nullptr;
+    FontRow* fontRow_ = nullptr;
+    ColorChoice* colorChoice_ = nullptr;
     QLabel* spacingLabel_ = nullptr;
     QSpinBox* spacing_ = nullptr;
     EffectGroup* effectGroup_ = nullptr;
