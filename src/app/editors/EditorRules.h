@@ -22,6 +22,9 @@ struct TextColorChoices {
     bool picker = false;
 };
 TextColorChoices TextColorChoicesFor(const CScreenInfo& screen);
+// The colours of a part of a clock or counter (date, weekday, time, value,
+// title): the text colours without the random colour index.
+TextColorChoices PartColorChoicesFor(const CScreenInfo& screen);
 // The colour the editor shows for a stored one: an index above the random
 // index shows as 0; on a picker screen a value that is still an index
 // shows as red.

@@ -1,6 +1,7 @@
 #include "app/editors/NodeEditors.h"
 
 #include "app/editors/AnimationEditor.h"
+#include "app/editors/DateEditor.h"
 #include "app/editors/FieldGroups.h"
 #include "app/editors/PictureEditor.h"
 #include "app/editors/ProgramEditor.h"
@@ -54,6 +55,9 @@ std::unique_ptr<NodeEditor> MakeNodeEditor(EditSession& session, NodeId node, QW
         break;
     case kKindAnimation:
         editor = std::make_unique<AnimationEditor>(session, node, parent);
+        break;
+    case kKindDate:
+        editor = std::make_unique<DateEditor>(session, node, parent);
         break;
     default:
         return nullptr;

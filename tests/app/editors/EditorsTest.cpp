@@ -269,8 +269,9 @@ TEST_P(EditorLookTest, ShowsEveryTextUncut)
     tree.AddItem(area, kKindSubtitle)->Draw();
     const NodeId picture = shell.window->Editor().Add(kKindPicture);
     const NodeId animation = shell.window->Editor().Add(kKindAnimation);
+    const NodeId date = shell.window->Editor().Add(kKindDate);
     const QString folder = qEnvironmentVariable("KAVET_EDITOR_SHOTS");
-    for (const NodeId node : { tree.ScreenNodes().front(), program, area, picture, animation }) {
+    for (const NodeId node : { tree.ScreenNodes().front(), program, area, picture, animation, date }) {
         tree.Select(node);
         PropertyPane& pane = *shell.window->Properties();
         pane.ShowNode(node);

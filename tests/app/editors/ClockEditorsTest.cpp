@@ -1,0 +1,100 @@
+#include "EditorTestSupport.h"
+#include "app/editors/DateEditor.h"
+#include "app/editors/EditorRules.h"
+#include "model/CScreenInfo.h"
+#include "model/ItemKind.h"
+#include "model/ModelEnvironment.h"
+#include "model/ScanMode.h"
+#include "render/datetime/CDateInfo.h"
+
+namespace kavet::app::test {
+namespace {
+
+template<typename Item> Item* AreaItem(Shell& shell)
+{
+    const CAreaInfo* area = shell.tree->AreaOf(shell.tree->Selected());
+    return area && area->ItemCount() > 0 ? dynamic_cast<Item*>(area->Item(0)) : nullptr;
+}
+
+// A program with a fresh area of `kind` selected, on a screen of three
+// colours (so that each colour list has a choice beyond red).
+void AddArea(Shell& shell, int kind)
+{
+    shell.tree->CurrentScreen()->Colors = 2;
+    shell.window->Editor().Add(kKindProgram);
+    shell.window->Editor().Add(kind);
+}
+
+using DateCase = FieldCase<DateEditor, CDateInfo>;
+
+TEST(DateEditorTest, ChangesEveryGroupAndUndoesToTheOriginal)
+{
+    Shell shell;
+    AddArea(shell, kKindDate);
+    ASSERT_NE(Showing<DateEditor>(shell), nullptr);
+    ASSERT_NE(AreaItem<CDateInfo>(shell), nullptr);
+    const std::vector<DateCase> cases {
+        { "one line per part", [](DateEditor& e) { e.MultiLine()->click(); },
+            [](const CDateInfo& d) { return d.settings.multiLine == 1; } },
+        { "font height", [](DateEditor& e) { e.Font()->FontHeight()->setValue(20); },
+            [](const CDateInfo& d) { return d.font.height == 20; } },
+        { "bold", [](DateEditor& e) { e.Font()->Bold()->click(); },
+            [](const CDateInfo& d) { return d.font.weight == 700; } },
+        { "date shown", [](DateEditor& e) { e.Shown(DateEditor::kDate)->click(); },
+            [](const CDateInfo& d) { return d.settings.showDate == 1; } },
+        { "date pattern", [](DateEditor& e) { e.Pattern(DateEditor::kDate)->setCurrentIndex(0); },
+            [](const CDateInfo& d) { return d.settings.dateFormat == QStringLiteral("YYYY年MM月DD日"); } },
+        { "date colour", [](DateEditor& e) { e.Color(DateEditor::kDate)->Colors()->setCurrentIndex(2); },
+            [](const CDateInfo& d) { return d.settings.dateColor == 2; } },
+        { "weekday shown", [](DateEditor& e) { e.Shown(DateEditor::kWeek)->click(); },
+            [](const CDateInfo& d) { return d.settings.showWeek == 1; } },
+        { "weekday names", [](DateEditor& e) { e.Pattern(DateEditor::kWeek)->setCurrentIndex(1); },
+            [](const CDateInfo& d) { return d.settings.weekFormat == QStringLiteral("Mon"); } },
+        { "time pattern", [](DateEditor& e) { e.Pattern(DateEditor::kTime)->setCurrentIndex(3); },
+            [](const CDateInfo& d) { return d.settings.timeFormat == QStringLiteral("HH:mm:ss"); } },
+        { "time colour", [](DateEditor& e) { e.Color(DateEditor::kTime)->Colors()->setCurrentIndex(1); },
+            [](const CDateInfo& d) { return d.settings.timeColor == 1; } },
+        { "time hidden", [](DateEditor& e) { e.Shown(DateEditor::kTime)->click(); },
+            [](const CDateInfo& d) { return d.settings.showTime == 0; } },
+    };
+    ChangeEveryGroupAndUndo<DateEditor, CDateInfo>(
+        shell, [&] { return AreaItem<CDateInfo>(shell); }, cases,
+        [](const QString& saved) {
+            // Lines, height, face, bold, italic, underline, then each part's
+            // shown flag, pattern and colour.
+            const QRegularExpression style(QStringLiteral(
+                "^1\\|20\\|[^|]+\\|1\\|0\\|0\\|1\\|YYYY年MM月DD日\\|2\\|1\\|Mon\\|0\\|0\\|HH:mm:ss\\|1$"));
+            EXPECT_EQ(SavedStyles(saved, kKindDate).filter(style).size(), 1)
+                << SavedStyles(saved, kKindDate).join(QLatin1Char('\n')).toStdString();
+        });
+}
+
+TEST(DateEditorTest, PartColoursOfferNoRandomColourAndUnknownPatternsStayShown)
+{
+    const ModelEnvironment environment;
+    CScreenInfo screen(environment);
+    struct Case {
+        int scanMode;
+        size_t count;
+        bool picker;
+    };
+    for (const Case& c : { Case { 1, 7, false }, Case { scanmode::kSubPixel, 7, false },
+             Case { scanmode::kGreyLevel, 0, true } }) {
+        screen.Colors = 2;
+        screen.ScanMode = static_cast<uint8_t>(c.scanMode);
+        const TextColorChoices choices = PartColorChoicesFor(screen);
+        EXPECT_EQ(choices.colors.size(), c.count) << c.scanMode;
+        EXPECT_FALSE(choices.randomIndex) << c.scanMode;
+        EXPECT_EQ(choices.picker, c.picker) << c.scanMode;
+    }
+    QComboBox combo;
+    ShowPattern(combo, { QStringLiteral("HH:mm"), QStringLiteral("HH:mm:ss") }, QStringLiteral("HH.mm"));
+    EXPECT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("HH.mm"));
+    ShowPattern(combo, { QStringLiteral("HH:mm"), QStringLiteral("HH:mm:ss") }, QStringLiteral("HH:mm:ss"));
+    EXPECT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.currentIndex(), 1);
+}
+
+} // namespace
+} // namespace kavet::app::test
