@@ -30,6 +30,12 @@ TextColorChoices PartColorChoicesFor(const CScreenInfo& screen);
 // shows as red.
 int32_t ShownTextColor(int32_t color, const TextColorChoices& choices);
 
+// The title alignment of a counter applies to its two-line layout only.
+inline bool TimingTitleAlignUsed(int twoLines)
+{
+    return twoLines != 0;
+}
+
 // Ranges the subtitle editor offers.
 inline constexpr int kMinFontHeight = 5;
 inline constexpr int kMaxEditorFontHeight = 300;

@@ -7,6 +7,7 @@
 #include "app/editors/ProgramEditor.h"
 #include "app/editors/ScreenInfoPanel.h"
 #include "app/editors/SubtitleEditor.h"
+#include "app/editors/TimingEditor.h"
 #include "model/ItemKind.h"
 
 namespace kavet::app {
@@ -58,6 +59,9 @@ std::unique_ptr<NodeEditor> MakeNodeEditor(EditSession& session, NodeId node, QW
         break;
     case kKindDate:
         editor = std::make_unique<DateEditor>(session, node, parent);
+        break;
+    case kKindTiming:
+        editor = std::make_unique<TimingEditor>(session, node, parent);
         break;
     default:
         return nullptr;

@@ -1,11 +1,14 @@
 #include "EditorTestSupport.h"
 #include "app/editors/DateEditor.h"
 #include "app/editors/EditorRules.h"
+#include "app/editors/TimingEditor.h"
 #include "model/CScreenInfo.h"
 #include "model/ItemKind.h"
 #include "model/ModelEnvironment.h"
 #include "model/ScanMode.h"
 #include "render/datetime/CDateInfo.h"
+#include "render/datetime/CTimingInfo.h"
+#include "render/datetime/TimingValue.h"
 
 namespace kavet::app::test {
 namespace {
@@ -94,6 +97,76 @@ TEST(DateEditorTest, PartColoursOfferNoRandomColourAndUnknownPatternsStayShown)
     ShowPattern(combo, { QStringLiteral("HH:mm"), QStringLiteral("HH:mm:ss") }, QStringLiteral("HH:mm:ss"));
     EXPECT_EQ(combo.count(), 2);
     EXPECT_EQ(combo.currentIndex(), 1);
+}
+
+using TimingCase = FieldCase<TimingEditor, CTimingInfo>;
+
+TEST(TimingEditorTest, ChangesEveryGroupAndUndoesToTheOriginal)
+{
+    Shell shell;
+    AddArea(shell, kKindTiming);
+    ASSERT_NE(Showing<TimingEditor>(shell), nullptr);
+    ASSERT_NE(AreaItem<CTimingInfo>(shell), nullptr);
+    const QDateTime target(QDate::currentDate().addDays(10), QTime(12, 30, 5));
+    const std::vector<TimingCase> cases {
+        { "two lines", [](TimingEditor& e) { e.TwoLines()->click(); },
+            [](const CTimingInfo& t) { return t.settings.twoLines == 1; } },
+        { "title centred", [](TimingEditor& e) { e.TitleAlign(timing::kAlignCentre)->click(); },
+            [](const CTimingInfo& t) { return t.settings.titleAlign == timing::kAlignCentre; } },
+        { "font height", [](TimingEditor& e) { e.Font()->FontHeight()->setValue(14); },
+            [](const CTimingInfo& t) { return t.font.height == 14; } },
+        { "title typed, one step",
+            [](TimingEditor& e) {
+                e.Title()->selectAll();
+                QTest::keyClicks(e.Title(), QStringLiteral("Opening in"));
+            },
+            [](const CTimingInfo& t) { return t.settings.title == QStringLiteral("Opening in"); } },
+        { "title colour", [](TimingEditor& e) { e.TitleColor()->Colors()->setCurrentIndex(1); },
+            [](const CTimingInfo& t) { return t.settings.titleColor == 1; } },
+        { "target", [&](TimingEditor& e) { e.Target()->setDateTime(target); },
+            [&](const CTimingInfo& t) { return t.settings.target == target.toSecsSinceEpoch(); } },
+        { "hours shown", [](TimingEditor& e) { e.Shown(TimingEditor::kHours)->click(); },
+            [](const CTimingInfo& t) { return t.settings.showHours == 1; } },
+        { "seconds shown", [](TimingEditor& e) { e.Shown(TimingEditor::kSeconds)->click(); },
+            [](const CTimingInfo& t) { return t.settings.showSeconds == 1; } },
+        { "hour unit typed, one step",
+            [](TimingEditor& e) {
+                e.UnitText(TimingEditor::kHours)->selectAll();
+                QTest::keyClicks(e.UnitText(TimingEditor::kHours), QStringLiteral("h "));
+            },
+            [](const CTimingInfo& t) { return t.settings.hourUnit == QStringLiteral("h "); } },
+        { "value colour", [](TimingEditor& e) { e.ValueColor()->Colors()->setCurrentIndex(2); },
+            [](const CTimingInfo& t) { return t.settings.valueColor == 2; } },
+        { "units hidden", [](TimingEditor& e) { e.HideUnits()->click(); },
+            [](const CTimingInfo& t) { return t.settings.showUnits == 0; } },
+    };
+    ChangeEveryGroupAndUndo<TimingEditor, CTimingInfo>(
+        shell, [&] { return AreaItem<CTimingInfo>(shell); }, cases,
+        [&](const QString& saved) {
+            // Target, value colour, title, title colour, face, height, bold,
+            // italic, underline, alignment, units, four units, two lines.
+            const QRegularExpression style(
+                QStringLiteral("^%1\\|2\\|Opening in\\|1\\|[^|]+\\|14\\|0\\|0\\|0\\|1\\|0\\|"
+                               "1\\|天\\|1\\|h \\|0\\|分\\|1\\|秒\\|1$")
+                    .arg(target.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+            EXPECT_EQ(SavedStyles(saved, kKindTiming).filter(style).size(), 1)
+                << SavedStyles(saved, kKindTiming).join(QLatin1Char('\n')).toStdString();
+        });
+    EXPECT_TRUE(shell.sink.shown.empty());
+}
+
+TEST(TimingEditorTest, ATargetTooFarAwayIsReportedAndHeldAt999Days)
+{
+    Shell shell;
+    AddArea(shell, kKindTiming);
+    auto* editor = Showing<TimingEditor>(shell);
+    ASSERT_NE(editor, nullptr);
+    const int64_t before = QDateTime::currentSecsSinceEpoch();
+    editor->Target()->setDateTime(QDateTime::currentDateTime().addDays(1200));
+    EXPECT_EQ(shell.sink.Keys(), QStringList { QString::fromLatin1(timing::kTimeIntervalOver999) });
+    const int64_t target = AreaItem<CTimingInfo>(shell)->settings.target;
+    EXPECT_GE(target, before + 999 * timing::kSecondsPerDay);
+    EXPECT_LE(target, QDateTime::currentSecsSinceEpoch() + 999 * timing::kSecondsPerDay);
 }
 
 } // namespace

@@ -270,8 +270,9 @@ TEST_P(EditorLookTest, ShowsEveryTextUncut)
     const NodeId picture = shell.window->Editor().Add(kKindPicture);
     const NodeId animation = shell.window->Editor().Add(kKindAnimation);
     const NodeId date = shell.window->Editor().Add(kKindDate);
+    const NodeId timing = shell.window->Editor().Add(kKindTiming);
     const QString folder = qEnvironmentVariable("KAVET_EDITOR_SHOTS");
-    for (const NodeId node : { tree.ScreenNodes().front(), program, area, picture, animation, date }) {
+    for (const NodeId node : { tree.ScreenNodes().front(), program, area, picture, animation, date, timing }) {
         tree.Select(node);
         PropertyPane& pane = *shell.window->Properties();
         pane.ShowNode(node);
