@@ -3,6 +3,7 @@
 #include "app/editors/AnimationEditor.h"
 #include "app/editors/DateEditor.h"
 #include "app/editors/FieldGroups.h"
+#include "app/editors/LunarEditor.h"
 #include "app/editors/PictureEditor.h"
 #include "app/editors/ProgramEditor.h"
 #include "app/editors/ScreenInfoPanel.h"
@@ -62,6 +63,9 @@ std::unique_ptr<NodeEditor> MakeNodeEditor(EditSession& session, NodeId node, QW
         break;
     case kKindTiming:
         editor = std::make_unique<TimingEditor>(session, node, parent);
+        break;
+    case kKindLunar:
+        editor = std::make_unique<LunarEditor>(session, node, parent);
         break;
     default:
         return nullptr;

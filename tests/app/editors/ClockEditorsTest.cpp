@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 #include "app/editors/DateEditor.h"
 #include "app/editors/EditorRules.h"
+#include "app/editors/LunarEditor.h"
 #include "app/editors/TimingEditor.h"
 #include "model/CScreenInfo.h"
 #include "model/ItemKind.h"
@@ -9,6 +10,7 @@
 #include "render/datetime/CDateInfo.h"
 #include "render/datetime/CTimingInfo.h"
 #include "render/datetime/TimingValue.h"
+#include "render/lunar/CLunarInfo.h"
 
 namespace kavet::app::test {
 namespace {
@@ -167,6 +169,34 @@ TEST(TimingEditorTest, ATargetTooFarAwayIsReportedAndHeldAt999Days)
     const int64_t target = AreaItem<CTimingInfo>(shell)->settings.target;
     EXPECT_GE(target, before + 999 * timing::kSecondsPerDay);
     EXPECT_LE(target, QDateTime::currentSecsSinceEpoch() + 999 * timing::kSecondsPerDay);
+}
+
+using LunarCase = FieldCase<LunarEditor, CLunarInfo>;
+
+TEST(LunarEditorTest, ChangesEveryGroupAndUndoesToTheOriginal)
+{
+    Shell shell;
+    AddArea(shell, kKindLunar);
+    ASSERT_NE(Showing<LunarEditor>(shell), nullptr);
+    ASSERT_NE(AreaItem<CLunarInfo>(shell), nullptr);
+    const std::vector<LunarCase> cases {
+        { "font height", [](LunarEditor& e) { e.Font()->FontHeight()->setValue(12); },
+            [](const CLunarInfo& l) { return l.font.height == 12; } },
+        { "italic", [](LunarEditor& e) { e.Font()->Italic()->click(); },
+            [](const CLunarInfo& l) { return l.font.italic == 1; } },
+        { "underline", [](LunarEditor& e) { e.Font()->Underline()->click(); },
+            [](const CLunarInfo& l) { return l.font.underline == 1; } },
+        { "colour", [](LunarEditor& e) { e.Color()->Colors()->setCurrentIndex(1); },
+            [](const CLunarInfo& l) { return l.color == 1; } },
+    };
+    ChangeEveryGroupAndUndo<LunarEditor, CLunarInfo>(
+        shell, [&] { return AreaItem<CLunarInfo>(shell); }, cases,
+        [](const QString& saved) {
+            // Colour, face, height, bold, italic, underline.
+            const QRegularExpression style(QStringLiteral("^1\\|[^|]+\\|12\\|0\\|1\\|1$"));
+            EXPECT_EQ(SavedStyles(saved, kKindLunar).filter(style).size(), 1)
+                << SavedStyles(saved, kKindLunar).join(QLatin1Char('\n')).toStdString();
+        });
 }
 
 } // namespace

@@ -271,8 +271,10 @@ TEST_P(EditorLookTest, ShowsEveryTextUncut)
     const NodeId animation = shell.window->Editor().Add(kKindAnimation);
     const NodeId date = shell.window->Editor().Add(kKindDate);
     const NodeId timing = shell.window->Editor().Add(kKindTiming);
+    const NodeId lunar = shell.window->Editor().Add(kKindLunar);
     const QString folder = qEnvironmentVariable("KAVET_EDITOR_SHOTS");
-    for (const NodeId node : { tree.ScreenNodes().front(), program, area, picture, animation, date, timing }) {
+    for (const NodeId node :
+        { tree.ScreenNodes().front(), program, area, picture, animation, date, timing, lunar }) {
         tree.Select(node);
         PropertyPane& pane = *shell.window->Properties();
         pane.ShowNode(node);
