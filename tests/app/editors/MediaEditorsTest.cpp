@@ -201,6 +201,10 @@ TEST_P(MissingMediaEditorTest, ShowsTheMessageAndLosesNothingOnSave)
         << missing->text().toStdString();
     EXPECT_TRUE(missing->text().contains(QStringLiteral("Project/") + name)) << missing->text().toStdString();
     EXPECT_EQ(FirstDifference(ProjectText(*shell.tree), saved), "");
+    if (const QString folder = qEnvironmentVariable("KAVET_EDITOR_SHOTS"); !folder.isEmpty()) {
+        editor->resize(1100, 240);
+        editor->grab().save(QDir(folder).filePath(QStringLiteral("editor-%1-missing.png").arg(GetParam())));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MissingMediaEditorTest, ::testing::Values(kKindPicture, kKindAnimation));
