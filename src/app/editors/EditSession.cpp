@@ -76,8 +76,14 @@ private:
 
 void ApplyStyle(CInfo& item, const QStringList& fields)
 {
+    const QString content = item.content;
     item.styleFields = fields;
     item.ExchangeStyle(false);
+    // A style that names another media file: the item reads that file, as
+    // after a project load.
+    if (item.content != content) {
+        item.AfterLoad();
+    }
     item.Draw();
 }
 

@@ -25,6 +25,13 @@ TextColorChoices TextColorChoicesFor(const CScreenInfo& screen)
     return choices;
 }
 
+TextColorChoices PartColorChoicesFor(const CScreenInfo& screen)
+{
+    TextColorChoices choices = TextColorChoicesFor(screen);
+    choices.randomIndex = false;
+    return choices;
+}
+
 int32_t ShownTextColor(int32_t color, const TextColorChoices& choices)
 {
     if (choices.picker) {

@@ -23,10 +23,19 @@ struct TextColorChoices {
     bool picker = false;
 };
 TextColorChoices TextColorChoicesFor(const CScreenInfo& screen);
+// The colours of a part of a clock or counter (date, weekday, time, value,
+// title): the text colours without the random colour index.
+TextColorChoices PartColorChoicesFor(const CScreenInfo& screen);
 // The colour the editor shows for a stored one: an index above the random
 // index shows as 0; on a picker screen a value that is still an index
 // shows as red.
 int32_t ShownTextColor(int32_t color, const TextColorChoices& choices);
+
+// The title alignment of a counter applies to its two-line layout only.
+inline bool TimingTitleAlignUsed(int twoLines)
+{
+    return twoLines != 0;
+}
 
 // Ranges the subtitle editor offers.
 inline constexpr int kMinFontHeight = 5;

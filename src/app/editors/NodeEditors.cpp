@@ -1,10 +1,16 @@
 #include "app/editors/NodeEditors.h"
 
+#include "app/editors/AnimationEditor.h"
+#include "app/editors/DateEditor.h"
+#include "app/editors/FieldGroups.h"
+#include "app/editors/LunarEditor.h"
+#include "app/editors/PictureEditor.h"
 #include "app/editors/ProgramEditor.h"
 #include "app/editors/RichTextEditor.h"
 #include "app/editors/ScreenInfoPanel.h"
 #include "app/editors/SubtitleEditor.h"
 #include "app/editors/TableEditor.h"
+#include "app/editors/TimingEditor.h"
 #include "config/LanguageDocument.h"
 #include "config/LanguageKeys.h"
 #include "model/ItemKind.h"
@@ -32,16 +38,9 @@ void NodeEditor::Retranslate()
     }
 }
 
-QString EditorText(const EditSession& session, const char* sub, const char* key)
-{
-    return session.Texts()
-        .SectionText({ LanguageSections::kMyBottomView, QString::fromLatin1(sub) }, QString::fromLatin1(key))
-        .value_or(QString::fromLatin1(key));
-}
-
 QIcon ColorSwatch(int32_t rgb)
 {
-    constexpr int kSide = 14;
+    constexpr int kSide = 14; // as the random colour's stripes
     QPixmap pixmap(kSide, kSide);
     pixmap.fill(QColor::fromRgb(ToPixel(static_cast<Rgb>(rgb))));
     return QIcon(pixmap);
@@ -49,21 +48,17 @@ QIcon ColorSwatch(int32_t rgb)
 
 QString NodeEditor::Text(const char* sub, const char* key) const
 {
-    return EditorText(session_, sub, key);
+    return PaneText(session_.Texts(), sub, key);
 }
 
 QStringList NodeEditor::List(const char* sub, const char* key, const QStringList& builtIn) const
 {
-    const auto list = session_.Texts().SectionList(
-        { LanguageSections::kMyBottomView, QString::fromLatin1(sub) }, QString::fromLatin1(key));
-    return list && list->items.size() == builtIn.size() ? list->items : builtIn;
+    return PaneList(session_.Texts(), sub, key, builtIn);
 }
 
 QString NodeEditor::ListTitle(const char* sub, const char* key) const
 {
-    const auto list = session_.Texts().SectionList(
-        { LanguageSections::kMyBottomView, QString::fromLatin1(sub) }, QString::fromLatin1(key));
-    return list ? list->title : QString();
+    return PaneListTitle(session_.Texts(), sub, key);
 }
 
 std::unique_ptr<NodeEditor> MakeNodeEditor(EditSession& session, NodeId node, QWidget* parent)
@@ -88,6 +83,21 @@ std::unique_ptr<NodeEditor> MakeNodeEditor(EditSession& session, NodeId node, QW
         break;
     case kKindTable:
         editor = std::make_unique<TableEditor>(session, node, parent);
+        break;
+    case kKindPicture:
+        editor = std::make_unique<PictureEditor>(session, node, parent);
+        break;
+    case kKindAnimation:
+        editor = std::make_unique<AnimationEditor>(session, node, parent);
+        break;
+    case kKindDate:
+        editor = std::make_unique<DateEditor>(session, node, parent);
+        break;
+    case kKindTiming:
+        editor = std::make_unique<TimingEditor>(session, node, parent);
+        break;
+    case kKindLunar:
+        editor = std::make_unique<LunarEditor>(session, node, parent);
         break;
     default:
         return nullptr;

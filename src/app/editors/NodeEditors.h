@@ -9,10 +9,6 @@
 
 namespace kavet::app {
 
-// The text of `key` in section "MyBottomView" / `sub`; the key itself when
-// the language file lacks it.
-QString EditorText(const EditSession& session, const char* sub, const char* key);
-
 // A small square of a text colour (RGB, red in the low byte).
 QIcon ColorSwatch(int32_t rgb);
 

@@ -1,5 +1,6 @@
 #include "app/editors/RichTextWindow.h"
 
+#include "app/editors/FieldGroups.h"
 #include "app/editors/NodeEditors.h"
 #include "model/CAreaInfo.h"
 #include "model/CScreenInfo.h"
@@ -295,7 +296,7 @@ CRichTextInfo* RichTextWindow::Item() const
 
 QString RichTextWindow::Text(const char* sub, const char* key) const
 {
-    return EditorText(session_, sub, key);
+    return PaneText(session_.Texts(), sub, key);
 }
 
 void RichTextWindow::Show(const Message& message) const

@@ -4,41 +4,19 @@
 #include "model/CAreaInfo.h"
 #include "model/CScreenInfo.h"
 #include "model/ItemKind.h"
-#include "model/ScanMode.h"
-#include "render/Color.h"
-#include "render/EffectCatalogue.h"
 #include "render/caption/CCaptionInfo.h"
-#include "render/richtext/EditorChoices.h"
 
-#include <QColorDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace kavet::app {
 
 namespace {
 
-constexpr const char* kCommon = "Common";
 constexpr const char* kSub = "CaptionDlg";
 // Typing in one field makes one step.
-enum MergeKey { kNoMerge = -1, kMergeText = 1, kMergeHeight, kMergeSpacing, kMergeHold };
-constexpr int kSwatch = 14;
-
-// The random colour entry: a stripe of each colour.
-QIcon RandomSwatch(const std::vector<int32_t>& colors)
-{
-    QPixmap pixmap(kSwatch, kSwatch);
-    pixmap.fill(Qt::black);
-    QPainter painter(&pixmap);
-    const int n = std::max<int>(1, static_cast<int>(colors.size()));
-    for (int i = 0; i < n && i < static_cast<int>(colors.size()); ++i) {
-        painter.fillRect(i * kSwatch / n, 0, kSwatch / n + 1, kSwatch,
-            QColor::fromRgb(ToPixel(static_cast<Rgb>(colors[i]))));
-    }
-    return QIcon(pixmap);
-}
+enum MergeKey { kNoMerge = -1, kMergeText = 1, kMergeSpacing = 3 };
 
 CCaptionInfo* AsCaption(CInfo* item)
 {
@@ -57,7 +35,8 @@ SubtitleEditor::SubtitleEditor(EditSession& session, NodeId node, QWidget* paren
     layout->setContentsMargins(6, 4, 6, 4);
     layout->addWidget(MakeListGroup());
     layout->addWidget(MakeTextGroup(), 1);
-    layout->addWidget(MakeEffectGroup());
+    effectGroup_ = new EffectGroup(session, node, this);
+    layout->addWidget(effectGroup_);
     layout->addWidget(AddPart(new AreaFrameGroup(session_, node_, this)));
 }
 
@@ -89,50 +68,25 @@ QWidget* SubtitleEditor::MakeTextGroup()
     textGroup_ = new QGroupBox(this);
     auto* grid = new QGridLayout(textGroup_);
     text_ = new QLineEdit(textGroup_);
-    face_ = new QFontComboBox(textGroup_);
-    face_->setMinimumWidth(140);
-    height_ = new QSpinBox(textGroup_);
-    height_->setRange(kMinFontHeight, kMaxEditorFontHeight);
-    const auto toggle = [this](const QString& letter, QFont::Weight weight, bool italic, bool underline) {
-        auto* button = new QToolButton(textGroup_);
-        button->setCheckable(true);
-        button->setText(letter);
-        QFont font = button->font();
-        font.setWeight(weight);
-        font.setItalic(italic);
-        font.setUnderline(underline);
-        button->setFont(font);
-        return button;
-    };
-    bold_ = toggle(QStringLiteral("B"), QFont::Bold, false, false);
-    italic_ = toggle(QStringLiteral("I"), QFont::Normal, true, false);
-    underline_ = toggle(QStringLiteral("U"), QFont::Normal, false, true);
-    colors_ = new QComboBox(textGroup_);
-    for (size_t i = 0; i < choices_.colors.size(); ++i) {
-        colors_->addItem(ColorSwatch(choices_.colors[i]), QString::number(i + 1));
-    }
-    if (choices_.randomIndex) {
-        colors_->addItem(RandomSwatch(choices_.colors), QStringLiteral("?"));
-    }
-    picker_ = new QPushButton(textGroup_);
-    random_ = new QCheckBox(textGroup_);
-    random_->setIcon(RandomSwatch(EditorChoices::TextColors(scanmode::kSubPixel, 2)));
-    colors_->setVisible(!choices_.picker);
-    picker_->setVisible(choices_.picker);
-    random_->setVisible(choices_.picker);
+    fontRow_ = new FontRow(
+        [this](const QString& name, int mergeKey, const std::function<void(FontDescription&)>& change) {
+            Change(
+                name, [&change](CCaptionInfo& c) { change(c.font); }, mergeKey);
+        },
+        textGroup_);
+    colorChoice_ = new ColorChoice(
+        choices_,
+        [this](int32_t color) { Change(textGroup_->title(), [color](CCaptionInfo& c) { c.color = color; }); },
+        [this](
+            bool on) { Change(textGroup_->title(), [on](CCaptionInfo& c) { c.randomColors = on ? 1 : 0; }); },
+        textGroup_);
     spacingLabel_ = new QLabel(textGroup_);
     spacing_ = new QSpinBox(textGroup_);
     spacing_->setRange(0, kMaxEditorCharSpacing);
 
-    grid->addWidget(text_, 0, 0, 1, 8);
-    grid->addWidget(face_, 1, 0, 1, 2);
-    grid->addWidget(height_, 1, 2);
-    grid->addWidget(bold_, 1, 3);
-    grid->addWidget(italic_, 1, 4);
-    grid->addWidget(underline_, 1, 5);
-    grid->addWidget(colors_, 1, 6);
-    grid->addWidget(picker_, 1, 6);
-    grid->addWidget(random_, 1, 7);
+    grid->addWidget(text_, 0, 0, 1, 3);
+    grid->addWidget(fontRow_, 1, 0, 1, 2);
+    grid->addWidget(colorChoice_, 1, 2);
     grid->addWidget(spacingLabel_, 2, 0);
     grid->addWidget(spacing_, 2, 1, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
@@ -150,75 +104,11 @@ QWidget* SubtitleEditor::MakeTextGroup()
         Change(
             textGroup_->title(), [text](CCaptionInfo& c) { c.content = text; }, kMergeText);
     });
-    connect(face_, &QFontComboBox::currentFontChanged, this, [this](const QFont& font) {
-        Change(textGroup_->title(), [family = font.family()](CCaptionInfo& c) { c.font.SetFace(family); });
-    });
-    connect(height_, &QSpinBox::valueChanged, this, [this](int value) {
-        Change(
-            textGroup_->title(), [value](CCaptionInfo& c) { c.font.height = value; }, kMergeHeight);
-    });
-    connect(bold_, &QToolButton::toggled, this, [this](bool on) {
-        Change(bold_->text(), [on](CCaptionInfo& c) { c.font.weight = on ? 700 : 400; });
-    });
-    connect(italic_, &QToolButton::toggled, this,
-        [this](bool on) { Change(italic_->text(), [on](CCaptionInfo& c) { c.font.italic = on ? 1 : 0; }); });
-    connect(underline_, &QToolButton::toggled, this, [this](bool on) {
-        Change(underline_->text(), [on](CCaptionInfo& c) { c.font.underline = on ? 1 : 0; });
-    });
-    connect(colors_, &QComboBox::currentIndexChanged, this,
-        [this](int index) { Change(textGroup_->title(), [index](CCaptionInfo& c) { c.color = index; }); });
-    connect(picker_, &QPushButton::clicked, this, [this] {
-        const CInfo* item = session_.CurrentItem(node_);
-        const QColor start
-            = QColor::fromRgb(ToPixel(static_cast<Rgb>(item ? ShownTextColor(item->color, choices_) : kRed)));
-        const QColor chosen = QColorDialog::getColor(start, this);
-        if (chosen.isValid()) {
-            PickColor(static_cast<int32_t>(FromPixel(chosen.rgb())));
-        }
-    });
-    connect(random_, &QCheckBox::toggled, this, [this](bool on) {
-        Change(textGroup_->title(), [on](CCaptionInfo& c) { c.randomColors = on ? 1 : 0; });
-    });
     connect(spacing_, &QSpinBox::valueChanged, this, [this](int value) {
         Change(
             spacingLabel_->text(), [value](CCaptionInfo& c) { c.charSpacing = value; }, kMergeSpacing);
     });
     return textGroup_;
-}
-
-QWidget* SubtitleEditor::MakeEffectGroup()
-{
-    effectGroup_ = new QGroupBox(this);
-    auto* grid = new QGridLayout(effectGroup_);
-    effectLabel_ = new QLabel(effectGroup_);
-    effect_ = new QComboBox(effectGroup_);
-    effect_->setMinimumWidth(160);
-    speedLabel_ = new QLabel(effectGroup_);
-    speed_ = new QComboBox(effectGroup_);
-    speed_->addItems(SpeedNames());
-    holdLabel_ = new QLabel(effectGroup_);
-    hold_ = new QSpinBox(effectGroup_);
-    hold_->setRange(0, kMaxHoldTime);
-    grid->addWidget(effectLabel_, 0, 0);
-    grid->addWidget(effect_, 0, 1);
-    grid->addWidget(speedLabel_, 1, 0);
-    grid->addWidget(speed_, 1, 1);
-    grid->addWidget(holdLabel_, 2, 0);
-    grid->addWidget(hold_, 2, 1);
-    grid->setRowStretch(3, 1);
-    connect(effect_, &QComboBox::currentIndexChanged, this, [this](int at) {
-        Change(effectLabel_->text(), [at](CCaptionInfo& c) { c.effect = EffectInRange(at + 1); });
-    });
-    // Speed and hold time only set their field; the drawing stays.
-    connect(speed_, &QComboBox::currentIndexChanged, this, [this](int at) {
-        Change(speedLabel_->text(), [at](CCaptionInfo& c) { c.speed = SpeedInRange(at + 1); });
-    });
-    connect(hold_, &QSpinBox::valueChanged, this, [this](int value) {
-        Change(
-            holdLabel_->text(), [value](CCaptionInfo& c) { c.holdTime = HoldTimeInRange(value); },
-            kMergeHold);
-    });
-    return effectGroup_;
 }
 
 void SubtitleEditor::RetranslateUi()
@@ -229,26 +119,14 @@ void SubtitleEditor::RetranslateUi()
     up_->setText(Text(kSub, "MoveUp"));
     down_->setText(Text(kSub, "MoveDown"));
     textGroup_->setTitle(Text(kSub, "Caption"));
-    bold_->setToolTip(Text(kCommon, "Bold"));
-    italic_->setToolTip(Text(kCommon, "Italic"));
-    underline_->setToolTip(Text(kCommon, "Underline"));
+    fontRow_->RetranslateUi(session_.Texts(), textGroup_->title());
     spacingLabel_->setText(Text(kSub, "CharacterSpacing"));
-    effectGroup_->setTitle(Text(kCommon, "Display"));
-    effectLabel_->setText(ListTitle(kCommon, "DisplayMode"));
-    {
-        const QSignalBlocker blocker(effect_);
-        const int at = effect_->currentIndex();
-        effect_->clear();
-        effect_->addItems(List(kCommon, "DisplayMode", EffectNames()));
-        effect_->setCurrentIndex(at);
-    }
-    speedLabel_->setText(Text(kCommon, "RunSpeed"));
-    holdLabel_->setText(Text(kCommon, "HoldTime"));
+    effectGroup_->RetranslateUi();
 }
 
 void SubtitleEditor::PickColor(int32_t rgb)
 {
-    Change(textGroup_->title(), [rgb](CCaptionInfo& c) { c.color = rgb; });
+    colorChoice_->Pick(rgb);
 }
 
 void SubtitleEditor::Load()
@@ -276,22 +154,10 @@ void SubtitleEditor::Load()
     if (text_->text() != caption->content) {
         text_->setText(caption->content);
     }
-    face_->setCurrentFont(QFont(caption->font.face));
-    height_->setValue(caption->font.height);
-    bold_->setChecked(caption->font.weight >= 700);
-    italic_->setChecked(caption->font.italic != 0);
-    underline_->setChecked(caption->font.underline != 0);
-    const int32_t color = ShownTextColor(caption->color, choices_);
-    if (choices_.picker) {
-        picker_->setIcon(ColorSwatch(color));
-        random_->setChecked(caption->randomColors != 0);
-    } else {
-        colors_->setCurrentIndex(color < colors_->count() ? color : 0);
-    }
+    fontRow_->Load(caption->font);
+    colorChoice_->Load(caption->color, caption->randomColors != 0);
     spacing_->setValue(caption->charSpacing);
-    effect_->setCurrentIndex(caption->effect - 1);
-    speed_->setCurrentIndex(caption->speed - 1);
-    hold_->setValue(caption->holdTime);
+    effectGroup_->Load(*caption);
 }
 
 void SubtitleEditor::Change(

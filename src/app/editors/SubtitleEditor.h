@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/editors/EditorRules.h"
+#include "app/editors/FieldGroups.h"
 #include "app/editors/NodeEditors.h"
 
 #include <QCheckBox>
@@ -34,18 +35,18 @@ public:
     QPushButton* UpButton() const { return up_; }
     QPushButton* DownButton() const { return down_; }
     QLineEdit* TextField() const { return text_; }
-    QFontComboBox* Face() const { return face_; }
-    QSpinBox* FontHeight() const { return height_; }
-    QToolButton* Bold() const { return bold_; }
-    QToolButton* Italic() const { return italic_; }
-    QToolButton* Underline() const { return underline_; }
-    QComboBox* Colors() const { return colors_; }
-    QPushButton* ColorPicker() const { return picker_; }
-    QCheckBox* RandomColors() const { return random_; }
+    QFontComboBox* Face() const { return fontRow_->Face(); }
+    QSpinBox* FontHeight() const { return fontRow_->FontHeight(); }
+    QToolButton* Bold() const { return fontRow_->Bold(); }
+    QToolButton* Italic() const { return fontRow_->Italic(); }
+    QToolButton* Underline() const { return fontRow_->Underline(); }
+    QComboBox* Colors() const { return colorChoice_->Colors(); }
+    QPushButton* ColorPicker() const { return colorChoice_->Picker(); }
+    QCheckBox* RandomColors() const { return colorChoice_->Random(); }
     QSpinBox* Spacing() const { return spacing_; }
-    QComboBox* Effect() const { return effect_; }
-    QComboBox* Speed() const { return speed_; }
-    QSpinBox* HoldTime() const { return hold_; }
+    QComboBox* Effect() const { return effectGroup_->Effect(); }
+    QComboBox* Speed() const { return effectGroup_->Speed(); }
+    QSpinBox* HoldTime() const { return effectGroup_->HoldTime(); }
 
     // Sets the picker's colour as if the user had chosen it (RGB, red in
     // the low byte).
@@ -57,7 +58,6 @@ protected:
 private:
     QWidget* MakeListGroup();
     QWidget* MakeTextGroup();
-    QWidget* MakeEffectGroup();
     // Changes the current subtitle as one step; steps with the same merge
     // key (>= 0) in a row make one.
     void Change(const QString& name, const std::function<void(CCaptionInfo&)>& change, int mergeKey = -1);
@@ -76,23 +76,11 @@ private:
     QPushButton* down_ = nullptr;
     QGroupBox* textGroup_ = nullptr;
     QLineEdit* text_ = nullptr;
-    QFontComboBox* face_ = nullptr;
-    QSpinBox* height_ = nullptr;
-    QToolButton* bold_ = nullptr;
-    QToolButton* italic_ = nullptr;
-    QToolButton* underline_ = nullptr;
-    QComboBox* colors_ = nullptr;
-    QPushButton* picker_ = nullptr;
-    QCheckBox* random_ = nullptr;
+    FontRow* fontRow_ = nullptr;
+    ColorChoice* colorChoice_ = nullptr;
     QLabel* spacingLabel_ = nullptr;
     QSpinBox* spacing_ = nullptr;
-    QGroupBox* effectGroup_ = nullptr;
-    QLabel* effectLabel_ = nullptr;
-    QComboBox* effect_ = nullptr;
-    QLabel* speedLabel_ = nullptr;
-    QComboBox* speed_ = nullptr;
-    QLabel* holdLabel_ = nullptr;
-    QSpinBox* hold_ = nullptr;
+    EffectGroup* effectGroup_ = nullptr;
 };
 
 } // namespace kavet::app

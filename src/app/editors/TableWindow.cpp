@@ -1,5 +1,6 @@
 #include "app/editors/TableWindow.h"
 
+#include "app/editors/FieldGroups.h"
 #include "app/editors/NodeEditors.h"
 #include "model/CAreaInfo.h"
 #include "model/CScreenInfo.h"
@@ -299,7 +300,7 @@ QWidget* TableWindow::MakeFormatRow()
 
 QString TableWindow::Text(const char* sub, const char* key) const
 {
-    return EditorText(session_, sub, key);
+    return PaneText(session_.Texts(), sub, key);
 }
 
 void TableWindow::RetranslateUi()

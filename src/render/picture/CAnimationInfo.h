@@ -15,6 +15,8 @@ public:
     // when it has exactly this many entries.
     static constexpr int kStyleFields = 3;
     static constexpr int kMaxFrameDelay = 255;
+    // The files the editor offers to open.
+    static constexpr const char* kFileFilter = "GIF Files (*.gif)";
 
     CAnimationInfo();
 

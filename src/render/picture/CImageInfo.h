@@ -25,6 +25,8 @@ public:
     // A picture's style list: content, zoomMode, effect, speed, holdTime,
     // invert; loaded only when it has exactly this many entries.
     static constexpr int kStyleFields = 6;
+    // The files the editor offers to open.
+    static constexpr const char* kFileFilter = "Pictures Files (*.jpg *.bmp *.png *.jpeg *.gif *.tiff)";
 
     CImageInfo();
 

@@ -8,6 +8,12 @@
 
 namespace kavet::PictureLayout {
 
+QStringList ZoomModeNames()
+{
+    return { QStringLiteral("原始大小"), QStringLiteral("上下缩放"), QStringLiteral("左右缩放"),
+        QStringLiteral("缩放至显示区域") };
+}
+
 namespace {
 
 int64_t CeilDiv(int64_t a, int64_t b)

@@ -4,6 +4,7 @@
 #include "model/Geometry.h"
 
 #include <QImage>
+#include <QStringList>
 #include <cstdint>
 
 namespace kavet {
@@ -17,6 +18,8 @@ namespace PictureLayout {
 // Zoom modes: the picture's own size, height to the area, width to the
 // area, both to the area.
 enum ZoomMode : int { kOwnSize = 0, kFitHeight = 1, kFitWidth = 2, kFitArea = 3 };
+// The zoom modes' names in mode order, as the editors list them.
+QStringList ZoomModeNames();
 
 // Sideways-paged effects put the pages side by side; sideways scrolls play
 // the rows of the picture as one long strip; every other effect stacks the

@@ -6,15 +6,16 @@
 #include "model/ProjectSaver.h"
 #include "model/StyleText.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QUndoStack>
 
 #include <functional>
 
-// What the editor tests share: the project text, the saved style texts, the
-// compile check and the run of field changes undone back to the original.
 namespace kavet::app::test {
 
+// What the editor tests share: the project text, the saved style texts,
+// a compile, and one action per field group undone back to the original.
 inline QString ProjectText(ProjectTree& tree)
 {
     return ProjectSaver(tree).ToText();

@@ -297,8 +297,14 @@ TEST_P(EditorLookTest, ShowsEveryTextUncut)
     RichTextItems::Create(*tree.AreaOf(text), false, QDateTime::currentDateTime());
     tree.Select(program);
     const NodeId table = shell.window->Editor().Add(kKindTable);
+    const NodeId picture = shell.window->Editor().Add(kKindPicture);
+    const NodeId animation = shell.window->Editor().Add(kKindAnimation);
+    const NodeId date = shell.window->Editor().Add(kKindDate);
+    const NodeId timing = shell.window->Editor().Add(kKindTiming);
+    const NodeId lunar = shell.window->Editor().Add(kKindLunar);
     const QString folder = qEnvironmentVariable("KAVET_EDITOR_SHOTS");
-    for (const NodeId node : { tree.ScreenNodes().front(), program, area, text, table }) {
+    for (const NodeId node :
+        { tree.ScreenNodes().front(), program, area, text, table, picture, animation, date, timing, lunar }) {
         tree.Select(node);
         PropertyPane& pane = *shell.window->Properties();
         pane.ShowNode(node);
