@@ -181,8 +181,11 @@ std::vector<WindowWalk> BuildWalks()
                       "SetupHaveBeenSaved", "SetFrequencySuccessfully", "HeartbeatSetSuccessfully",
                       "HeartbeatSetFailed", "UpgradeSuccessfully" }))),
             Section("GPRSDlg",
-                Texts(
-                    { "Online", "Offline", "DeviceQuantity", "SelectAll", "Refresh", "Send", "Exit" })) } });
+                Texts({ "Online", "Offline", "DeviceQuantity", "SelectAll", "Refresh", "Send", "Exit",
+                    "DeviceName", "Status", "SendingContent", "SendingStatus" })),
+            Section("SetServerIPDlg", Texts({ "StartServer", "StopServer", "ServerPort" })),
+            Section("AddDeviceDlg", Texts({ "DeviceNum", "CaptionChange", "NewName", "OK", "Cancel" })),
+            Section("ToolBar", Texts({ "Delete" })) } });
     walks.push_back({ "GPRSDlg",
         { Section("GPRSDlg",
               Join({ T("GPRSSendingWindow"), P("System", 2), P("Commands", 7), P("Management", 8) },
@@ -315,6 +318,7 @@ const QStringList& PromptKeys()
         QStringLiteral("AProgramDialAreaMustSame"),
         QStringLiteral("AProgramOnlySupportADialArea"),
         QStringLiteral("AreYouSureYouWantToDeleteTheArea"),
+        QStringLiteral("AreYouSureYouWantToDeleteTheController"),
         QStringLiteral("AreYouSureYouWantToDeleteTheProgram"),
         QStringLiteral("AreYouSureYouWantToDeleteTheScreen"),
         QStringLiteral("AreYouSureYouWantToExit"),
