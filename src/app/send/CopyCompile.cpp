@@ -59,6 +59,8 @@ bool CopyCompile::Start(ProjectTree& tree, Work work, Done done)
         {
             ProjectTree copy(environment, sink);
             loaded = ProjectLoader(copy).LoadBytes(text, QString());
+            // What loading said, the person saw when the project opened.
+            sink.messages.clear();
             if (loaded) {
                 work(copy);
             }

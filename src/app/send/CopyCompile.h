@@ -22,9 +22,9 @@ class CopyCompile {
 public:
     // Runs on the worker with the copy; what it computes it keeps itself.
     using Work = std::function<void(ProjectTree& copy)>;
-    // Runs on `context`'s thread once the work ended, with the messages the
-    // copy showed, in order. Not called when the copy did not load (then
-    // `loaded` is false and the messages say why, if the loader said).
+    // Runs on `context`'s thread once the work ended: `loaded` false when
+    // the copy did not load (the work did not run), and the messages the
+    // work made the copy show, in order.
     using Done = std::function<void(bool loaded, std::vector<Message> messages)>;
 
     explicit CopyCompile(QObject* context);

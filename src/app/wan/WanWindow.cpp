@@ -205,6 +205,7 @@ void WanWindow::Run(WanCommand command)
     if (!IsWanCommandEnabled(command, State())) {
         return;
     }
+    Reread();
     switch (command) {
     case WanCommand::StartServer:
         StartServer();
@@ -305,6 +306,19 @@ void WanWindow::Refresh()
     }
     UpdateLabel();
     UpdateEnabled();
+}
+
+void WanWindow::Reread()
+{
+    wan::WanServer* server = context_.service.Server();
+    if (!server || !server->IsListening()) {
+        return;
+    }
+    for (wan::WanDeviceState& device : devices_) {
+        if (auto now = server->FindDevice(device.row.sn)) {
+            device = std::move(*now);
+        }
+    }
 }
 
 void WanWindow::TakeEvent(const wan::WanEvent& event)
@@ -487,8 +501,8 @@ void WanWindow::SendScreens()
     auto compiled = std::make_shared<CompiledScreens>();
     compiler_.Start(
         context_.tree,
-        [names, compiled](ProjectTree& copy) {
-            compiled->ok = wan::CompileScreensForWan(copy, names, &compiled->data, &compiled->failure);
+        [names, compiled, clock = clock_](ProjectTree& copy) {
+            compiled->ok = wan::CompileScreensForWan(copy, names, &compiled->data, &compiled->failure, clock);
         },
         [this, compiled, targets](bool loaded, std::vector<Message> messages) {
             // What the checks said comes first, as it would have on this thread.

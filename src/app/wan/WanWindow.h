@@ -5,7 +5,9 @@
 #include "link/DeviceSettings.h"
 #include "wan/WanServer.h"
 
+#include <QDateTime>
 #include <QDialog>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -80,10 +82,15 @@ public:
     int RowOf(const link::Bytes& sn) const;
     bool Compiling() const { return compiler_.IsBusy(); }
     CopyCompile& Compiler() { return compiler_; }
+    // The compilation time written into the screen data (tests fix it).
+    void SetCompileClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
 
 private:
     void BuildUi();
     void Refresh();
+    // Takes the devices' records afresh from the server (their jobs may
+    // have ended without an event).
+    void Reread();
     void TakeEvent(const wan::WanEvent& event);
     void ShowDevice(int row, const wan::WanDeviceState& device);
     int AppendRow(const wan::WanDeviceState& device);
@@ -110,6 +117,7 @@ private:
     CopyCompile compiler_;
     std::vector<wan::WanDeviceState> devices_; // one per table row
     QString chosenScreen_;
+    std::function<QDateTime()> clock_;
     QTableWidget* table_ = nullptr;
     QCheckBox* selectAll_ = nullptr;
     QLabel* count_ = nullptr;
