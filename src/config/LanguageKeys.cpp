@@ -181,10 +181,12 @@ std::vector<WindowWalk> BuildWalks()
                       "SetupHaveBeenSaved", "SetFrequencySuccessfully", "HeartbeatSetSuccessfully",
                       "HeartbeatSetFailed", "UpgradeSuccessfully" }))),
             Section("GPRSDlg",
-                Texts({ "Online", "Offline", "DeviceQuantity", "SelectAll", "Refresh", "Send", "Exit",
-                    "DeviceName", "Status", "SendingContent", "SendingStatus" })),
-            Section("SetServerIPDlg", Texts({ "StartServer", "StopServer", "ServerPort" })),
-            Section("AddDeviceDlg", Texts({ "DeviceNum", "CaptionChange", "NewName", "OK", "Cancel" })),
+                Texts({ "Online", "Offline", "DeviceQuantity", "SelectAll", "Refresh", "Send", "Exit" })),
+            // The device list and the server commands, each pass in file order.
+            Section("GPRSDlg",
+                Texts({ "DeviceName", "Status", "SendingContent", "SendingStatus", "SelectAll", "Send" })),
+            Section("SetServerIPDlg", Texts({ "ServerPort", "StartServer", "StopServer" })),
+            Section("AddDeviceDlg", Texts({ "CaptionChange", "NewName", "DeviceNum", "OK", "Cancel" })),
             Section("ToolBar", Texts({ "Delete" })) } });
     walks.push_back({ "GPRSDlg",
         { Section("GPRSDlg",

@@ -37,7 +37,7 @@ constexpr const char* kServerStarted = "TCPServerStart";
 constexpr const char* kServerStopped = "TCPServerEnd";
 
 // Passes of the window's language walk.
-enum Pass { OwnPass, CloudPass, ServerPass, DevicePass, ToolPass };
+enum Pass { OwnPass, CloudPass, ListPass, ServerPass, DevicePass, ToolPass };
 
 // The window's commands with their menu, in menu order.
 constexpr WanCommand kDeviceCommands[] = { WanCommand::TimeCalibration, WanCommand::Brightness,
@@ -160,31 +160,31 @@ void WanWindow::RetranslateUi()
     const WindowTexts t(context_.texts, QStringLiteral("NetworkDlg"));
     setWindowTitle(t.Text("NetworkSendingWindow", "网络发送"));
     systemMenu_->setTitle(t.Text("System", "系统"));
-    const QStringList system = t.List("System");
+    const QStringList system = t.PopupItems("System");
     exit_->setText(system.value(0, QStringLiteral("退出")));
     commandMenu_->setTitle(t.Text("Commands", "常用命令"));
-    const QStringList commands = t.List("Commands");
+    const QStringList commands = t.PopupItems("Commands");
     const char* builtInCommands[] = { "校时", "亮度调整", "开机", "关机", "定时开关机", "设置点频" };
     for (int i = 0; i < 6; ++i) {
         actions_[kDeviceCommands[i]]->setText(commands.value(i, QString::fromUtf8(builtInCommands[i])));
     }
     manageMenu_->setTitle(t.Text("Management", "管理"));
-    const QStringList management = t.List("Management");
+    const QStringList management = t.PopupItems("Management");
     const char* builtInManagement[] = { "修改控制卡名称", "升级控制卡", "设置心跳" };
     for (int i = 0; i < 3; ++i) {
         actions_[kManagementCommands[i]]->setText(
             management.value(i, QString::fromUtf8(builtInManagement[i])));
     }
-    const QString send = t.Text("Send", "发送", CloudPass);
+    const QString send = t.Text("Send", "发送", ListPass);
     actions_[WanCommand::Send]->setText(send);
     sendButton_->setText(send);
     actions_[WanCommand::Delete]->setText(t.Text("Delete", "删除", ToolPass));
-    selectAll_->setText(t.Text("SelectAll", "全选", CloudPass));
+    selectAll_->setText(t.Text("SelectAll", "全选", ListPass));
     startButton_->setText(t.Text("StartServer", "启动服务", ServerPass));
     stopButton_->setText(t.Text("StopServer", "停止服务", ServerPass));
-    table_->setHorizontalHeaderLabels({ t.Text("DeviceName", "模块名称", CloudPass),
-        t.Text("DeviceNum", "设备编号", DevicePass), t.Text("Status", "状态", CloudPass),
-        t.Text("SendingContent", "发送内容", CloudPass), t.Text("SendingStatus", "发送状态", CloudPass) });
+    table_->setHorizontalHeaderLabels({ t.Text("DeviceName", "模块名称", ListPass),
+        t.Text("DeviceNum", "设备编号", DevicePass), t.Text("Status", "状态", ListPass),
+        t.Text("SendingContent", "发送内容", ListPass), t.Text("SendingStatus", "发送状态", ListPass) });
     for (int row = 0; row < table_->rowCount(); ++row) {
         ShowDevice(row, devices_[size_t(row)]);
     }

@@ -234,3 +234,42 @@ TEST_F(WanWindowTest, ControllerAppearsGetsTheScreenIsRenamedAndDeleted)
 }
 
 } // namespace
+
+namespace {
+
+// Saves the window as a picture when KAVET_WAN_SHOTS names a folder.
+void Shot(QWidget& window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("KAVET_WAN_SHOTS");
+    if (!folder.isEmpty()) {
+        QApplication::processEvents();
+        window.grab().save(folder + "/" + name + ".png");
+    }
+}
+
+TEST_F(WanWindowTest, FollowsALanguageSwitchInHeadersMenusAndRows)
+{
+    window_->Run(WanCommand::StartServer);
+    ASSERT_TRUE(service_->IsListening());
+    const link::Bytes sn { 'S', 'N', '7' };
+    WanControllerSimulator controller(service_->Server()->Port(), WanClientOptions { .serialNumber = sn });
+    controller.Register();
+    ASSERT_TRUE(PumpUntil([&] { return window_->RowOf(sn) == 0; }));
+    window_->SetTicked(0, true);
+    EXPECT_EQ(
+        window_->Table()->horizontalHeaderItem(WanWindow::NameColumn)->text(), QStringLiteral("Module"));
+    EXPECT_EQ(window_->Action(WanCommand::Rename)->text(), QStringLiteral("Rename controller"));
+    Shot(*window_, QStringLiteral("wan-window-en"));
+
+    ASSERT_TRUE(texts_.Load(kData + "/Language/Chinese.xml"));
+    window_->RetranslateUi();
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("网络发送"));
+    EXPECT_EQ(
+        window_->Table()->horizontalHeaderItem(WanWindow::NameColumn)->text(), QStringLiteral("模块名称"));
+    EXPECT_EQ(Cell(0, WanWindow::StateColumn), QStringLiteral("在线"));
+    EXPECT_EQ(window_->Action(WanCommand::Rename)->text(), QStringLiteral("修改控制卡名称"));
+    EXPECT_TRUE(window_->CountText().endsWith(QStringLiteral(":1/1/0")));
+    Shot(*window_, QStringLiteral("wan-window-zh"));
+}
+
+} // namespace
