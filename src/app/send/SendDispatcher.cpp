@@ -117,7 +117,9 @@ void SendDispatcher::Send()
         ExportScreen(node);
         return;
     case SendChannel::Wan:
-        context_.messages.Show(MessageOf(kNetworkServerNotRunning));
+        if (!wanSend_ || !wanSend_(node)) {
+            context_.messages.Show(MessageOf(kNetworkServerNotRunning));
+        }
         return;
     case SendChannel::Relay:
         context_.messages.Show(MessageOf(kChannelNotAvailable));

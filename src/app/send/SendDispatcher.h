@@ -69,6 +69,11 @@ public:
     int HideDelay() const { return hideDelayMs_; }
     void SetLinkAdjuster(LinkAdjuster adjust) { adjust_ = std::move(adjust); }
     void SetDiskSystem(const link::DiskSystem& disks);
+    // Send on a WAN screen: opens the WAN window with that screen chosen
+    // and returns true, or returns false when the WAN server is not
+    // listening (the dispatch then asks to start it first).
+    using WanSend = std::function<bool(NodeId screen)>;
+    void SetWanSend(WanSend send) { wanSend_ = std::move(send); }
     // The password a TCP login tries first; a refused one is asked for, and
     // the accepted one is kept for the next transfer.
     void SetControllerPassword(const QString& password) { password_ = password; }
@@ -100,6 +105,7 @@ private:
     SendContext context_;
     Clock clock_;
     LinkAdjuster adjust_;
+    WanSend wanSend_;
     RepeatGuard guard_;
     int hideDelayMs_ = kDefaultHideDelayMs;
     QString password_;
