@@ -194,8 +194,13 @@ std::vector<WindowWalk> BuildWalks()
                       "SetupHaveBeenSaved", "SetFrequencySuccessfully", "HeartbeatSetSuccessfully",
                       "HeartbeatSetFailed", "UpgradeSuccessfully" }))),
             Section("GPRSDlg",
-                Texts(
-                    { "Online", "Offline", "DeviceQuantity", "SelectAll", "Refresh", "Send", "Exit" })) } });
+                Texts({ "Online", "Offline", "DeviceQuantity", "SelectAll", "Refresh", "Send", "Exit" })),
+            // The device list and the server commands, each pass in file order.
+            Section("GPRSDlg",
+                Texts({ "DeviceName", "Status", "SendingContent", "SendingStatus", "SelectAll", "Send" })),
+            Section("SetServerIPDlg", Texts({ "ServerPort", "StartServer", "StopServer" })),
+            Section("AddDeviceDlg", Texts({ "CaptionChange", "NewName", "DeviceNum", "OK", "Cancel" })),
+            Section("ToolBar", Texts({ "Delete" })) } });
     walks.push_back({ "GPRSDlg",
         { Section("GPRSDlg",
               Join({ T("GPRSSendingWindow"), P("System", 2), P("Commands", 7), P("Management", 8) },
@@ -334,6 +339,7 @@ const QStringList& PromptKeys()
         QStringLiteral("AProgramDialAreaMustSame"),
         QStringLiteral("AProgramOnlySupportADialArea"),
         QStringLiteral("AreYouSureYouWantToDeleteTheArea"),
+        QStringLiteral("AreYouSureYouWantToDeleteTheController"),
         QStringLiteral("AreYouSureYouWantToDeleteTheProgram"),
         QStringLiteral("AreYouSureYouWantToDeleteTheScreen"),
         QStringLiteral("AreYouSureYouWantToExit"),

@@ -143,6 +143,7 @@ const std::vector<std::pair<const char*, const char*>>& BuiltInMessageTexts()
             "one." },
         { kTooManyDialAreas, "A program can hold at most two dial areas." },
         { kAskDeleteArea, "Delete this area?" },
+        { "AreYouSureYouWantToDeleteTheController", "Delete this controller from the device table?" },
         { kAskDeleteProgram, "Delete this program?" },
         { kAskDeleteScreen, "Delete this screen?" },
         { kAskExit, "Do you want to exit?" },

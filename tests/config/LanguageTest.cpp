@@ -97,7 +97,7 @@ TEST_P(ShippedLanguageTest, EveryDirectLookupFindsItsText)
             EXPECT_FALSE(text->isEmpty()) << where.toStdString();
         }
     }
-    EXPECT_EQ(PromptKeys().size(), 246); // 245 message keys and the background frame cap
+    EXPECT_EQ(PromptKeys().size(), 247); // 246 message keys and the background frame cap
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguageTest,

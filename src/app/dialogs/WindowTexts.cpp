@@ -31,4 +31,15 @@ QStringList WindowTexts::List(const char* key, int pass) const
     return found && found->found ? found->list.items : QStringList {};
 }
 
+QStringList WindowTexts::PopupItems(const char* key, int pass) const
+{
+    QStringList items;
+    if (const WalkedKey* found = result_.Find(pass, QString::fromLatin1(key)); found && found->found) {
+        for (const auto& [index, text] : found->popup.items) {
+            items << text;
+        }
+    }
+    return items;
+}
+
 } // namespace kavet::app

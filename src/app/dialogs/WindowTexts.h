@@ -21,6 +21,9 @@ public:
     QString Text(const char* key, const char* builtIn, int pass = 0) const;
     // The entries of a list key; empty when the language lacks it.
     QStringList List(const char* key, int pass = 0) const;
+    // The item texts of a popup menu key, in file order; empty when the
+    // language lacks it.
+    QStringList PopupItems(const char* key, int pass = 0) const;
 
 private:
     WalkResult result_;

@@ -4,6 +4,7 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/StartUp.h"
 #include "app/shell/WidgetMessageSink.h"
+#include "app/wan/WindowWan.h"
 #include "config/LanguageFile.h"
 #include "delivery/DeliveryLog.h"
 #include "model/AppPaths.h"
@@ -91,6 +92,10 @@ int main(int argc, char** argv)
     // Send and the device commands; ends its transfers before the window goes.
     kavet::app::WindowSend send(
         window, { paths, config, texts, tree, messages }, kavet::delivery::DeliveryLog::DefaultPath(paths));
+    // The WAN server: started at start-up for a WAN screen, from its window,
+    // and stopped when the editor ends.
+    kavet::app::WindowWan wan(window, send, { paths, config, texts, tree, messages },
+        kavet::app::WanServiceSettingsFrom(config, paths));
     window.LoadStartProject(args.project);
     window.show();
     if (splash) {

@@ -9,6 +9,7 @@
 #include "link/DeviceCommand.h"
 #include "link/PasswordRetry.h"
 #include "model/CScreenInfo.h"
+#include "model/MessageKeys.h"
 
 #include <QElapsedTimer>
 #include <chrono>
@@ -117,7 +118,9 @@ void SendDispatcher::Send()
         ExportScreen(node);
         return;
     case SendChannel::Wan:
-        context_.messages.Show(MessageOf(kNetworkServerNotRunning));
+        if (!wanSend_ || !wanSend_(node)) {
+            context_.messages.Show(MessageOf(kNetworkServerNotRunning));
+        }
         return;
     case SendChannel::Relay:
         context_.messages.Show(MessageOf(kChannelNotAvailable));
@@ -128,13 +131,16 @@ void SendDispatcher::Send()
     hideTimer_.stop();
     context_.view.SetProgress(0);
     context_.view.SetProgressVisible(true);
-    auto data = Compile(node);
-    auto settings = data ? LinkOf(screen) : std::nullopt;
-    if (!settings) {
-        HideProgress();
-        return;
-    }
-    Upload(screen, std::move(*settings), std::move(*data));
+    CompileThen(node, [this, node](std::vector<uint8_t> data) {
+        // The screen may have gone while it compiled.
+        const CScreenInfo* screen = context_.tree.ScreenOf(node);
+        auto settings = screen ? LinkOf(*screen) : std::nullopt;
+        if (!settings) {
+            HideProgress();
+            return;
+        }
+        Upload(*screen, std::move(*settings), std::move(data));
+    });
 }
 
 void SendDispatcher::ExportToUsb()
@@ -182,6 +188,8 @@ void SendDispatcher::Cancel()
     if (task_) {
         task_->Cancel();
     }
+    // A screen being compiled is not sent once it is ready.
+    compileCancelled_ = compiler_.IsBusy();
 }
 
 bool SendDispatcher::Validate(NodeId screen)
@@ -193,18 +201,52 @@ bool SendDispatcher::Validate(NodeId screen)
     return ValidateForSend(context_.tree, screen, true, &tables);
 }
 
-std::optional<std::vector<uint8_t>> SendDispatcher::Compile(NodeId screen)
+void SendDispatcher::CompileThen(NodeId screen, std::function<void(std::vector<uint8_t>)> then)
 {
-    ScreenDataBuilder builder(context_.tree, context_.config);
-    builder.SetOutputPath(context_.screenDataPath);
-    std::vector<uint8_t> data;
-    if (!builder.Build(data, screen)) {
-        // The compiler has shown what the user must change; the status bar
-        // keeps the reason.
-        context_.view.SetStatusText(SendView::kResultPane, MessageTextOf(context_.texts, builder.Error()));
-        return std::nullopt;
-    }
-    return data;
+    struct Compiled {
+        bool ok = false;
+        std::vector<uint8_t> data;
+        Message error = MessageOf(keys::kNoScreen);
+    };
+    auto compiled = std::make_shared<Compiled>();
+    const QString name = context_.tree.Text(screen);
+    compiler_.Start(
+        context_.tree,
+        [compiled, name, &config = context_.config, output = context_.screenDataPath](ProjectTree& copy) {
+            const NodeId node = copy.FindScreenByName(name);
+            if (node == 0) {
+                return;
+            }
+            ScreenDataBuilder builder(copy, config);
+            builder.SetOutputPath(output);
+            compiled->ok = builder.Build(compiled->data, node);
+            compiled->error = builder.Error();
+        },
+        [this, compiled, then = std::move(then)](bool loaded, std::vector<Message> messages) {
+            // What the compiler showed about the screen, as it would have here.
+            for (const Message& message : messages) {
+                context_.messages.Show(message);
+            }
+            context_.view.SetSendEnabled(true);
+            if (compileCancelled_) {
+                compileCancelled_ = false;
+                context_.view.SetStatusText(
+                    SendView::kResultPane, MessageTextOf(context_.texts, MessageOf(link::keys::kCancelled)));
+                HideProgress();
+                emit Finished(false);
+                return;
+            }
+            if (!loaded || !compiled->ok) {
+                // The status bar keeps the reason.
+                context_.view.SetStatusText(
+                    SendView::kResultPane, MessageTextOf(context_.texts, compiled->error));
+                HideProgress();
+                return;
+            }
+            then(std::move(compiled->data));
+        });
+    // Disabled once the compile counts as running.
+    context_.view.SetSendEnabled(false);
 }
 
 std::optional<link::LinkSettings> SendDispatcher::LinkOf(const CScreenInfo& screen)
@@ -238,27 +280,35 @@ void SendDispatcher::Upload(const CScreenInfo& screen, link::LinkSettings settin
 
 void SendDispatcher::ExportScreen(NodeId node)
 {
-    const CScreenInfo& screen = *context_.tree.ScreenOf(node);
+    CScreenInfo& screen = *context_.tree.ScreenOf(node);
     const QString folder = usbChoice_->Choose([this] { return context_.view.ChooseUsbFolder(); });
     if (folder.isEmpty()) {
         return;
     }
-    auto data = Compile(node);
-    if (!data) {
+    // The disk's settings are edited and saved first, on the time tab.
+    auto choices = context_.dialogs.OpenUsbSettings(screen, UsbSettingsTab::Time, folder);
+    if (!choices) {
         return;
     }
-    auto job = std::make_shared<Job>();
-    job->kind = Job::Kind::UsbExport;
-    job->awaitsAnswer = false;
-    job->record
-        = delivery::StartRecord(QStringLiteral("send"), screen.Name, QStringLiteral("usb"), folder, *data);
-    // The export runs on a copy: the worker never touches the model.
-    Start(job,
-        [copy = screen, data = std::move(*data), folder, &disks = *disks_](
-            Job&, const link::Cancellation&) mutable {
-            return link::ExportScreenToUsb(copy, link::ReadDeviceSettings(copy),
-                link::LocalCalendarTime(std::time(nullptr)), data, folder, disks);
-        });
+    CompileThen(node, [this, node, choices = std::move(*choices)](std::vector<uint8_t> data) {
+        const CScreenInfo* screen = context_.tree.ScreenOf(node);
+        if (!screen) {
+            return;
+        }
+        auto job = std::make_shared<Job>();
+        job->kind = Job::Kind::UsbExport;
+        job->awaitsAnswer = false;
+        job->screen = node;
+        job->usbSettings = choices.settings;
+        job->record = delivery::StartRecord(
+            QStringLiteral("send"), screen->Name, QStringLiteral("usb"), choices.folder, data);
+        // The export runs on a copy: the worker never touches the model.
+        Start(job,
+            [copy = *screen, choices, data = std::move(data), &disks = *disks_](
+                Job&, const link::Cancellation&) mutable {
+                return link::ExportScreenToUsb(copy, choices, link::ByteView(data), disks);
+            });
+    });
 }
 
 std::optional<link::DeviceCommand> SendDispatcher::CommandFor(CommCommand command, CScreenInfo& screen)
@@ -415,8 +465,8 @@ void SendDispatcher::Report(Job& job)
             ShowFailure(outcome);
             break;
         }
-        if (CScreenInfo* screen = context_.tree.ScreenOf(job.screen);
-            job.kind == Job::Kind::UsbSettings && screen) {
+        // The screen takes the settings once the disk took them.
+        if (CScreenInfo* screen = context_.tree.ScreenOf(job.screen)) {
             link::StoreDeviceSettings(job.usbSettings, *screen);
         }
         context_.messages.Show(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/send/CopyCompile.h"
 #include "app/send/DeviceCommandDialogs.h"
 #include "app/send/SendRules.h"
 #include "app/send/SendView.h"
@@ -32,8 +33,9 @@ struct SendContext {
 };
 
 // The communication commands of the main window: Send and the device
-// commands of the current screen over its channel. Checks and compiling run
-// on the window thread; every transfer runs on a worker thread, whose
+// commands of the current screen over its channel. Checks run on the window
+// thread; compiling runs on a worker over a copy of the project, and every
+// transfer runs on a worker thread, whose
 // progress, questions and result come back to the window thread as queued
 // calls, so the window stays responsive. One transfer runs at a time.
 class SendDispatcher : public QObject {
@@ -59,9 +61,14 @@ public:
     void ExportToUsb();
     // A device command of the communication menu for the current screen.
     void RunCommand(CommCommand command);
-    // Ends a running transfer; it reports "cancelled".
+    // Ends a running transfer, or drops the screen being compiled; either
+    // reports "cancelled".
     void Cancel();
-    bool IsBusy() const { return task_ != nullptr; }
+    // A screen is being compiled or a transfer runs.
+    bool IsBusy() const { return task_ != nullptr || compiler_.IsBusy(); }
+    bool IsCompiling() const { return compiler_.IsBusy(); }
+    // Runs on the compiling worker before it starts (tests hold it there).
+    void SetCompileHook(std::function<void()> hook) { compiler_.SetWorkerHook(std::move(hook)); }
 
     void SetClock(Clock clock) { clock_ = std::move(clock); }
     // How long the progress bar stays after a transfer ended.
@@ -69,6 +76,11 @@ public:
     int HideDelay() const { return hideDelayMs_; }
     void SetLinkAdjuster(LinkAdjuster adjust) { adjust_ = std::move(adjust); }
     void SetDiskSystem(const link::DiskSystem& disks);
+    // Send on a WAN screen: opens the WAN window with that screen chosen
+    // and returns true, or returns false when the WAN server is not
+    // listening (the dispatch then asks to start it first).
+    using WanSend = std::function<bool(NodeId screen)>;
+    void SetWanSend(WanSend send) { wanSend_ = std::move(send); }
     // The password a TCP login tries first; a refused one is asked for, and
     // the accepted one is kept for the next transfer.
     void SetControllerPassword(const QString& password) { password_ = password; }
@@ -82,7 +94,9 @@ private:
     using Work = std::function<link::LinkOutcome(Job& job, const link::Cancellation& cancel)>;
 
     bool Validate(NodeId screen);
-    std::optional<std::vector<uint8_t>> Compile(NodeId screen);
+    // Compiles `screen` on a worker; `then` gets the data on the window
+    // thread. A failure shows the compiler's reason in the status bar.
+    void CompileThen(NodeId screen, std::function<void(std::vector<uint8_t>)> then);
     std::optional<link::LinkSettings> LinkOf(const CScreenInfo& screen);
     void Upload(const CScreenInfo& screen, link::LinkSettings settings, std::vector<uint8_t> data);
     void ExportScreen(NodeId screen);
@@ -100,6 +114,7 @@ private:
     SendContext context_;
     Clock clock_;
     LinkAdjuster adjust_;
+    WanSend wanSend_;
     RepeatGuard guard_;
     int hideDelayMs_ = kDefaultHideDelayMs;
     QString password_;
@@ -109,6 +124,8 @@ private:
     std::unique_ptr<link::UsbDiskChoice> usbChoice_;
     std::unique_ptr<link::ProgressSink> progress_; // outlives the task that reports to it
     std::unique_ptr<link::LinkTask> task_;
+    CopyCompile compiler_ { this };
+    bool compileCancelled_ = false;
 };
 
 } // namespace kavet::app

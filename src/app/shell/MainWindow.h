@@ -73,8 +73,7 @@ public:
     // screen. When the screen selected then is in WAN mode, the WAN server
     // start-up hook runs with it.
     void LoadStartProject(const QString& path);
-    // What starts the WAN server at start-up. The server is not part of this
-    // build yet: until it is, nothing is set and nothing starts.
+    // What starts the WAN server at start-up; nothing starts while unset.
     void SetWanServerStart(std::function<void(const CScreenInfo&)> start) { wanStart_ = std::move(start); }
     // Opens `path` in place of the current project (after offering to save).
     bool OpenProject(const QString& path);

@@ -11,6 +11,7 @@
 #include "system/SystemSetup.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -290,6 +291,38 @@ TEST_F(SendDispatcherTest, LanSendReportsSuccessHidesTheBarAndIgnoresARepeatWith
     EXPECT_EQ(log[0].bytes, qint64(controller->Record().transfers[0].size()));
 }
 
+TEST_F(SendDispatcherTest, TheScreenCompilesOnAWorkerWhileTheWindowKeepsRunning)
+{
+    LoadScreen(2, 0);
+    auto controller = ControllerSimulator::Lan();
+    LinkTo(*controller);
+    QSignalSpy finished(dispatcher_.get(), &SendDispatcher::Finished);
+    // The compiling worker waits until a timer of this thread has fired (at
+    // most five seconds): were the screen compiled here, it never would.
+    std::atomic<bool> timerFired = false;
+    std::atomic<bool> heldUntilTimer = false;
+    std::atomic<bool> onWorker = false;
+    dispatcher_->SetCompileHook([&] {
+        onWorker = !OnWindowThread();
+        const QDeadlineTimer deadline(5000);
+        while (!timerFired && !deadline.hasExpired()) {
+            QThread::msleep(1);
+        }
+        heldUntilTimer = timerFired.load();
+    });
+    QTimer::singleShot(0, [&] { timerFired = true; });
+    dispatcher_->Send();
+    EXPECT_TRUE(dispatcher_->IsBusy());
+    EXPECT_FALSE(view_.sendEnabled);
+    nowMs_ += 5000;
+    dispatcher_->Send(); // ignored while the first compiles
+    ASSERT_EQ(AwaitFinished(finished), true) << view_.panes[3].toStdString();
+    EXPECT_TRUE(heldUntilTimer);
+    EXPECT_TRUE(onWorker);
+    EXPECT_EQ(controller->Record().transfers.size(), 1u);
+    EXPECT_TRUE(view_.sendEnabled);
+}
+
 TEST_F(SendDispatcherTest, SerialSendGoesOverThePseudoTerminal)
 {
     LoadScreen(0, 1);
@@ -324,13 +357,23 @@ TEST_F(SendDispatcherTest, ASilentControllerGivesTheReasonAndTheWindowStaysUsabl
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].result, delivery::DeliveryResult::Failed);
 
-    // The next Send runs again, and Cancel ends it at once.
-    nowMs_ += 5000;
-    dispatcher_->Send();
-    EXPECT_TRUE(dispatcher_->IsBusy());
-    dispatcher_->Cancel();
-    ASSERT_EQ(AwaitFinished(finished), false);
-    EXPECT_EQ(view_.panes[SendView::kResultPane], MessageTextOf(texts_, MessageOf(link::keys::kCancelled)));
+    // The next Send runs again, and Cancel ends it at once, while it
+    // compiles as while it uploads.
+    for (const bool whileCompiling : { true, false }) {
+        nowMs_ += 5000;
+        dispatcher_->Send();
+        EXPECT_TRUE(dispatcher_->IsBusy());
+        if (!whileCompiling) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return controller->WaitForFrames(1, std::chrono::milliseconds(0)); }, 5000));
+        }
+        dispatcher_->Cancel();
+        ASSERT_EQ(AwaitFinished(finished), false);
+        EXPECT_EQ(
+            view_.panes[SendView::kResultPane], MessageTextOf(texts_, MessageOf(link::keys::kCancelled)));
+        EXPECT_FALSE(dispatcher_->IsBusy());
+        EXPECT_TRUE(view_.sendEnabled);
+    }
 }
 
 TEST_F(SendDispatcherTest, ARefusedTcpPasswordIsAskedOnTheWindowThreadAndKept)
@@ -449,11 +492,22 @@ TEST_F(SendDispatcherTest, AUsbDiskScreenIsWrittenToTheChosenFolderWithoutThePro
     ASSERT_TRUE(disk.isValid());
     view_.usbFolder = disk.path();
     QSignalSpy finished(dispatcher_.get(), &SendDispatcher::Finished);
+    // The settings window opens first, on the time tab; cancelling it ends
+    // the send with nothing written.
+    dispatcher_->Send();
+    EXPECT_EQ(dialogs_.usbTab, UsbSettingsTab::Time);
+    EXPECT_FALSE(dispatcher_->IsBusy());
+    EXPECT_FALSE(QFileInfo::exists(disk.filePath(link::kLedRomName)));
+    // Saved: both files are written with the chosen settings, which the
+    // screen then keeps.
+    dialogs_.usbFrequency = 5;
+    nowMs_ += 2000;
     dispatcher_->Send();
     ASSERT_EQ(AwaitFinished(finished), true) << messages_.keys.join(' ').toStdString();
     EXPECT_EQ(messages_.keys, QStringList { "SaveTheProgramCompleted" });
     EXPECT_GT(QFileInfo(disk.filePath(link::kLedRomName)).size(), 1024);
     EXPECT_EQ(QFileInfo(disk.filePath(link::kConRomName)).size(), qint64(link::kConRomSize));
+    EXPECT_EQ(link::ReadDeviceSettings(*tree_->CurrentScreen()).dotFrequency, 5);
     EXPECT_FALSE(view_.everVisible);
 
     // The disk is remembered: its settings window opens on the command's tab
@@ -492,9 +546,12 @@ TEST_F(SendDispatcherTest, ClosingTheWindowDuringATransferEndsItsWorkerEvenWhile
     dispatcher_->SetControllerPassword(QStringLiteral("wrong"));
     dispatcher_->Send();
     ASSERT_TRUE(dispatcher_->IsBusy());
+    // The screen compiles on a worker; the upload starts once this thread
+    // hears of it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dispatcher_->IsCompiling(); }, kTransferWaitMs));
+    ASSERT_TRUE(controller->WaitForFrames(1));
     // The refusal arrives and the question is on its way to the window
     // thread, which never answers it: the dispatcher goes first.
-    ASSERT_TRUE(controller->WaitForFrames(1));
     dispatcher_.reset();
     EXPECT_TRUE(view_.questions.isEmpty());
     QCoreApplication::processEvents(); // the dropped question reaches nobody
