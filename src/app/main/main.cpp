@@ -1,5 +1,6 @@
 // kavetled [--home DIR] [--no-splash] [PROJECT.kvled]: the editor.
 #include "Splash.h"
+#include "app/preview/WindowPreview.h"
 #include "app/send/WindowSend.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/StartUp.h"
@@ -91,6 +92,8 @@ int main(int argc, char** argv)
     // Send and the device commands; ends its transfers before the window goes.
     kavet::app::WindowSend send(
         window, { paths, config, texts, tree, messages }, kavet::delivery::DeliveryLog::DefaultPath(paths));
+    // The preview command; stops a running preview before the window goes.
+    kavet::app::WindowPreview preview(window, tree);
     window.LoadStartProject(args.project);
     window.show();
     if (splash) {

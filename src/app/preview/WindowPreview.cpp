@@ -1,0 +1,109 @@
+#include "app/preview/WindowPreview.h"
+
+#include "app/shell/MainWindow.h"
+#include "app/shell/Panes.h"
+#include "model/ProjectTree.h"
+
+#include <QPainter>
+#include <QSplitter>
+
+namespace kavet::app {
+
+namespace {
+
+// As the canvas places the screen.
+constexpr int kMargin = 8;
+const QColor kPaneColor(0x5a, 0x5f, 0x66);
+
+} // namespace
+
+PreviewView::PreviewView(QWidget* parent)
+    : QWidget(parent)
+{
+    setMinimumHeight(60);
+}
+
+void PreviewView::SetPicture(QImage picture)
+{
+    picture_ = std::move(picture);
+    update();
+}
+
+void PreviewView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), kPaneColor);
+    painter.drawImage(kMargin, kMargin, picture_);
+}
+
+WindowPreview::WindowPreview(MainWindow& window, ProjectTree& tree)
+    : window_(window)
+    , tree_(tree)
+    , ticks_([this](int id) { engine_.Fire(id); })
+    , engine_(ticks_)
+{
+    view_ = new PreviewView;
+    view_->hide();
+    // Beside the canvas, shown in its place while the preview plays.
+    if (auto* pane = qobject_cast<QSplitter*>(Canvas()->parentWidget())) {
+        pane->insertWidget(pane->indexOf(Canvas()) + 1, view_);
+    } else {
+        view_->setParent(Canvas()->parentWidget());
+    }
+    engine_.SetPictureListener([this] { ShowPicture(); });
+    window_.SetPreviewPlayer([this](bool play) {
+        if (play) {
+            return Start();
+        }
+        Stop();
+        return true;
+    });
+}
+
+WindowPreview::~WindowPreview()
+{
+    window_.SetPreviewPlayer(nullptr);
+    engine_.Stop();
+}
+
+bool WindowPreview::Start()
+{
+    const NodeId programNode = tree_.CurrentProgramNode();
+    PreviewProgram program;
+    program.screen = tree_.CurrentScreen();
+    program.program = tree_.ProgramOf(programNode);
+    program.zoom = tree_.Zoom();
+    for (const ProjectTree::CanvasArea& entry : tree_.CanvasAreas()) {
+        if (entry.area && tree_.Parent(entry.node) == programNode) {
+            program.areas.push_back(entry.area.get());
+        }
+    }
+    if (!engine_.Start(program)) {
+        return false;
+    }
+    ShowPicture();
+    Canvas()->hide();
+    view_->show();
+    return true;
+}
+
+void WindowPreview::Stop()
+{
+    engine_.Stop();
+    view_->hide();
+    view_->SetPicture(QImage());
+    Canvas()->show();
+    Canvas()->update();
+}
+
+QWidget* WindowPreview::Canvas() const
+{
+    return window_.Canvas();
+}
+
+void WindowPreview::ShowPicture()
+{
+    view_->SetPicture(engine_.Picture(tree_.Zoom(), ledView_ && ledView_()));
+}
+
+} // namespace kavet::app
