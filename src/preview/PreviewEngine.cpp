@@ -208,21 +208,22 @@ void PreviewEngine::Fire(int timerId)
         return;
     }
     if (timerId == kBorderTimer) {
-        // Paint this position, then move on for the next tick.
-        Compose();
-        border_.AdvanceBorder(*program_.program);
+        // A tick shows the position the last one moved to (the first the
+        // start position again), then moves on.
+        if (borderTicks_++ > 0) {
+            border_.AdvanceBorder(*program_.program);
+        }
     } else if (timerId == kFrameTimer) {
         ++framePhase_;
-        Compose();
     } else {
         for (auto& run : runs_) {
             if (run->timerId == timerId) {
                 StepArea(*run);
-                Compose();
                 break;
             }
         }
     }
+    stale_ = true;
     if (listener_) {
         listener_();
     }
@@ -303,6 +304,7 @@ void PreviewEngine::Stop()
     borderShown_ = false;
     framesShown_ = false;
     framePhase_ = 0;
+    borderTicks_ = 0;
     running_ = false;
     program_ = PreviewProgram();
 }
@@ -329,8 +331,17 @@ void PreviewEngine::SetClocks(bool injected)
     }
 }
 
-void PreviewEngine::Compose()
+const QImage& PreviewEngine::Screen() const
 {
+    if (stale_) {
+        Compose();
+    }
+    return screen_;
+}
+
+void PreviewEngine::Compose() const
+{
+    stale_ = false;
     screen_.fill(Qt::black);
     for (const auto& run : runs_) {
         PaintArea(*run);
@@ -339,7 +350,7 @@ void PreviewEngine::Compose()
     PaintBorder();
 }
 
-void PreviewEngine::PaintArea(const AreaRun& run)
+void PreviewEngine::PaintArea(const AreaRun& run) const
 {
     const CRenderInfo* drawn = run.Drawn();
     if (drawn == nullptr || drawn->frameBitmap.IsNull()) {
@@ -359,7 +370,7 @@ void PreviewEngine::PaintArea(const AreaRun& run)
     }
 }
 
-void PreviewEngine::PaintFrames()
+void PreviewEngine::PaintFrames() const
 {
     const int band = borderShown_ ? program_.program->Height : 0;
     for (const CAreaInfo* area : program_.areas) {
@@ -393,7 +404,7 @@ void PreviewEngine::PaintFrames()
     }
 }
 
-void PreviewEngine::PaintBorder()
+void PreviewEngine::PaintBorder() const
 {
     if (!borderShown_ || !border_.Visible()) {
         return;
@@ -428,13 +439,13 @@ void PreviewEngine::PaintBorder()
 QImage PreviewEngine::Picture(int zoom, bool ledView) const
 {
     if (!ledView || program_.screen == nullptr) {
-        return ScalePixels(screen_, zoom);
+        return ScalePixels(Screen(), zoom);
     }
     zoom = std::max(zoom, 1);
     PackFormat decoration;
     decoration.colors = program_.screen->Colors;
     decoration.scanMode = program_.screen->ScanMode;
-    QImage view = RenderLedView(screen_, decoration, zoom);
+    QImage view = RenderLedView(Screen(), decoration, zoom);
     const int band = borderShown_ ? program_.program->Height : 0;
     const QRect inside = screen_.rect().adjusted(band, band, -band, -band);
     for (const auto& run : runs_) {

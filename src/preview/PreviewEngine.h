@@ -70,7 +70,7 @@ public:
     void Fire(int timerId);
 
     // The screen as it shows now, one pixel per LED pixel.
-    const QImage& Screen() const { return screen_; }
+    const QImage& Screen() const;
     // The screen at `zoom`, in the plain view or as the LEDs show it
     // (every area read back from its item's packed frame).
     QImage Picture(int zoom, bool ledView) const;
@@ -96,10 +96,10 @@ private:
     void StepArea(AreaRun& run);
     void StepEffect(AreaRun& run);
     void SetClocks(bool injected);
-    void Compose();
-    void PaintArea(const AreaRun& run);
-    void PaintFrames();
-    void PaintBorder();
+    void Compose() const;
+    void PaintArea(const AreaRun& run) const;
+    void PaintFrames() const;
+    void PaintBorder() const;
     QRect LedRect(const CAreaInfo& area) const;
 
     TickSource& ticks_;
@@ -111,8 +111,11 @@ private:
     bool borderShown_ = false;
     bool framesShown_ = false;
     int framePhase_ = 0;
+    int borderTicks_ = 0;
     bool running_ = false;
-    QImage screen_;
+    // Drawn when asked for after the timers changed it.
+    mutable QImage screen_;
+    mutable bool stale_ = false;
 };
 
 } // namespace kavet

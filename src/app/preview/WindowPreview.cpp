@@ -23,14 +23,9 @@ PreviewView::PreviewView(QWidget* parent)
     setMinimumHeight(60);
 }
 
-void PreviewView::SetPicture(QImage picture)
-{
-    picture_ = std::move(picture);
-    update();
-}
-
 void PreviewView::paintEvent(QPaintEvent*)
 {
+    picture_ = source_ ? source_() : QImage();
     QPainter painter(this);
     painter.fillRect(rect(), kPaneColor);
     painter.drawImage(kMargin, kMargin, picture_);
@@ -50,7 +45,8 @@ WindowPreview::WindowPreview(MainWindow& window, ProjectTree& tree)
     } else {
         view_->setParent(Canvas()->parentWidget());
     }
-    engine_.SetPictureListener([this] { ShowPicture(); });
+    view_->SetSource([this] { return engine_.Picture(tree_.Zoom(), ledView_ && ledView_()); });
+    engine_.SetPictureListener([this] { view_->update(); });
     window_.SetPreviewPlayer([this](bool play) {
         if (play) {
             return Start();
@@ -81,9 +77,9 @@ bool WindowPreview::Start()
     if (!engine_.Start(program)) {
         return false;
     }
-    ShowPicture();
     Canvas()->hide();
     view_->show();
+    view_->update();
     return true;
 }
 
@@ -91,7 +87,6 @@ void WindowPreview::Stop()
 {
     engine_.Stop();
     view_->hide();
-    view_->SetPicture(QImage());
     Canvas()->show();
     Canvas()->update();
 }
@@ -99,11 +94,6 @@ void WindowPreview::Stop()
 QWidget* WindowPreview::Canvas() const
 {
     return window_.Canvas();
-}
-
-void WindowPreview::ShowPicture()
-{
-    view_->SetPicture(engine_.Picture(tree_.Zoom(), ledView_ && ledView_()));
 }
 
 } // namespace kavet::app

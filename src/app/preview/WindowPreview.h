@@ -15,11 +15,14 @@ namespace kavet::app {
 
 class MainWindow;
 
-// The picture of a playing preview, in the canvas pane's place.
+// The picture of a playing preview, in the canvas pane's place. It is
+// made when the view paints, so that timers firing together cost one
+// picture.
 class PreviewView : public QWidget {
 public:
     explicit PreviewView(QWidget* parent = nullptr);
-    void SetPicture(QImage picture);
+    void SetSource(std::function<QImage()> source) { source_ = std::move(source); }
+    // The picture painted last.
     const QImage& Picture() const { return picture_; }
     QSize sizeHint() const override { return { 600, 180 }; }
 
@@ -27,6 +30,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    std::function<QImage()> source_;
     QImage picture_;
 };
 
@@ -49,7 +53,6 @@ public:
     void Stop();
 
 private:
-    void ShowPicture();
     // The canvas pane the preview stands in for.
     QWidget* Canvas() const;
 

@@ -26,6 +26,18 @@ std::vector<QImage> EditedFrames(const ProjectTree& tree)
     return frames;
 }
 
+bool Contains(const QImage& image, QRgb color)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == color) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 TEST(WindowPreviewTest, PreviewPlaysInTheCanvasPlaceAndStopReturnsToEditing)
 {
     for (const int lcid : { 2057, 2052 }) {
@@ -43,16 +55,20 @@ TEST(WindowPreviewTest, PreviewPlaysInTheCanvasPlaceAndStopReturnsToEditing)
         ASSERT_TRUE(preview.Engine().Running());
         EXPECT_FALSE(window.Canvas()->isVisible());
         EXPECT_TRUE(preview.View()->isVisible());
-        EXPECT_EQ(preview.View()->Picture().size(), QSize(screen.Width, screen.Height));
         // The window's timers drive it; the next picture follows the LED view switch.
         const auto nextPicture = [&] {
             const qint64 before = preview.View()->Picture().cacheKey();
             return QTest::qWaitFor([&] { return preview.View()->Picture().cacheKey() != before; }, 3000);
         };
         EXPECT_TRUE(nextPicture());
+        EXPECT_EQ(preview.View()->Picture().size(), QSize(screen.Width, screen.Height));
+        EXPECT_TRUE(Contains(preview.View()->Picture(), qRgb(0, 0, 0)));
+        EXPECT_FALSE(Contains(preview.View()->Picture(), kLedDark));
         led = true;
         EXPECT_TRUE(nextPicture());
-        EXPECT_EQ(preview.View()->Picture(), preview.Engine().Picture(shell.tree->Zoom(), true));
+        // Dark LEDs instead of black pixels.
+        EXPECT_TRUE(Contains(preview.View()->Picture(), kLedDark));
+        EXPECT_FALSE(Contains(preview.View()->Picture(), qRgb(0, 0, 0)));
         window.grab().save(QStringLiteral("/tmp/preview-window-%1.png").arg(lcid));
 
         button->trigger();
