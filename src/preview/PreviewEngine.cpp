@@ -180,9 +180,12 @@ void PreviewEngine::StartEffect(AreaRun& run, int itemIndex)
 {
     run.item = itemIndex;
     CInfo& item = run.Item();
-    item.Draw();
+    const bool hasContent = item.Draw() > 0;
     CRenderInfo* drawn = run.Drawn();
-    if (drawn == nullptr || drawn->contentBitmap.IsNull() || drawn->frameBitmap.IsNull()) {
+    if (!hasContent || drawn == nullptr || drawn->contentBitmap.IsNull() || drawn->frameBitmap.IsNull()) {
+        if (drawn != nullptr && !drawn->frameBitmap.IsNull()) {
+            drawn->frameBitmap.Fill(kBlack);
+        }
         ++run.runCount;
         return;
     }
@@ -256,14 +259,18 @@ void PreviewEngine::StepArea(AreaRun& run)
 void PreviewEngine::StepEffect(AreaRun& run)
 {
     const CInfo& item = run.Item();
-    if (run.renderer.PageDone()) {
-        if (run.elapsed / 1000 < item.holdTime) {
+    const CRenderInfo* drawn = run.Drawn();
+    const bool playable = drawn != nullptr && !drawn->frameBitmap.IsNull() && drawn->frameCount > 0;
+    // An item with nothing to show (a missing file, no text) gives way to
+    // the next one at once.
+    if (run.renderer.PageDone() || !playable) {
+        if (playable && run.elapsed / 1000 < item.holdTime) {
             run.elapsed += item.speed * kSpeedUnit;
             return;
         }
         run.elapsed = 0;
-        if (run.renderer.AllDone() && run.area->ItemCount() > 1) {
-            if (const CRenderInfo* drawn = run.Drawn(); drawn != nullptr && !drawn->frameBitmap.IsNull()) {
+        if ((run.renderer.AllDone() || !playable) && run.area->ItemCount() > 1) {
+            if (playable) {
                 run.shown = drawn->frameBitmap.Image().copy();
             }
             const int next = (run.item + 1) % run.area->ItemCount();
@@ -273,7 +280,7 @@ void PreviewEngine::StepEffect(AreaRun& run)
             return;
         }
     }
-    if (run.Drawn() != nullptr && !run.Drawn()->frameBitmap.IsNull()) {
+    if (playable) {
         run.renderer.RenderStep(-1, -1);
     }
 }

@@ -8,6 +8,7 @@
 #include "render/CRenderInfo.h"
 #include "render/datetime/CDateInfo.h"
 #include "render/picture/CAnimationInfo.h"
+#include "render/picture/CImageInfo.h"
 #include "render_picture/PictureFixture.h"
 #include "system/SystemSetup.h"
 
@@ -129,6 +130,21 @@ TEST(PreviewEngineTest, HoldZeroMovesToTheNextItemAtTheFirstTick)
     f.ticks.FireNext();
     EXPECT_EQ(f.engine.CurrentItem(0), &second);
     EXPECT_EQ(f.engine.RunCount(0), 2);
+}
+
+TEST(PreviewEngineTest, ItemWithNothingToShowGivesWayAtTheFirstTick)
+{
+    // A picture whose file could not be read, then one that shows red.
+    PreviewFixture f;
+    CAreaInfo& area = f.AddArea(kKindPicture, { 0, 0, 64, 16 });
+    area.CreateItem(kKindPicture);
+    auto& second = dynamic_cast<CImageInfo&>(*area.CreateItem(kKindPicture));
+    ASSERT_TRUE(second.picture.Create(64, 16));
+    second.picture.Fill(kRed);
+    second.effect = 1;
+    ASSERT_TRUE(f.Start());
+    f.ticks.FireNext();
+    EXPECT_EQ(f.engine.CurrentItem(0), &second);
 }
 
 TEST(PreviewEngineTest, AreaTimerTakesTheIntervalOfEachItem)
