@@ -90,17 +90,19 @@ int CellEdge(int index, int zoom, int ledsPerPixel)
     return index * zoom / ledsPerPixel;
 }
 
-// Dots of the cell sizes one view uses (at most two per side).
+// Dots of the cell sizes one view uses (at most two per side), one byte
+// per display pixel.
 class DotCache {
 public:
-    const std::vector<bool>& Dot(int width, int height)
+    const std::vector<uint8_t>& Dot(int width, int height)
     {
         for (const Entry& e : entries_) {
             if (e.width == width && e.height == height) {
                 return e.dot;
             }
         }
-        entries_.push_back({ width, height, LedDot(width, height) });
+        const std::vector<bool> dot = LedDot(width, height);
+        entries_.push_back({ width, height, std::vector<uint8_t>(dot.begin(), dot.end()) });
         return entries_.back().dot;
     }
 
@@ -108,7 +110,7 @@ private:
     struct Entry {
         int width;
         int height;
-        std::vector<bool> dot;
+        std::vector<uint8_t> dot;
     };
     std::vector<Entry> entries_;
 };
@@ -170,7 +172,7 @@ std::vector<bool> LedDot(int width, int height)
 
 void PaintLeds(QImage& target, QPoint at, const LedGrid& leds, int zoom, const QRect& part)
 {
-    if (target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32) {
+    if (target.format() != QImage::Format_RGB32) {
         target = target.convertToFormat(QImage::Format_RGB32);
     }
     const int n = leds.ledsPerPixel;
@@ -182,26 +184,39 @@ void PaintLeds(QImage& target, QPoint at, const LedGrid& leds, int zoom, const Q
     for (int ly = pixels.top() * n; ly < (pixels.bottom() + 1) * n; ++ly) {
         const int top = at.y() + CellEdge(ly, zoom, n);
         const int cellHeight = CellEdge(ly + 1, zoom, n) - CellEdge(ly, zoom, n);
-        for (int lx = pixels.left() * n; lx < (pixels.right() + 1) * n; ++lx) {
-            const int left = at.x() + CellEdge(lx, zoom, n);
-            const int cellWidth = CellEdge(lx + 1, zoom, n) - CellEdge(lx, zoom, n);
-            const QRgb color = leds.colors[static_cast<size_t>(ly) * leds.width + lx];
-            const QRgb shown = (color & 0xFFFFFFu) == 0 ? kLedDark : color;
-            const std::vector<bool>& dot = dots.Dot(cellWidth, cellHeight);
-            for (int y = 0; y < cellHeight; ++y) {
-                const int ty = top + y;
-                if (ty < 0 || ty >= target.height()) {
-                    continue;
-                }
-                auto* row = reinterpret_cast<QRgb*>(target.scanLine(ty));
-                for (int x = 0; x < cellWidth; ++x) {
-                    const int tx = left + x;
-                    if (tx >= 0 && tx < target.width()) {
-                        row[tx] = dot[static_cast<size_t>(y) * cellWidth + x] ? shown : kLedBoard;
-                    }
+        const QRgb* colors = leds.colors.data() + static_cast<size_t>(ly) * leds.width;
+        for (int y = std::max(0, -top); y < cellHeight && top + y < target.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(target.scanLine(top + y));
+            for (int lx = pixels.left() * n; lx < (pixels.right() + 1) * n; ++lx) {
+                const int left = at.x() + CellEdge(lx, zoom, n);
+                const int cellWidth = CellEdge(lx + 1, zoom, n) - CellEdge(lx, zoom, n);
+                const uint8_t* dot
+                    = dots.Dot(cellWidth, cellHeight).data() + static_cast<size_t>(y) * cellWidth;
+                const QRgb shown = (colors[lx] & 0xFFFFFFu) == 0 ? kLedDark : colors[lx];
+                const int from = std::max(0, -left);
+                const int to = std::min(cellWidth, target.width() - left);
+                for (int x = from; x < to; ++x) {
+                    row[left + x] = dot[x] != 0 ? shown : kLedBoard;
                 }
             }
         }
+    }
+}
+
+void CopyLeds(const LedGrid& from, const QRect& part, LedGrid& to, QPoint at)
+{
+    const int n = from.ledsPerPixel;
+    if (n != to.ledsPerPixel) {
+        return;
+    }
+    const QRect source = QRect(0, 0, from.width / n, from.height / n).intersected(part);
+    const QRect target = source.translated(at).intersected(QRect(0, 0, to.width / n, to.height / n));
+    const QRect copied = target.translated(-at);
+    for (int ly = copied.top() * n; ly < (copied.bottom() + 1) * n; ++ly) {
+        const QRgb* in = from.colors.data() + static_cast<size_t>(ly) * from.width + copied.left() * n;
+        QRgb* out = to.colors.data() + static_cast<size_t>(ly + at.y() * n) * to.width
+            + (copied.left() + at.x()) * n;
+        std::copy_n(in, copied.width() * n, out);
     }
 }
 

@@ -44,6 +44,11 @@ std::vector<bool> LedDot(int width, int height);
 // inside the target.
 void PaintLeds(QImage& target, QPoint at, const LedGrid& leds, int zoom, const QRect& part = QRect());
 
+// Copies the LEDs of the bitmap pixels `part` of `from` into `to`, pixel
+// (0, 0) of `from` landing on pixel `at` of `to`; both grids must have the
+// same LEDs per pixel.
+void CopyLeds(const LedGrid& from, const QRect& part, LedGrid& to, QPoint at);
+
 // The LED view of a bitmap: `pixels` packed in `format`, each pixel shown
 // as `zoom` x `zoom` display pixels of round LEDs on a dark board.
 QImage RenderLedView(const QImage& pixels, const PackFormat& format, int zoom);

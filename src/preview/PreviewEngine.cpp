@@ -452,7 +452,7 @@ QImage PreviewEngine::Picture(int zoom, bool ledView) const
     PackFormat decoration;
     decoration.colors = program_.screen->Colors;
     decoration.scanMode = program_.screen->ScanMode;
-    QImage view = RenderLedView(Screen(), decoration, zoom);
+    LedGrid leds = ReadBackLeds(Screen(), decoration);
     const int band = borderShown_ ? program_.program->Height : 0;
     const QRect inside = screen_.rect().adjusted(band, band, -band, -band);
     for (const auto& run : runs_) {
@@ -467,11 +467,14 @@ QImage PreviewEngine::Picture(int zoom, bool ledView) const
         if (run->area->Border != 0) {
             part = part.intersected(target.adjusted(1, 1, -1, -1));
         }
-        if (part.isEmpty()) {
-            continue;
+        if (!part.isEmpty()) {
+            CopyLeds(ReadBackLeds(drawn->frameBitmap.Image(), drawn->Format()),
+                part.translated(-target.topLeft()), leds, target.topLeft());
         }
-        const LedGrid leds = ReadBackLeds(drawn->frameBitmap.Image(), drawn->Format());
-        PaintLeds(view, target.topLeft() * zoom, leds, zoom, part.translated(-target.topLeft()));
+    }
+    QImage view(screen_.width() * zoom, screen_.height() * zoom, QImage::Format_RGB32);
+    if (!view.isNull()) {
+        PaintLeds(view, QPoint(0, 0), leds, zoom);
     }
     return view;
 }

@@ -329,4 +329,23 @@ TEST(PreviewEngineTest, LedViewReadsEachAreaAsItsItemPacks)
     EXPECT_GT(lit, 0);
 }
 
+TEST(PreviewEngineTest, LedViewThresholdsAPictureAreaAsThePictureIsPacked)
+{
+    // Pictures light a channel above 128 only: red 100 shows in the plain
+    // view but is a dark LED; red 200 is lit.
+    PreviewFixture f;
+    auto& picture
+        = dynamic_cast<CImageInfo&>(*f.AddArea(kKindPicture, { 0, 0, 64, 16 }).CreateItem(kKindPicture));
+    ASSERT_TRUE(picture.picture.Create(64, 16));
+    picture.picture.Fill(MakeRgb(100, 0, 0));
+    picture.picture.SetPixel(1, 0, MakeRgb(200, 0, 0));
+    picture.effect = 1;
+    ASSERT_TRUE(f.Start());
+    f.ticks.FireNext();
+    ASSERT_EQ(qRed(f.engine.Screen().pixel(0, 0)), 100);
+    const QImage led = f.engine.Picture(4, true);
+    EXPECT_EQ(led.pixel(1, 1), kLedDark);
+    EXPECT_EQ(led.pixel(4 + 1, 1), qRgb(255, 0, 0));
+}
+
 } // namespace
