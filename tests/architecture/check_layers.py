@@ -24,7 +24,7 @@ LAYERS = [
     ["model"],
     ["config"],
     ["render"],
-    ["compiler"],
+    ["compiler", "preview"],
     ["sample", "system"],
     ["link", "delivery"],
     ["wan"],

@@ -1,5 +1,6 @@
 // kavetled [--home DIR] [--no-splash] [PROJECT.kvled]: the editor.
 #include "Splash.h"
+#include "app/preview/WindowPreview.h"
 #include "app/send/WindowSend.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/StartUp.h"
@@ -96,6 +97,8 @@ int main(int argc, char** argv)
     // and stopped when the editor ends.
     kavet::app::WindowWan wan(window, send, { paths, config, texts, tree, messages },
         kavet::app::WanServiceSettingsFrom(config, paths));
+    // The preview command; stops a running preview before the window goes.
+    kavet::app::WindowPreview preview(window, tree);
     window.LoadStartProject(args.project);
     window.show();
     if (splash) {

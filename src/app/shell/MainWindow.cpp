@@ -395,11 +395,17 @@ void MainWindow::StartPreview()
         context_.messages.Show(overlap);
         return;
     }
+    if (previewPlayer_ && !previewPlayer_(true)) {
+        return;
+    }
     SetPreviewing(true);
 }
 
 void MainWindow::SetPreviewing(bool previewing)
 {
+    if (previewing_ && !previewing && previewPlayer_) {
+        previewPlayer_(false);
+    }
     previewing_ = previewing;
     for (QMenu* popup : popups_) {
         popup->menuAction()->setEnabled(!previewing);

@@ -87,6 +87,9 @@ public:
     void ChooseSkin(int skin);
     void SetPreviewing(bool previewing);
     bool Previewing() const { return previewing_; }
+    // What plays the preview: called with true when it starts (false from
+    // it keeps the window editing) and with false when it stops.
+    void SetPreviewPlayer(std::function<bool(bool play)> player) { previewPlayer_ = std::move(player); }
     // Relabels menus, tool bar, panes and status bar from the language.
     void RetranslateUi();
 
@@ -143,6 +146,7 @@ private:
     QSplitter* topSplitter_ = nullptr;
     QString currentPath_;
     std::function<void(const CScreenInfo&)> wanStart_;
+    std::function<bool(bool)> previewPlayer_;
 };
 
 } // namespace kavet::app
