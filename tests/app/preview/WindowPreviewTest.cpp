@@ -1,6 +1,7 @@
 #include "app/preview/WindowPreview.h"
 
 #include "ShellFixture.h"
+#include "app/canvas/CanvasWidget.h"
 #include "app/shell/Panes.h"
 #include "render/CRenderInfo.h"
 
@@ -44,8 +45,7 @@ TEST(WindowPreviewTest, PreviewPlaysInTheCanvasPlaceAndStopReturnsToEditing)
         Shell shell(lcid);
         MainWindow& window = *shell.window;
         WindowPreview preview(window, *shell.tree);
-        bool led = false;
-        preview.SetLedViewSwitch([&led] { return led; });
+        ASSERT_TRUE(window.Canvas()->HasPresenter()) << "the canvas draws its LED view through the preview's";
         const CScreenInfo& screen = *shell.tree->CurrentScreen();
         const std::vector<QImage> edited = EditedFrames(*shell.tree);
         QAction* button = window.ToolBar()->actions()[12];
@@ -64,12 +64,14 @@ TEST(WindowPreviewTest, PreviewPlaysInTheCanvasPlaceAndStopReturnsToEditing)
         EXPECT_EQ(preview.View()->Picture().size(), QSize(screen.Width, screen.Height));
         EXPECT_TRUE(Contains(preview.View()->Picture(), qRgb(0, 0, 0)));
         EXPECT_FALSE(Contains(preview.View()->Picture(), kLedDark));
-        led = true;
+        window.Canvas()->SetLedView(true);
         EXPECT_TRUE(nextPicture());
         // Dark LEDs instead of black pixels.
         EXPECT_TRUE(Contains(preview.View()->Picture(), kLedDark));
         EXPECT_FALSE(Contains(preview.View()->Picture(), qRgb(0, 0, 0)));
-        window.grab().save(QStringLiteral("/tmp/preview-window-%1.png").arg(lcid));
+        if (const QString folder = qEnvironmentVariable("KAVET_PREVIEW_SHOTS"); !folder.isEmpty()) {
+            window.grab().save(QStringLiteral("%1/preview-window-%2.png").arg(folder).arg(lcid));
+        }
 
         button->trigger();
         EXPECT_FALSE(window.Previewing());
@@ -77,6 +79,8 @@ TEST(WindowPreviewTest, PreviewPlaysInTheCanvasPlaceAndStopReturnsToEditing)
         EXPECT_TRUE(window.Canvas()->isVisible());
         EXPECT_FALSE(preview.View()->isVisible());
         EXPECT_EQ(EditedFrames(*shell.tree), edited);
+        // Back on the canvas, its LED view shows the same dark LEDs.
+        EXPECT_TRUE(Contains(window.Canvas()->grab().toImage(), kLedDark));
     }
 }
 
