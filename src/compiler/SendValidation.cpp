@@ -203,7 +203,7 @@ bool CheckMediaFiles(ProjectTree& tree, NodeId programNode)
     const CProgramInfo& program = *tree.ProgramOf(programNode);
     const bool usesPicture = program.backgroundKind != CProgramBackground::kNone
         && program.backgroundKind != CProgramBackground::kRandomElements && !program.FilePath.isEmpty();
-    if (usesPicture && LocateBackgroundFile(program.FilePath, AppPaths::Current()).isEmpty()) {
+    if (usesPicture && LocateBackgroundFile(program.FilePath, tree.Environment().Paths()).isEmpty()) {
         return Refuse(tree, "TheBackgroundFileIsOutsideTheProjectFolder", Quoted(program.FilePath));
     }
     for (NodeId areaNode : tree.Children(programNode)) {

@@ -51,7 +51,7 @@ protected:
     TestEnvironment env;
     RecordingSink sink;
     ProjectTree tree { env, sink };
-    TempHome home;
+    TempHome home { env };
 };
 
 const char kSampleText[]
