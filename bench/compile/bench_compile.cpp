@@ -26,8 +26,12 @@ namespace {
 using namespace kavet;
 
 struct Fixture {
+    explicit Fixture(const QString& home)
+        : files(AppPaths(home))
+    {
+    }
     SystemFiles files;
-    SystemEnvironment environment { files.config, files.texts };
+    SystemEnvironment environment { files.paths, files.config, files.texts };
     StreamMessageSink messages { std::cerr, files.texts, true };
     ProjectTree tree { environment, messages };
     NodeId screen = 0;
@@ -164,8 +168,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot prepare a program folder\n");
         return 1;
     }
-    AppPaths::SetCurrent(AppPaths(home.path()));
-    Fixture fixture;
+    Fixture fixture(home.path());
     g_fixture = &fixture;
     sample::SampleProjectBuilder generator(fixture.tree, QStringLiteral("reference-"));
     const sample::ReferenceShape shape;

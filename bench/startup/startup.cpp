@@ -85,11 +85,12 @@ double TimeEditor(const QString& home, const QString& project)
     return editor.readAllStandardOutput().contains("shown") ? ms : -1.0;
 }
 
-double TimeBareLoad(const QString& project)
+double TimeBareLoad(const QString& home, const QString& project)
 {
-    kavet::LedConfig config(kavet::AppPaths::Current());
+    const kavet::AppPaths paths(home);
+    kavet::LedConfig config(paths);
     kavet::LanguageDocument texts;
-    kavet::SystemEnvironment env(config, texts);
+    kavet::SystemEnvironment env(paths, config, texts);
     kavet::AcceptingMessageSink sink;
     kavet::ProjectTree tree(env, sink);
     const double before = OwnCpuMs();
@@ -118,7 +119,6 @@ int main(int argc, char** argv)
     }
     QTemporaryDir home;
     CopyFolder(QStringLiteral(KAVET_DATA_DIR), home.path());
-    kavet::AppPaths::SetCurrent(kavet::AppPaths(home.path()));
 
     const QString demo = QDir(home.path()).filePath(QStringLiteral("demo/LEDProject.kvled"));
     const QString large = QDir(home.path()).filePath(QStringLiteral("large.kvled"));
@@ -134,7 +134,7 @@ int main(int argc, char** argv)
     for (int r = 0; r < rounds; ++r) {
         demoMs.push_back(TimeEditor(home.path(), demo));
         largeMs.push_back(TimeEditor(home.path(), large));
-        loadMs.push_back(TimeBareLoad(large));
+        loadMs.push_back(TimeBareLoad(home.path(), large));
     }
     const double demoShown = Median(demoMs);
     const double largeShown = Median(largeMs);

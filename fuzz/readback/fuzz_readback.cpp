@@ -15,11 +15,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static QTemporaryDir home;
-    kavet::AppPaths::SetCurrent(kavet::AppPaths(home.path()));
     const QString folder = home.filePath("Project/readback");
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
     kavet::ModelEnvironment env;
+    env.SetPaths(kavet::AppPaths(home.path()));
     kavet::AcceptingMessageSink messages;
     kavet::ProjectTree tree(env, messages);
     int zoom = 1;

@@ -14,7 +14,7 @@ namespace kavet::cli {
 // questions are answered with yes, as nobody can be asked.
 struct CliSession {
     explicit CliSession(const CliContext& context)
-        : environment(context.files.config, context.files.texts)
+        : environment(context.files.paths, context.files.config, context.files.texts)
         , messages(context.err, context.files.texts, true)
         , tree(environment, messages)
     {

@@ -215,7 +215,7 @@ QString CliTexts::Text(const Message& message) const
 
 void CheckLanguage(SystemFiles& files, std::ostream& err)
 {
-    const LanguageSetup setup = LanguageSetupFor(AppPaths::Current(), files.config);
+    const LanguageSetup setup = LanguageSetupFor(files.paths, files.config);
     const QString wanted = LanguageFileName(EffectiveLcid(setup, 0));
     const std::optional<QString> path = ResolveLanguageFile(setup, 0);
     const char* problem = nullptr;

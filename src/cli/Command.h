@@ -8,8 +8,9 @@
 #include <vector>
 
 namespace kavet {
+class AppPaths;
 struct SystemFiles;
-}
+} // namespace kavet
 
 namespace kavet::cli {
 
@@ -53,8 +54,10 @@ public:
 std::vector<std::unique_ptr<Command>> AllCommands();
 
 // Parses the global options and runs the subcommand; returns the exit code.
+// `paths`: the program's directory unless --home names another.
 // `terminal`: `err` is a terminal.
-int RunCommandLine(const QStringList& args, std::ostream& out, std::ostream& err, bool terminal = false);
+int RunCommandLine(const AppPaths& paths, const QStringList& args, std::ostream& out, std::ostream& err,
+    bool terminal = false);
 
 // Writes text as UTF-8.
 inline std::ostream& operator<<(std::ostream& stream, const QString& text)

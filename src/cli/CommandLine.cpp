@@ -30,12 +30,12 @@ void PrintOptions(std::ostream& out, const std::vector<OptionHelp>& options)
     }
 }
 
-void PrintHelp(std::ostream& out, const CliTexts& texts)
+void PrintHelp(std::ostream& out, const CliTexts& texts, const AppPaths& paths)
 {
     out << texts.Text("HelpUsage") << " kavetled-cli [--home DIR] COMMAND [ARGS...]\n\n"
         << texts.Text("HelpOptions") << "\n";
     PrintOptions(out,
-        { { QStringLiteral("--home DIR"), texts.Text("HelpHome").arg(AppPaths::Current().Home()) },
+        { { QStringLiteral("--home DIR"), texts.Text("HelpHome").arg(paths.Home()) },
             { QStringLiteral("--version"), texts.Text("HelpVersion") },
             { QStringLiteral("--help, -h"), texts.Text("HelpHelp") } });
     out << "\n" << texts.Text("HelpCommands") << "\n";
@@ -62,6 +62,7 @@ void PrintCommandHelp(std::ostream& out, const Command& command, const CliTexts&
 struct GlobalOptions {
     bool help = false;
     bool version = false;
+    QString home; // --home DIR: a portable program directory
     const char* failure = nullptr;
     QString failureArg;
 };
@@ -84,7 +85,7 @@ GlobalOptions TakeGlobalOptions(QStringList& args)
             options.failure = "NoSuchFolder";
             options.failureArg = home;
         } else {
-            AppPaths::SetCurrent(AppPaths(home));
+            options.home = home;
         }
     }
     return options;
@@ -146,11 +147,12 @@ bool TakeFlag(QStringList& args, const QString& name)
     return args.removeAll(name) > 0;
 }
 
-int RunCommandLine(const QStringList& arguments, std::ostream& out, std::ostream& err, bool terminal)
+int RunCommandLine(
+    const AppPaths& paths, const QStringList& arguments, std::ostream& out, std::ostream& err, bool terminal)
 {
     QStringList args = arguments;
     const GlobalOptions options = TakeGlobalOptions(args);
-    SystemFiles files;
+    SystemFiles files(options.home.isEmpty() ? paths : AppPaths(options.home));
     CheckLanguage(files, err);
     const CliTexts texts(files.texts);
     CliContext context { out, err, files, texts, terminal };
@@ -163,11 +165,11 @@ int RunCommandLine(const QStringList& arguments, std::ostream& out, std::ostream
         return 0;
     }
     if (options.help) {
-        PrintHelp(out, texts);
+        PrintHelp(out, texts, files.paths);
         return 0;
     }
     if (args.isEmpty()) {
-        PrintHelp(err, texts);
+        PrintHelp(err, texts, files.paths);
         return 2;
     }
     const QString name = args.takeFirst();

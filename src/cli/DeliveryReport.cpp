@@ -2,6 +2,7 @@
 
 #include "cli/CliTexts.h"
 #include "model/AppPaths.h"
+#include "system/SystemSetup.h"
 
 #include <QJsonDocument>
 
@@ -86,7 +87,7 @@ int DeliveryReport::Finish(const link::LinkOutcome& outcome, bool awaitsAnswer, 
     // Beside it the reason as a language message, so that a listing speaks
     // the language configured then.
     record_.reason = !outcome.ok && outcome.message ? *outcome.message : Message {};
-    delivery::DeliveryLog log(delivery::DeliveryLog::DefaultPath(AppPaths::Current()));
+    delivery::DeliveryLog log(delivery::DeliveryLog::DefaultPath(context.files.paths));
     if (!log.Append(record_)) {
         context.err << "kavetled-cli: " << context.texts.Text("LogNotWritten").arg(log.Error()) << "\n";
     }

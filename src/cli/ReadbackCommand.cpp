@@ -51,7 +51,7 @@ int ReadbackCommand::Run(const QStringList& arguments, CliContext& context)
     }
     CliSession session(context);
     ArchiveReader reader;
-    const QString media = AppPaths::Current().ProjectFolder() + QStringLiteral("/readback");
+    const QString media = context.files.paths.ProjectFolder() + QStringLiteral("/readback");
     if (reader.Read(*section, session.tree, media, zoom) == 0 || session.tree.ScreenNodes().empty()) {
         return context.Fail(QStringLiteral("%1: %2").arg(input, texts.Text(reader.Error())));
     }

@@ -53,7 +53,7 @@ int SampleCommand::Run(const QStringList& arguments, CliContext& context)
     }
     (IsStandardOutput(output) ? context.err : context.out)
         << texts.Text("WroteSample")
-               .arg(session.tree.Text(screen), OutputName(output, texts), AppPaths::Current().ProjectFolder())
+               .arg(session.tree.Text(screen), OutputName(output, texts), context.files.paths.ProjectFolder())
         << "\n";
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "config/LanguageKeys.h"
 #include "link/Upload.h"
 #include "model/AppPaths.h"
+#include "system/SystemSetup.h"
 
 #include <QJsonDocument>
 #include <ctime>
@@ -185,7 +186,7 @@ int HistoryCommand::Run(const QStringList& arguments, CliContext& context)
         return context.UsageError(*this);
     }
     const CliTexts& texts = context.texts;
-    delivery::DeliveryLog log(delivery::DeliveryLog::DefaultPath(AppPaths::Current()));
+    delivery::DeliveryLog log(delivery::DeliveryLog::DefaultPath(context.files.paths));
     // Records are printed as they are read, so a long log is never held whole.
     int count = 0;
     const bool read = log.ForEach([&](const delivery::DeliveryRecord& record) {

@@ -14,6 +14,7 @@
 #include "link/TcpLink.h"
 #include "link/Upload.h"
 #include "model/AppPaths.h"
+#include "model/ModelEnvironment.h"
 
 namespace kavet::cli {
 
@@ -52,7 +53,7 @@ link::LinkOutcome Decode(const link::Bytes& data, ProjectTree& tree)
     std::string why = "the data is no project archive";
     if (section) {
         ArchiveReader reader;
-        const QString media = AppPaths::Current().ProjectFolder() + QStringLiteral("/readback");
+        const QString media = tree.Environment().Paths().ProjectFolder() + QStringLiteral("/readback");
         if (reader.Read(*section, tree, media, zoom) != 0 && !tree.ScreenNodes().empty()) {
             return link::LinkOutcome::Success();
         }

@@ -53,7 +53,7 @@ std::vector<OptionHelp> WanDevicesCommand::Options(const CliTexts& texts) const
 int WanDevicesCommand::Run(const QStringList& arguments, CliContext& context)
 {
     QStringList args = arguments;
-    QString path = wan::DeviceTable::DefaultPath(AppPaths::Current());
+    QString path = wan::DeviceTable::DefaultPath(context.files.paths);
     const bool json = TakeFlag(args, kJson);
     if (!TakeOption(args, kDb, path) || !args.isEmpty() || path.isEmpty()) {
         return context.UsageError(*this);

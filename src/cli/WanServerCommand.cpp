@@ -135,7 +135,7 @@ int WanServerCommand::Run(const QStringList& arguments, CliContext& context)
     QStringList args = arguments;
     const CliTexts& texts = context.texts;
     const LedConfig& config = context.files.config;
-    const AppPaths& paths = AppPaths::Current();
+    const AppPaths& paths = context.files.paths;
     QString listenText = QStringLiteral("0.0.0.0:%1")
                              .arg(config.ReadIniInt(QStringLiteral("Wan"), QStringLiteral("Port"), 10002));
     QString db = wan::DeviceTable::DefaultPath(paths);

@@ -35,9 +35,9 @@ int main(int argc, char** argv)
     }
     previousHandler = qInstallMessageHandler(DropRuntimeDirWarning);
     QGuiApplication app(argc, argv);
-    kavet::AppPaths::SetCurrent(kavet::AppPaths::Detect(
-        QCoreApplication::applicationDirPath(), QStringLiteral(KAVET_SHARED_DATA_DIR)));
+    const kavet::AppPaths paths = kavet::AppPaths::Detect(
+        QCoreApplication::applicationDirPath(), QStringLiteral(KAVET_SHARED_DATA_DIR));
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
-    return kavet::cli::RunCommandLine(args, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    return kavet::cli::RunCommandLine(paths, args, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
 }

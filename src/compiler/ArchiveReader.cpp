@@ -525,10 +525,10 @@ private:
     qint64 total_ = 0;
 };
 
-// A path for the project: relative to the program's directory when inside it.
-QString ProjectPath(const QString& path)
+// A path for the project: relative to the program's directory `home` when
+// inside it.
+QString ProjectPath(const QString& home, const QString& path)
 {
-    const QString home = AppPaths::Current().Home();
     return AppPaths::IsInside(home, path) ? QDir(home).relativeFilePath(path) : path;
 }
 
@@ -696,12 +696,13 @@ NodeId ArchiveReader::Read(const QByteArray& section, ProjectTree& tree, const Q
     s.Switch = decoded.switchText;
     s.Timing = decoded.timing;
     const NodeId screenNode = tree.AppendScreen(std::move(screen));
+    const QString home = tree.Environment().Paths().Home();
     for (size_t p = 0; p < decoded.programs.size(); ++p) {
         auto program = std::make_unique<CProgramInfo>();
         ApplyProgram(decoded.programs[p], *program);
         program->FilePath = program->backgroundKind == 3 ? ElementNumbers(decoded.programs[p].filePath)
             : backgroundPaths[p].isEmpty()               ? QString()
-                                                         : ProjectPath(backgroundPaths[p]);
+                                                         : ProjectPath(home, backgroundPaths[p]);
         const NodeId programNode = tree.AppendProgram(screenNode, std::move(program));
         for (size_t a = 0; a < decoded.programs[p].areas.size(); ++a) {
             const DecodedArea& d = decoded.programs[p].areas[a];
@@ -723,12 +724,13 @@ NodeId ArchiveReader::Read(const QByteArray& section, ProjectTree& tree, const Q
                 item->styleFields = d.items[i].fields;
                 item->ExchangeStyle(false);
                 if (!itemPaths[p][a][i].isEmpty()) {
-                    item->content = ProjectPath(itemPaths[p][a][i]);
+                    item->content = ProjectPath(home, itemPaths[p][a][i]);
                 } else if (UsesMediaFile(d.type)) {
                     // A file the archive names but does not carry: only its
                     // name is kept, inside the read-back folder.
                     const QString name = BaseName(item->content);
-                    item->content = name.isEmpty() ? QString() : ProjectPath(media.Folder() + u'/' + name);
+                    item->content
+                        = name.isEmpty() ? QString() : ProjectPath(home, media.Folder() + u'/' + name);
                 }
                 if (!item->AfterLoad()) {
                     areaPtr->RemoveItem(item);

@@ -6,6 +6,7 @@
 #include "model/ItemKind.h"
 #include "model/MessageKeys.h"
 #include "model/MessageSink.h"
+#include "model/ModelEnvironment.h"
 #include "model/StyleText.h"
 #include "model/TextCodec.h"
 #include "render/background/BackgroundPictures.h"
@@ -191,7 +192,7 @@ bool ArchiveSectionWriter::WriteProgram(std::vector<uint8_t>& section, NodeId pr
         return false;
     }
     const size_t entries = ReserveEntries(section, areas.size());
-    const QString background = LocateBackgroundFile(program.FilePath, AppPaths::Current());
+    const QString background = LocateBackgroundFile(program.FilePath, tree_.Environment().Paths());
     const MediaFiles::File file = background.isEmpty() ? MediaFiles::File() : media_.Read(background);
     QByteArray text;
     if (!Encode(ArchiveProgramText(program), 3, text) || !FitsBlock(file.size, background)) {
@@ -327,7 +328,7 @@ bool ArchiveSectionWriter::MediaOf(CInfo& item, MediaFiles::File& media)
     if (!hasMedia || item.content.isEmpty()) {
         return true;
     }
-    const QString path = AppPaths::Current().Resolve(item.content);
+    const QString path = item.paths.Resolve(item.content);
     const MediaFiles::File file = media_.Read(path);
     if (!file.isFile) {
         return true;
@@ -347,7 +348,7 @@ bool ArchiveSectionWriter::MediaOf(CInfo& item, MediaFiles::File& media)
     }
     const qsizetype dot = item.content.lastIndexOf(u'.');
     const QString pngContent = (dot < 0 ? item.content : item.content.left(dot)) + QStringLiteral(".png");
-    const QString pngPath = AppPaths::Current().Resolve(pngContent);
+    const QString pngPath = item.paths.Resolve(pngContent);
     QByteArray png;
     QBuffer buffer(&png);
     Message failure;

@@ -11,6 +11,7 @@
 #include "model/ItemKind.h"
 #include "model/MessageKeys.h"
 #include "model/MessageSink.h"
+#include "model/ModelEnvironment.h"
 #include "model/ScanMode.h"
 #include "render/CRenderInfo.h"
 #include "render/EffectCatalogue.h"
@@ -158,7 +159,6 @@ size_t ScreenDataBuilder::ExpectedSize(NodeId screenNode)
     // twice, as it grows.
     constexpr size_t kProgramTexts = 512, kAreaText = 128, kItemEntry = 16;
     size_t size = kReservedCapacity;
-    const AppPaths& paths = AppPaths::Current();
     for (NodeId program : tree_.Children(screenNode)) {
         size += kProgramTexts;
         for (NodeId areaNode : tree_.Children(program)) {
@@ -172,7 +172,7 @@ size_t ScreenDataBuilder::ExpectedSize(NodeId screenNode)
                 }
                 size += kItemEntry + 2 * style;
                 if (!item->content.isEmpty() && UsesMediaFile(item->kind)) {
-                    size += static_cast<size_t>(media_.Read(paths.Resolve(item->content)).bytes.size());
+                    size += static_cast<size_t>(media_.Read(item->paths.Resolve(item->content)).bytes.size());
                 }
             }
         }
@@ -213,7 +213,7 @@ bool ScreenDataBuilder::HasBackground(const CProgramInfo& program) const
     if (kind == 0) {
         return false;
     }
-    return kind == 3 || !LocateBackgroundFile(program.FilePath, AppPaths::Current()).isEmpty();
+    return kind == 3 || !LocateBackgroundFile(program.FilePath, tree_.Environment().Paths()).isEmpty();
 }
 
 bool ScreenDataBuilder::WriteProgram(NodeId programNode)
@@ -348,9 +348,9 @@ bool ScreenDataBuilder::DataPass(NodeId programNode)
     }
     const int zoom = tree_.Zoom();
     const int width = screen_->Width / zoom, height = screen_->Height / zoom;
-    std::vector<uint8_t> data = backgrounds_
-        ? backgrounds_->Generate(program, *screen_, width, height)
-        : MakeBackgroundData(program, *screen_, width, height, &tree_.Messages());
+    std::vector<uint8_t> data = backgrounds_ ? backgrounds_->Generate(program, *screen_, width, height)
+                                             : MakeBackgroundData(program, *screen_, width, height,
+                                                 tree_.Environment().Paths(), &tree_.Messages());
     if (data.empty()) {
         return Fail(keys::kBackgroundNotMade, {}, { Quoted(program.Name) });
     }

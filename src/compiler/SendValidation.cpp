@@ -200,7 +200,7 @@ bool CheckContent(ProjectTree& tree, NodeId programNode)
 bool CheckMediaFiles(ProjectTree& tree, NodeId programNode)
 {
     const CProgramInfo& program = *tree.ProgramOf(programNode);
-    if (BackgroundSettings::BackgroundFileMissing(program, AppPaths::Current())) {
+    if (BackgroundSettings::BackgroundFileMissing(program, tree.Environment().Paths())) {
         return Refuse(tree, BackgroundSettings::kBackgroundFileMissingKey, Quoted(program.FilePath));
     }
     for (NodeId areaNode : tree.Children(programNode)) {

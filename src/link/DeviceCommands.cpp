@@ -39,10 +39,16 @@ std::optional<std::string> PeriodError(const SwitchPeriod& period, const char* w
     return std::nullopt;
 }
 
-void AppendPeriod(Bytes& out, const SwitchPeriod& period)
+// The timed switch payload: two periods of on and off times (hour, minute
+// each), a period left out as four 0xFF, then how many are in use.
+using SwitchPayload = std::array<uint8_t, 9>;
+
+void PutPeriod(SwitchPayload& out, size_t at, const SwitchPeriod& period)
 {
-    AppendClockTime(out, period.onHour, period.onMinute);
-    AppendClockTime(out, period.offHour, period.offMinute);
+    out[at] = static_cast<uint8_t>(period.onHour);
+    out[at + 1] = static_cast<uint8_t>(period.onMinute);
+    out[at + 2] = static_cast<uint8_t>(period.offHour);
+    out[at + 3] = static_cast<uint8_t>(period.offMinute);
 }
 
 } // namespace
@@ -125,16 +131,14 @@ Result<Bytes> BuildTimedSwitchFrame(const SwitchPeriod& first, const SwitchPerio
             }
         }
     }
-    Bytes payload;
-    if (first.enabled && second.enabled) {
-        AppendPeriod(payload, first);
-        AppendPeriod(payload, second);
-        payload.push_back(0x0A);
-    } else {
-        AppendPeriod(payload, first.enabled ? first : second);
-        payload.insert(payload.end(), 4, 0xFF);
-        payload.push_back(0x08);
+    SwitchPayload payload;
+    payload.fill(0xFF);
+    const bool both = first.enabled && second.enabled;
+    PutPeriod(payload, 0, first.enabled ? first : second);
+    if (both) {
+        PutPeriod(payload, 4, second);
     }
+    payload[8] = both ? 0x0A : 0x08;
     return Result<Bytes>::Ok(BuildCommandFrame(CommandCode::TimedPowerSwitch, payload));
 }
 

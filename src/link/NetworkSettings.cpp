@@ -30,6 +30,16 @@ template<size_t N> std::array<uint8_t, N> ReadArray(ByteView bytes, size_t at)
     return out;
 }
 
+// "\"<text>\" is not <what>". Appended piece by piece: the same text made
+// with operator+ on a temporary trips GCC's -Wrestrict at -O3.
+template<class T> Result<T> NotA(std::string_view text, std::string_view what)
+{
+    std::string reason;
+    reason.reserve(text.size() + what.size() + 10);
+    reason.append(1, '"').append(text).append("\" is not ").append(what);
+    return Result<T>::Fail(std::move(reason));
+}
+
 } // namespace
 
 Bytes BuildDiscoveryRequest()
@@ -108,20 +118,20 @@ Result<Ipv4Address> ParseIpv4(std::string_view text)
     for (size_t i = 0; i < address.size(); ++i) {
         if (i > 0) {
             if (at == end || *at != '.') {
-                return Result<Ipv4Address>::Fail("\"" + std::string(text) + "\" is not an IPv4 address");
+                return NotA<Ipv4Address>(text, "an IPv4 address");
             }
             ++at;
         }
         unsigned value = 0;
         const auto [next, error] = std::from_chars(at, end, value);
         if (error != std::errc {} || next - at > 3 || value > 255) {
-            return Result<Ipv4Address>::Fail("\"" + std::string(text) + "\" is not an IPv4 address");
+            return NotA<Ipv4Address>(text, "an IPv4 address");
         }
         address[i] = static_cast<uint8_t>(value);
         at = next;
     }
     if (at != end) {
-        return Result<Ipv4Address>::Fail("\"" + std::string(text) + "\" is not an IPv4 address");
+        return NotA<Ipv4Address>(text, "an IPv4 address");
     }
     return Result<Ipv4Address>::Ok(address);
 }
@@ -130,13 +140,13 @@ Result<MacAddress> ParseMac(std::string_view text)
 {
     MacAddress mac {};
     if (text.size() < 17) {
-        return Result<MacAddress>::Fail("\"" + std::string(text) + "\" is not a MAC address");
+        return NotA<MacAddress>(text, "a MAC address");
     }
     for (size_t i = 0; i < mac.size(); ++i) {
         const int high = HexDigitValue(static_cast<unsigned char>(text[3 * i]));
         const int low = HexDigitValue(static_cast<unsigned char>(text[3 * i + 1]));
         if (high < 0 || low < 0) {
-            return Result<MacAddress>::Fail("\"" + std::string(text) + "\" is not a MAC address");
+            return NotA<MacAddress>(text, "a MAC address");
         }
         mac[i] = static_cast<uint8_t>(high * 16 + low);
     }

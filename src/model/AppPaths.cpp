@@ -2,27 +2,14 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
 #include <QStandardPaths>
-#include <optional>
 
 namespace kavet {
 
-namespace {
-
-QMutex& CurrentLock()
+AppPaths::AppPaths()
+    : AppPaths(QDir::currentPath())
 {
-    static QMutex lock;
-    return lock;
 }
-
-std::optional<AppPaths>& CurrentPaths()
-{
-    static std::optional<AppPaths> paths;
-    return paths;
-}
-
-} // namespace
 
 AppPaths::AppPaths(const QString& home)
     : AppPaths(home, home, home)
@@ -45,22 +32,6 @@ AppPaths AppPaths::Detect(const QString& executableDir, const QString& sharedDat
     const QString data = qEnvironmentVariable("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
     return AppPaths(data + QStringLiteral("/KavetLED"), config + QStringLiteral("/KavetLED"), sharedDataDir);
-}
-
-const AppPaths& AppPaths::Current()
-{
-    QMutexLocker locker(&CurrentLock());
-    auto& paths = CurrentPaths();
-    if (!paths) {
-        paths.emplace(QDir::currentPath());
-    }
-    return *paths;
-}
-
-void AppPaths::SetCurrent(const AppPaths& paths)
-{
-    QMutexLocker locker(&CurrentLock());
-    CurrentPaths() = paths;
 }
 
 QString AppPaths::ConfigFile() const

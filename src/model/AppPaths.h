@@ -7,9 +7,13 @@ namespace kavet {
 // Where the program's files live. The "program's directory" (LedConfig.ini,
 // language files, the default project, the "Project" media folder) is the
 // executable's folder when a LedConfig.ini stands beside it (portable mode),
-// otherwise the user's data folder, or the folder given with --home.
+// otherwise the user's data folder, or the folder given with --home. Made
+// once at start-up and handed to what needs it (the model environment
+// carries it to the project and its items).
 class AppPaths {
 public:
+    // Portable in the process's working folder.
+    AppPaths();
     // Portable: config and data in one folder.
     explicit AppPaths(const QString& home);
     AppPaths(const QString& home, const QString& configDir, const QString& sharedDataDir);
@@ -17,10 +21,6 @@ public:
     // Portable beside `executableDir` when a LedConfig.ini stands there, else
     // the XDG folders of the user; `sharedDataDir` holds the shipped tables.
     static AppPaths Detect(const QString& executableDir, const QString& sharedDataDir);
-
-    // The process-wide paths (set once at start-up; --home replaces them).
-    static const AppPaths& Current();
-    static void SetCurrent(const AppPaths& paths);
 
     const QString& Home() const { return home_; }
     const QString& SharedDataDir() const { return sharedData_; }

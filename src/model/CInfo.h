@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/AppPaths.h"
 #include "model/EffectCodes.h"
 #include "model/FontDescription.h"
 #include "model/Geometry.h"
@@ -62,6 +63,10 @@ public:
     // item was loaded: missing, or not decodable. Empty when none. Such an
     // item keeps its file name, so a save keeps it, but it is not sent.
     QString unreadableMedia;
+
+    // Where the item's media files are found: relative names are taken
+    // relative to its home (the environment's paths when the item is made).
+    AppPaths paths;
 
     // The area that owns the item (set by CAreaInfo::CreateItem).
     CAreaInfo* area = nullptr;

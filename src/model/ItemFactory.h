@@ -23,8 +23,8 @@ public:
     void Unregister(int kind);
     bool IsRegistered(int kind) const;
 
-    // An item of `kind` with its class's defaults and the factory's own
-    // defaults; nullptr for a kind outside 2 to 10.
+    // An item of `kind` with its class's defaults, the factory's own
+    // defaults and the environment's paths; nullptr for a kind outside 2 to 10.
     std::unique_ptr<CInfo> Create(int kind, const ModelEnvironment& env) const;
 
 private:

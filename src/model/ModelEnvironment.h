@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/AppPaths.h"
 #include "model/ItemFactory.h"
 #include "model/MessageSink.h"
 
@@ -47,12 +48,19 @@ public:
     // filled; the built-in English text when the language has none.
     virtual QString MessageText(const Message& message) const;
 
+    // Where the program's files are: the default project, the media
+    // folder, the base of relative media paths. The working folder until
+    // set; items take them when they are made.
+    const AppPaths& Paths() const { return paths_; }
+    void SetPaths(const AppPaths& paths) { paths_ = paths; }
+
     // The item kinds this environment makes; with none registered every
     // item is kept as read (CUnknownInfo).
     ItemFactory& Items() { return items_; }
     const ItemFactory& Items() const { return items_; }
 
 private:
+    AppPaths paths_;
     ItemFactory items_;
 };
 

@@ -21,7 +21,7 @@ MessageAnswer Ask(ProjectTree& tree, const char* key, MessageStyle style)
 
 ProjectCommands::ProjectCommands(ProjectTree& tree)
     : tree_(tree)
-    , currentPath_(AppPaths::Current().DefaultProjectPath())
+    , currentPath_(tree.Environment().Paths().DefaultProjectPath())
 {
 }
 
@@ -78,14 +78,14 @@ bool ProjectCommands::Exit()
     if (Ask(tree_, keys::kAskExit, MessageStyle::OkCancel) != MessageAnswer::Ok) {
         return false;
     }
-    ProjectSaver(tree_).Save(AppPaths::Current().DefaultProjectPath(), false);
+    ProjectSaver(tree_).Save(tree_.Environment().Paths().DefaultProjectPath(), false);
     return true;
 }
 
 bool ProjectCommands::StartUp()
 {
     tree_.SetZoom(1);
-    const QString path = AppPaths::Current().DefaultProjectPath();
+    const QString path = tree_.Environment().Paths().DefaultProjectPath();
     const bool loaded = ProjectLoader(tree_).Load(path);
     if (loaded) {
         currentPath_ = path;
@@ -98,7 +98,7 @@ bool ProjectCommands::StartUp()
 
 bool ProjectCommands::ReloadFromProjectFolder()
 {
-    const AppPaths& paths = AppPaths::Current();
+    const AppPaths& paths = tree_.Environment().Paths();
     if (currentPath_ == paths.DefaultProjectPath()) {
         ProjectSaver(tree_).Save(currentPath_, false);
     }

@@ -275,7 +275,7 @@ ProjectLoader::ProjectLoader(ProjectTree& tree)
 
 bool ProjectLoader::Load(const QString& path)
 {
-    const QString source = path.isEmpty() ? AppPaths::Current().DefaultProjectPath() : path;
+    const QString source = path.isEmpty() ? tree_.Environment().Paths().DefaultProjectPath() : path;
     if (!QFileInfo(source).isFile()) {
         return Fail(MessageOf(keys::kNoProjectFile, { source }));
     }

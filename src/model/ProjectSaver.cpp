@@ -158,7 +158,7 @@ private:
             return StyleText::Encode(item.styleFields);
         }
         const QString original = item.content;
-        item.content = CopyMedia(original);
+        item.content = CopyMedia(original, item.paths);
         item.ExchangeStyle(true);
         const QString style = StyleText::Encode(item.styleFields);
         item.content = original;
@@ -168,9 +168,8 @@ private:
 
     // Copies a media file beside itself under a free name; a failed copy is
     // ignored, as the project still refers to the copy's name.
-    static QString CopyMedia(const QString& content)
+    static QString CopyMedia(const QString& content, const AppPaths& paths)
     {
-        const AppPaths& paths = AppPaths::Current();
         QString copy = ProjectValues::MediaCopyName(content);
         while (QFile::exists(paths.Resolve(copy))) {
             copy = ProjectValues::MediaCopyName(copy);
@@ -210,7 +209,7 @@ QString ProjectSaver::ToText()
 
 bool ProjectSaver::Save(const QString& path, bool copyMedia)
 {
-    const QString target = path.isEmpty() ? AppPaths::Current().DefaultProjectPath() : path;
+    const QString target = path.isEmpty() ? tree_.Environment().Paths().DefaultProjectPath() : path;
     XmlDocument doc;
     ProjectWriter(tree_, doc, copyMedia).Write();
     error_ = {};

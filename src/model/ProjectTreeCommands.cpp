@@ -149,7 +149,7 @@ CInfo* ProjectTree::AddItem(NodeId areaNode, int kind)
 
 void DeleteAreaMedia(const CAreaInfo& area)
 {
-    const AppPaths& paths = AppPaths::Current();
+    const AppPaths& paths = area.Environment().Paths();
     for (const QString& file : area.MediaFiles()) {
         const QString path = paths.Resolve(file);
         if (AppPaths::IsInside(paths.ProjectFolder(), path)) {

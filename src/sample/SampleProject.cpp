@@ -79,7 +79,7 @@ QString SampleProjectBuilder::NextMediaPath(const QString& extension)
 
 bool SampleProjectBuilder::MakeMedia(int kind, const Rect& rect, QString& content)
 {
-    const AppPaths& paths = AppPaths::Current();
+    const AppPaths& paths = tree_.Environment().Paths();
     QDir().mkpath(paths.ProjectFolder());
     const char* suffix = KindTraits(kind).mediaSuffix;
     if (suffix == nullptr) {

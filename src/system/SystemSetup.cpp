@@ -1,7 +1,6 @@
 #include "system/SystemSetup.h"
 
 #include "config/LanguageFile.h"
-#include "model/AppPaths.h"
 #include "model/ItemFactory.h"
 #include "render/border/BorderCatalogue.h"
 #include "render/caption/CCaptionInfo.h"
@@ -15,9 +14,11 @@
 
 namespace kavet {
 
-SystemEnvironment::SystemEnvironment(const LedConfig& config, const LanguageDocument& texts)
+SystemEnvironment::SystemEnvironment(
+    const AppPaths& paths, const LedConfig& config, const LanguageDocument& texts)
     : ConfigEnvironment(config, texts)
 {
+    SetPaths(paths);
     RegisterItemKinds(Items());
 }
 
@@ -39,10 +40,11 @@ void RegisterItemKinds(ItemFactory& factory)
     RegisterTimingItem(factory);
 }
 
-SystemFiles::SystemFiles()
-    : config(AppPaths::Current())
+SystemFiles::SystemFiles(const AppPaths& paths)
+    : paths(paths)
+    , config(paths)
 {
-    const LanguageSetup setup = LanguageSetupFor(AppPaths::Current(), config);
+    const LanguageSetup setup = LanguageSetupFor(paths, config);
     if (const auto file = ResolveLanguageFile(setup, 0)) {
         texts.Load(*file);
     }

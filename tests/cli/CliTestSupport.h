@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "model/AppPaths.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -20,11 +21,12 @@ struct Result {
     std::string out, err;
 };
 
-// Runs the command line in this process with captured output.
+// Runs the command line in this process with captured output; its program
+// directory is the working folder unless the arguments give --home.
 inline Result RunCli(const QStringList& args)
 {
     std::ostringstream out, err;
-    const int code = kavet::cli::RunCommandLine(args, out, err);
+    const int code = kavet::cli::RunCommandLine(kavet::AppPaths(), args, out, err);
     return { code, out.str(), err.str() };
 }
 

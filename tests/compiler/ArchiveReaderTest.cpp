@@ -51,7 +51,7 @@ class ArchiveReaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppPaths::SetCurrent(AppPaths(dir.path()));
+        env.SetPaths(AppPaths(dir.path()));
         for (int kind = kKindSubtitle; kind <= kKindLunar; ++kind) {
             env.Items().Register(
                 kind, [](const ModelEnvironment&) { return std::make_unique<StyledItem>(); });
@@ -63,7 +63,6 @@ protected:
     }
     void TearDown() override
     {
-        AppPaths::SetCurrent(previous);
         for (int kind = kKindSubtitle; kind <= kKindLunar; ++kind) {
             env.Items().Unregister(kind);
         }
@@ -105,7 +104,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    AppPaths previous = AppPaths::Current();
     ModelEnvironment env;
     AcceptingMessageSink sink;
 };
@@ -282,8 +280,7 @@ TEST_F(ArchiveReaderTest, MediaPathsFromTheArchiveStayInsideTheReadBackFolder)
                 continue;
             }
             EXPECT_EQ(QFileInfo(content).fileName(), QString::fromLatin1(c.kept));
-            EXPECT_TRUE(AppPaths::IsInside(media, AppPaths::Current().Resolve(content)))
-                << content.toStdString();
+            EXPECT_TRUE(AppPaths::IsInside(media, env.Paths().Resolve(content))) << content.toStdString();
         }
     }
     EXPECT_EQ(at, std::size(cases));

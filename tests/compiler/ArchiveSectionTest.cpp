@@ -37,7 +37,7 @@ class ArchiveSectionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppPaths::SetCurrent(AppPaths(dir.path()));
+        env.SetPaths(AppPaths(dir.path()));
         for (int kind = kKindSubtitle; kind <= kKindLunar; ++kind) {
             env.Items().Register(kind, [](const ModelEnvironment&) { return std::make_unique<PathItem>(); });
         }
@@ -46,7 +46,6 @@ protected:
     }
     void TearDown() override
     {
-        AppPaths::SetCurrent(previous);
         for (int kind = kKindSubtitle; kind <= kKindLunar; ++kind) {
             env.Items().Unregister(kind);
         }
@@ -59,7 +58,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    AppPaths previous = AppPaths::Current();
     ModelEnvironment env;
     AcceptingMessageSink sink;
     ProjectTree tree { env, sink };

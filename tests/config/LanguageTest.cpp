@@ -310,7 +310,6 @@ TEST(LanguageWalkTest, LookupsFromSeveralThreadsDoNotInterleave)
 TEST(ConfigEnvironmentTest, StartUpAppliesTheRememberedZoom)
 {
     test::TempDir dir;
-    AppPaths::SetCurrent(AppPaths(dir.Path(QString())));
     LanguageDocument texts;
     const struct {
         const char* ini;
@@ -328,13 +327,13 @@ TEST(ConfigEnvironmentTest, StartUpAppliesTheRememberedZoom)
     for (const auto& c : cases) {
         LedConfig config(dir.Write(QStringLiteral("LedConfig%1.ini").arg(n++), c.ini));
         ConfigEnvironment env(config, texts);
+        env.SetPaths(AppPaths(dir.Path(QString())));
         EXPECT_EQ(env.RememberedZoom(), c.zoom) << c.ini;
         AcceptingMessageSink sink;
         ProjectTree tree(env, sink);
         ProjectCommands(tree).StartUp();
         EXPECT_EQ(tree.Zoom(), c.zoom) << c.ini;
     }
-    AppPaths::SetCurrent(AppPaths(QDir::tempPath()));
 }
 
 TEST(ConfigEnvironmentTest, AnswersTheModelFromTheShippedFiles)

@@ -34,8 +34,6 @@ public:
 TEST(TreeScreenProject, SavingAChangedSizeDeletesProgramsAndMedia)
 {
     QTemporaryDir dir;
-    const AppPaths previous = AppPaths::Current();
-    AppPaths::SetCurrent(AppPaths(dir.path()));
     QDir(dir.path()).mkpath("Project");
     const QString picture = dir.filePath("Project/p.png");
     QFile(picture).open(QIODevice::WriteOnly);
@@ -44,6 +42,7 @@ TEST(TreeScreenProject, SavingAChangedSizeDeletesProgramsAndMedia)
     LanguageDocument texts;
     texts.Load(QStringLiteral(KAVET_DATA_DIR "/Language/Chinese.xml"));
     ConfigEnvironment env(config, texts);
+    env.SetPaths(AppPaths(dir.path()));
     OkSink sink;
     ProjectTree tree(env, sink);
     const NodeId screen = tree.AddDefaultScreen();
@@ -66,5 +65,4 @@ TEST(TreeScreenProject, SavingAChangedSizeDeletesProgramsAndMedia)
     EXPECT_EQ(tree.Text(tree.ScreenNodes().back()), QStringLiteral("显示屏2"));
     ASSERT_TRUE(window.DeleteScreen());
     EXPECT_EQ(tree.ScreenNodes().size(), 1u);
-    AppPaths::SetCurrent(previous);
 }

@@ -51,7 +51,7 @@ protected:
     TestEnvironment env;
     RecordingSink sink;
     ProjectTree tree { env, sink };
-    TempHome home;
+    TempHome home { env };
 };
 
 const char kSampleText[]
@@ -255,6 +255,29 @@ TEST_F(ProjectFileTest, FailuresKeepWhatWasRead)
     }
     ProjectTree none(env, sink);
     EXPECT_FALSE(ProjectLoader(none).Load(home.Path("missing.kvled")));
+}
+
+// Two environments in one process, each with its own program directory:
+// the default project and the items' media are looked up in each one's own.
+TEST_F(ProjectFileTest, EachEnvironmentKeepsItsOwnProgramDirectory)
+{
+    BuildSample();
+    TestEnvironment otherEnv;
+    TempHome other(otherEnv);
+    ProjectTree second(otherEnv, sink);
+    second.ScreenOf(second.AddDefaultScreen())->Width = 96;
+    ASSERT_TRUE(ProjectSaver(tree).Save(QString(), false));
+    ASSERT_TRUE(ProjectSaver(second).Save(QString(), false));
+
+    for (const auto& [environment, width] :
+        { std::pair<TestEnvironment*, int> { &env, 64 }, { &otherEnv, 96 } }) {
+        ProjectTree loaded(*environment, sink);
+        ASSERT_TRUE(ProjectCommands(loaded).StartUp());
+        EXPECT_EQ(loaded.ScreenOf(loaded.ScreenNodes().front())->Width, width);
+    }
+    const auto item = otherEnv.Items().Create(kKindSubtitle, otherEnv);
+    EXPECT_EQ(item->paths.Resolve("Project/a.png"), other.Path("Project/a.png"));
+    EXPECT_EQ(env.Items().Create(kKindSubtitle, env)->paths.Resolve("a.png"), home.Path("a.png"));
 }
 
 TEST_F(ProjectFileTest, FailedSaveLeavesThePreviousFile)

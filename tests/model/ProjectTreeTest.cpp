@@ -207,7 +207,7 @@ TEST_F(ProjectTreeTest, RenameRules)
 
 TEST_F(ProjectTreeTest, DeletionAsksKeepsOneScreenAndRemovesMedia)
 {
-    TempHome home;
+    TempHome home(env);
     QDir().mkpath(home.Path("Project"));
     const QString picture = home.Path("Project/a.png");
     const QString outside = home.Path("outside.png");
@@ -244,7 +244,7 @@ TEST_F(ProjectTreeTest, DeletionAsksKeepsOneScreenAndRemovesMedia)
 
 TEST_F(ProjectTreeTest, ClearingForLoadKeepsMedia)
 {
-    TempHome home;
+    TempHome home(env);
     QDir().mkpath(home.Path("Project"));
     const QString picture = home.Path("Project/b.png");
     QFile(picture).open(QIODevice::WriteOnly);

@@ -74,19 +74,24 @@ public:
     MessageAnswer answer = MessageAnswer::Ok;
 };
 
-// A temporary program directory made current for the test's lifetime.
+// A temporary program directory, the paths of `env` for the test's
+// lifetime (items made meanwhile take it as their home).
 class TempHome {
 public:
-    TempHome()
-        : previous_(AppPaths::Current())
+    explicit TempHome(ModelEnvironment& env)
+        : env_(env)
+        , previous_(env.Paths())
     {
-        AppPaths::SetCurrent(AppPaths(dir_.path()));
+        env.SetPaths(AppPaths(dir_.path()));
     }
-    ~TempHome() { AppPaths::SetCurrent(previous_); }
+    ~TempHome() { env_.SetPaths(previous_); }
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
     QString Path(const QString& name) const { return dir_.filePath(name); }
 
 private:
     QTemporaryDir dir_;
+    ModelEnvironment& env_;
     AppPaths previous_;
 };
 

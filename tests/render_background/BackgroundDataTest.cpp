@@ -131,10 +131,10 @@ TEST(BackgroundData, CompilerEntryPoint)
 {
     BackgroundFixture f(3, "0-1");
     f.UseColors({ 0 });
-    EXPECT_EQ(MakeBackgroundData(f.program, f.screen, 64, 32, nullptr, f.paths).size(), 15u + 2 * 32);
+    EXPECT_EQ(MakeBackgroundData(f.program, f.screen, 64, 32, f.paths).size(), 15u + 2 * 32);
     f.program.backgroundKind = 0;
-    EXPECT_TRUE(MakeBackgroundData(f.program, f.screen, 64, 32, nullptr, f.paths).empty());
+    EXPECT_TRUE(MakeBackgroundData(f.program, f.screen, 64, 32, f.paths).empty());
     f.program.backgroundKind = 2;
     f.program.FilePath.clear();
-    EXPECT_TRUE(MakeBackgroundData(f.program, f.screen, 64, 32, nullptr, f.paths).empty());
+    EXPECT_TRUE(MakeBackgroundData(f.program, f.screen, 64, 32, f.paths).empty());
 }

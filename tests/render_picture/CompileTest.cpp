@@ -16,13 +16,13 @@ namespace {
 TEST(PictureCompileTest, ScreenWithPictureAnimationAndTableCompiles)
 {
     QTemporaryDir home;
-    AppPaths::SetCurrent(AppPaths(home.path()));
     ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("Project"))));
     ASSERT_TRUE(MakeImage(100, 40, { { 0, 0, qRgb(255, 255, 255) } })
                     .save(home.filePath(QStringLiteral("Project/p.png"))));
     ASSERT_TRUE(WriteBytes(home.filePath(QStringLiteral("Project/a.gif")), MakeGif(16, 8, 5)));
 
     ModelEnvironment env;
+    env.SetPaths(AppPaths(home.path()));
     RegisterItemKinds(env.Items());
     AcceptingMessageSink sink;
     ProjectTree tree(env, sink);

@@ -38,7 +38,7 @@ class MediaProject : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppPaths::SetCurrent(AppPaths(home.path()));
+        env.SetPaths(AppPaths(home.path()));
         RegisterItemKinds(env.Items());
         ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("Project"))));
         ASSERT_TRUE(MakeImage(40, 16).save(File("p.png")));
@@ -52,7 +52,6 @@ protected:
         }
         ASSERT_TRUE(ProjectSaver(tree).Save(Path("p.kvled"), false));
     }
-    void TearDown() override { AppPaths::SetCurrent(AppPaths(QDir::tempPath())); }
 
     QString Path(const char* name) const { return home.filePath(QString::fromLatin1(name)); }
     QString File(const char* name) const { return Path("Project/") + QString::fromLatin1(name); }

@@ -33,13 +33,12 @@ struct PictureFixture {
     PictureFixture(int kind, int width, int height)
         : area(kind, &screen, env)
     {
-        AppPaths::SetCurrent(AppPaths(home.path()));
+        env.SetPaths(AppPaths(home.path()));
         RegisterPictureItems(env.Items());
         RegisterTableItem(env.Items());
         area.SetRect({ 0, 0, width, height }, 1);
         item = area.CreateItem(kind);
     }
-    ~PictureFixture() { AppPaths::SetCurrent(AppPaths(QDir::tempPath())); }
 
     QString Path(const QString& name) const { return home.filePath(name); }
     QString ProjectFile(const QString& name) const

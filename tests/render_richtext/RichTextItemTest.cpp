@@ -291,7 +291,7 @@ TEST(RichTextItem, LoadedEffectSpeedAndHoldTimeAreCutIntoTheirRanges)
 TEST(RichTextItem, NewItemsGetTheirOwnFile)
 {
     RichTextFixture f(64, 16);
-    AppPaths::SetCurrent(AppPaths(f.dir.path()));
+    f.env.SetPaths(AppPaths(f.dir.path()));
     const QDateTime when(QDate(2024, 3, 5), QTime(14, 5));
     CRichTextInfo* multi = RichTextItems::Create(f.area, false, when);
     CRichTextInfo* single = RichTextItems::Create(f.area, true, when);
@@ -320,7 +320,6 @@ TEST(RichTextItem, NewItemsGetTheirOwnFile)
     Message refusal;
     EXPECT_EQ(RichTextItems::Create(f.area, false, when, &refusal), nullptr);
     EXPECT_EQ(refusal.key, QString::fromLatin1(keys::kTooManyItems));
-    AppPaths::SetCurrent(AppPaths(QDir::currentPath()));
 }
 
 // A screen of one program with one rich text area covering it, its item

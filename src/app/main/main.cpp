@@ -69,8 +69,6 @@ int main(int argc, char** argv)
     const kavet::AppPaths paths = args.home.isEmpty()
         ? kavet::AppPaths::Detect(QCoreApplication::applicationDirPath(), shared)
         : kavet::AppPaths(args.home, args.home, shared);
-    // The core's loaders still read the process-wide paths.
-    kavet::AppPaths::SetCurrent(paths);
 
     // Settings first, then the splash while the window is built.
     kavet::LedConfig config(paths);
@@ -86,7 +84,7 @@ int main(int argc, char** argv)
         texts.Load(*file);
     }
     kavet::app::WidgetMessageSink messages(texts);
-    kavet::SystemEnvironment environment(config, texts);
+    kavet::SystemEnvironment environment(paths, config, texts);
     kavet::ProjectTree tree(environment, messages);
     kavet::app::MainWindow window({ paths, config, texts, tree, messages });
     messages.SetOwner(&window);

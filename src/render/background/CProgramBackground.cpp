@@ -370,7 +370,7 @@ void CProgramBackground::PaintPreview(int frame, CSurface& picture)
 }
 
 std::vector<uint8_t> MakeBackgroundData(const CProgramInfo& program, const CScreenInfo& screen, int width,
-    int height, MessageSink* sink, const AppPaths& paths)
+    int height, const AppPaths& paths, MessageSink* sink)
 {
     std::vector<uint8_t> out;
     if (program.backgroundKind == CProgramBackground::kNone || program.FilePath.isEmpty()) {

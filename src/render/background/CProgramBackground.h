@@ -43,8 +43,8 @@ public:
 
     // `width` x `height` is the screen in LED pixels; element and picture
     // files are looked up through `paths`.
-    CProgramBackground(const CProgramInfo& program, const CScreenInfo& screen, int width, int height,
-        const AppPaths& paths = AppPaths::Current());
+    CProgramBackground(
+        const CProgramInfo& program, const CScreenInfo& screen, int width, int height, const AppPaths& paths);
 
     int Draw() override { return 0; }
     int GenerateData(std::vector<uint8_t>& out) override
@@ -135,7 +135,8 @@ private:
 
 // The background block of `program` on `screen` (`width` x `height` LED
 // pixels) for the compiler: empty when the program has no background.
+// Element and picture files are looked up through `paths`.
 std::vector<uint8_t> MakeBackgroundData(const CProgramInfo& program, const CScreenInfo& screen, int width,
-    int height, MessageSink* sink = nullptr, const AppPaths& paths = AppPaths::Current());
+    int height, const AppPaths& paths, MessageSink* sink = nullptr);
 
 } // namespace kavet

@@ -88,7 +88,7 @@ bool CAnimationInfo::LoadAnimation(const QString& path, QString* error)
     frameCount = 0;
     currentFrame = 0;
     std::vector<CSurface> frames;
-    if (path.isEmpty() || !Decode(AppPaths::Current().Resolve(path), frames, error)) {
+    if (path.isEmpty() || !Decode(paths.Resolve(path), frames, error)) {
         if (path.isEmpty()) {
             SetError(error, QStringLiteral("no animation file"));
         }
@@ -99,7 +99,6 @@ bool CAnimationInfo::LoadAnimation(const QString& path, QString* error)
 
 bool CAnimationInfo::ChooseAnimation(const QString& chosen, QString* error)
 {
-    const AppPaths& paths = AppPaths::Current();
     std::vector<CSurface> frames;
     if (chosen.isEmpty() || !Decode(paths.Resolve(chosen), frames, error)) {
         return false; // not an animation: nothing changes
@@ -143,7 +142,7 @@ void CAnimationInfo::RenderFrame(int index)
 
 int CAnimationInfo::Draw()
 {
-    const QString path = AppPaths::Current().Resolve(content);
+    const QString path = paths.Resolve(content);
     if (content.isEmpty() || !QFileInfo(path).isFile()) {
         return 0;
     }

@@ -37,7 +37,7 @@ bool CImageInfo::LoadPicture(const QString& path, QString* error)
         }
         return false;
     }
-    if (!PictureDecoder::DecodePicture(AppPaths::Current().Resolve(path), image, error)) {
+    if (!PictureDecoder::DecodePicture(paths.Resolve(path), image, error)) {
         return false;
     }
     SetPicture(image);
@@ -68,7 +68,6 @@ bool CImageInfo::AfterLoad()
 
 std::optional<Message> CImageInfo::ChoosePicture(const QString& chosen)
 {
-    const AppPaths& paths = AppPaths::Current();
     QImage image;
     if (chosen.isEmpty() || !PictureDecoder::DecodePicture(paths.Resolve(chosen), image)) {
         return PromptMessage(kLoadFailedKey);

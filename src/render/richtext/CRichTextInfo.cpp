@@ -77,7 +77,7 @@ int CRichTextInfo::Fail()
 int CRichTextInfo::Draw()
 {
     tooLong_ = false;
-    const QString path = AppPaths::Current().Resolve(content);
+    const QString path = paths.Resolve(content);
     if (content.isEmpty() || !QFileInfo(path).isFile() || !holder_.Load(path)) {
         // Nothing of an earlier drawing may be sent for a file that is gone.
         ReleaseBitmaps();
@@ -90,7 +90,7 @@ int CRichTextInfo::Draw()
 bool CRichTextInfo::AfterLoad()
 {
     unreadableMedia.clear();
-    const QString path = AppPaths::Current().Resolve(content);
+    const QString path = paths.Resolve(content);
     if (!content.isEmpty() && (!QFileInfo(path).isFile() || !holder_.Load(path))) {
         unreadableMedia = content;
     }

@@ -38,8 +38,8 @@ CRichTextInfo* Create(CAreaInfo& area, bool singleLine, const QDateTime& when, M
         }
         return Refuse(failure, failed);
     }
-    const QString path = MediaFileName::CreateEmpty(
-        AppPaths::Current().ProjectFolder(), when, QStringLiteral("rtf"), failure);
+    const QString path
+        = MediaFileName::CreateEmpty(item->paths.ProjectFolder(), when, QStringLiteral("rtf"), failure);
     if (path.isEmpty()) {
         area.RemoveItem(item);
         return nullptr;
@@ -54,7 +54,7 @@ CRichTextInfo* Create(CAreaInfo& area, bool singleLine, const QDateTime& when, M
 
 bool DeleteDocument(const CInfo& item)
 {
-    const AppPaths& paths = AppPaths::Current();
+    const AppPaths& paths = item.paths;
     const QString path = paths.Resolve(item.content);
     if (item.content.isEmpty() || !QFileInfo::exists(path)
         || !AppPaths::IsInside(paths.ProjectFolder(), path)) {

@@ -30,10 +30,10 @@ void CTableInfo::ExchangeStyle(bool store)
     }
 }
 
-bool CTableInfo::LoadTableFile(const QString& path, CTable& table, Message* failure)
+bool CTableInfo::LoadTableFile(const QString& path, CTable& table, Message* failure) const
 {
     table = CTable();
-    const QString resolved = AppPaths::Current().Resolve(path);
+    const QString resolved = paths.Resolve(path);
     if (path.isEmpty() || !QFileInfo(resolved).isFile()) {
         return FailWith(failure, ReadFailure(path, ENOENT));
     }
@@ -53,7 +53,7 @@ bool CTableInfo::SaveTableFile(const CTable& table, Message* failure) const
         }
         return false;
     }
-    return SaveTable(table, AppPaths::Current().Resolve(content), failure);
+    return SaveTable(table, paths.Resolve(content), failure);
 }
 
 int CTableInfo::RenderTable(const CTable& table)

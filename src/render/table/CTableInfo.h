@@ -28,10 +28,10 @@ public:
     // Draws `table` into the item's picture and lays it out (Draw); returns
     // what Draw returns.
     int RenderTable(const CTable& table);
-    // Reads the table file `path` (relative paths are taken from the
-    // program's directory). False with `failure`, and `table` a new table,
-    // when the file is missing or cannot be read.
-    static bool LoadTableFile(const QString& path, CTable& table, Message* failure = nullptr);
+    // Reads the table file `path` (relative paths are taken from the item's
+    // home). False with `failure`, and `table` a new table, when the file is
+    // missing or cannot be read.
+    bool LoadTableFile(const QString& path, CTable& table, Message* failure = nullptr) const;
     // Writes `table` to the item's file; refused while the item's file could
     // not be read at load, so an unreadable file is never replaced by what
     // the editor made of it.

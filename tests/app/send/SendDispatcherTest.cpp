@@ -152,10 +152,9 @@ protected:
             ASSERT_TRUE(QFile::copy(media.filePath(), target));
         }
         ASSERT_TRUE(QFile::copy(kData + "/LedConfig.ini", home_.filePath("LedConfig.ini")));
-        AppPaths::SetCurrent(AppPaths(home_.path()));
         ASSERT_TRUE(texts_.Load(kData + "/Language/English.xml"));
         config_ = std::make_unique<LedConfig>(home_.filePath("LedConfig.ini"));
-        environment_ = std::make_unique<SystemEnvironment>(*config_, texts_);
+        environment_ = std::make_unique<SystemEnvironment>(AppPaths(home_.path()), *config_, texts_);
         tree_ = std::make_unique<ProjectTree>(*environment_, messages_);
         dispatcher_ = std::make_unique<SendDispatcher>(SendContext {
             *tree_, *config_, texts_, messages_, view_, dialogs_, home_.filePath("DeliveryLog.sqlite") });

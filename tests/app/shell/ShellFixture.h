@@ -52,13 +52,12 @@ public:
     {
         CopyFolder(QStringLiteral(KAVET_DATA_DIR), home.path());
         paths = std::make_unique<AppPaths>(home.path(), home.path(), QString());
-        AppPaths::SetCurrent(*paths);
         config = std::make_unique<LedConfig>(*paths);
         config->WriteIniString(QStringLiteral("Language"), QStringLiteral("LCID"), QString::number(lcid));
         if (const auto file = ResolveLanguageFile(LanguageSetupFor(*paths, *config), 0)) {
             texts.Load(*file);
         }
-        environment = std::make_unique<SystemEnvironment>(*config, texts);
+        environment = std::make_unique<SystemEnvironment>(*paths, *config, texts);
         tree = std::make_unique<ProjectTree>(*environment, sink);
         window = std::make_unique<MainWindow>(ShellContext { *paths, *config, texts, *tree, sink });
         window->LoadStartProject(QDir(home.path()).filePath(QStringLiteral("demo/LEDProject.kvled")));

@@ -108,10 +108,9 @@ protected:
             QDir().mkpath(QFileInfo(target).path());
             ASSERT_TRUE(QFile::copy(media.filePath(), target));
         }
-        AppPaths::SetCurrent(AppPaths(home_.path()));
         ASSERT_TRUE(texts_.Load(kData + "/Language/English.xml"));
         config_ = std::make_unique<LedConfig>(kData + "/LedConfig.ini");
-        environment_ = std::make_unique<SystemEnvironment>(*config_, texts_);
+        environment_ = std::make_unique<SystemEnvironment>(AppPaths(home_.path()), *config_, texts_);
         tree_ = std::make_unique<ProjectTree>(*environment_, messages_);
         QFile file(kData + "/demo/LEDProject.kvled");
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
