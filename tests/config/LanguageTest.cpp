@@ -133,7 +133,9 @@ TEST(LanguageFileTest, CoreMessagesKeepTheirEnglishTextAndArguments)
     // Every registered prompt has its English text built in: without a
     // language file no message shows as a bare key.
     for (const QString& key : PromptKeys()) {
-        EXPECT_EQ(BuiltInMessageText(Message { .key = key }), files[0].PromptText(key)) << key.toStdString();
+        Message message;
+        message.key = key;
+        EXPECT_EQ(BuiltInMessageText(message), files[0].PromptText(key)) << key.toStdString();
     }
     // Arguments are filled in one go: one that holds "%2" stays as it is.
     Message message

@@ -53,6 +53,15 @@ inline std::function<void()> HoldUntil(const std::atomic<bool>& released)
     };
 }
 
+// A controller without faults that waits as `HoldUntil` says before its
+// first answer.
+inline SimulatorFaults HeldUntil(const std::atomic<bool>& released)
+{
+    SimulatorFaults faults;
+    faults.beforeFirstReply = HoldUntil(released);
+    return faults;
+}
+
 // Everything the simulated controller received, in order.
 struct SimulatorRecord {
     std::vector<Bytes> frames; // probes, transfer headers and commands

@@ -238,7 +238,7 @@ void TableEditor::EditTable()
         }
     }
     CTable table;
-    CTableInfo::LoadTableFile(item->content, table);
+    item->LoadTableFile(item->content, table);
     const NodeId node = node_;
     window_ = new TableWindow(
         session_, PathOf(session_.Tree(), node), session_.CurrentItemIndex(node), std::move(table), window());

@@ -238,7 +238,7 @@ TEST_F(SendDispatcherTest, LanSendReportsSuccessHidesTheBarAndIgnoresARepeatWith
     // The controller answers only once the window's timer has fired during
     // the upload (or after five seconds, and the test fails).
     std::atomic<bool> ticked = false;
-    auto controller = ControllerSimulator::Lan({ .beforeFirstReply = peers::HoldUntil(ticked) });
+    auto controller = ControllerSimulator::Lan(peers::HeldUntil(ticked));
     LinkTo(*controller);
     QSignalSpy finished(dispatcher_.get(), &SendDispatcher::Finished);
 

@@ -53,7 +53,7 @@ TEST_F(WindowSendTest, SendFromTheWindowOnALanScreenToTheControllerSimulator)
     // The controller answers only once the window's timer has fired during
     // the upload (or after five seconds, and the test fails).
     std::atomic<bool> ticked = false;
-    auto controller = ControllerSimulator::Lan({ .beforeFirstReply = peers::HoldUntil(ticked) });
+    auto controller = ControllerSimulator::Lan(peers::HeldUntil(ticked));
     send_->Dispatcher().SetLinkAdjuster([&](link::LinkSettings& settings) {
         auto& lan = std::get<link::LanLinkSettings>(settings);
         const auto peer = kavet::test::LanLinkTo(*controller);
