@@ -314,6 +314,8 @@ TEST_P(EditorLookTest, ShowsEveryTextUncut)
         ExpectUncut(*editor, folder, QStringLiteral("editor-%1-%2.png").arg(tree.Kind(node)).arg(GetParam()));
     }
     // The table editor window, opened on a new table.
+    tree.Select(table);
+    shell.window->Properties()->ShowNode(table);
     auto* tableEditor = dynamic_cast<TableEditor*>(shell.window->Properties()->Editor());
     ASSERT_NE(tableEditor, nullptr);
     tableEditor->EditButton()->click();

@@ -227,6 +227,7 @@ TEST(TableWindowTest, EveryCommandChangesTheTableAndRedrawsTheItem)
     ASSERT_TRUE(LoadTable(shell.File(content), saved));
     EXPECT_EQ(SaveTable(saved), SaveTable(edited));
     CTableInfo reloaded;
+    reloaded.paths = *shell.paths;
     reloaded.content = content;
     ASSERT_TRUE(reloaded.AfterLoad());
     EXPECT_TRUE(reloaded.unreadableMedia.isEmpty());
