@@ -128,7 +128,11 @@ bool SampleProjectBuilder::AddItem(NodeId areaNode, const ItemChoice& choice)
         }
         return false;
     }
-    QString content = area.Type == kKindRichText ? item->content : choice.text;
+    // A rich text item comes with its file; other media items get a file of
+    // their own (the choice's text is for the items that show it).
+    QString content = area.Type == kKindRichText ? item->content
+        : UsesMediaFile(area.Type)               ? QString()
+                                                 : choice.text;
     if (!MakeMedia(area.Type, Rect { 0, 0, area.rect.Width(), area.rect.Height() }, content)) {
         return false;
     }
