@@ -1,5 +1,6 @@
 #include "app/editors/AnimationEditor.h"
 
+#include "app/editors/AreaFrameGroup.h"
 #include "model/ItemKind.h"
 #include "render/picture/CAnimationInfo.h"
 #include "render/picture/CImageInfo.h"
@@ -53,6 +54,7 @@ AnimationEditor::AnimationEditor(EditSession& session, NodeId node, QWidget* par
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(4, 1);
     layout->addWidget(group_, 1);
+    layout->addWidget(AddPart(new AreaFrameGroup(session_, node_, this)));
 
     connect(delay_, &QSpinBox::valueChanged, this, [this](int value) {
         Change(

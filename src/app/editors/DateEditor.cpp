@@ -1,5 +1,6 @@
 #include "app/editors/DateEditor.h"
 
+#include "app/editors/AreaFrameGroup.h"
 #include "model/CAreaInfo.h"
 #include "model/CScreenInfo.h"
 #include "render/datetime/CDateInfo.h"
@@ -87,6 +88,7 @@ DateEditor::DateEditor(EditSession& session, NodeId node, QWidget* parent)
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(kParts + 2, 1);
     layout->addWidget(group_, 1);
+    layout->addWidget(AddPart(new AreaFrameGroup(session_, node_, this)));
     connect(lines, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) {
             Change(group_->title(), [id](CDateInfo& d) { d.settings.multiLine = id; });

@@ -1,5 +1,6 @@
 #include "app/editors/LunarEditor.h"
 
+#include "app/editors/AreaFrameGroup.h"
 #include "model/CAreaInfo.h"
 #include "model/CScreenInfo.h"
 #include "render/lunar/CLunarInfo.h"
@@ -35,6 +36,7 @@ LunarEditor::LunarEditor(EditSession& session, NodeId node, QWidget* parent)
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(1, 1);
     layout->addWidget(group_, 1);
+    layout->addWidget(AddPart(new AreaFrameGroup(session_, node_, this)));
 }
 
 void LunarEditor::RetranslateUi()

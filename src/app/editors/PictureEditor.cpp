@@ -1,5 +1,6 @@
 #include "app/editors/PictureEditor.h"
 
+#include "app/editors/AreaFrameGroup.h"
 #include "model/ItemKind.h"
 #include "render/picture/CImageInfo.h"
 #include "render/picture/PictureLayout.h"
@@ -45,6 +46,7 @@ PictureEditor::PictureEditor(EditSession& session, NodeId node, QWidget* parent)
     effectGroup_ = new EffectGroup(session, node, this);
     layout->addWidget(pictureGroup_, 1);
     layout->addWidget(effectGroup_);
+    layout->addWidget(AddPart(new AreaFrameGroup(session_, node_, this)));
 
     connect(zoom_, &QComboBox::currentIndexChanged, this,
         [this](int mode) { Change(zoomLabel_->text(), [mode](CImageInfo& p) { p.zoomMode = mode; }); });

@@ -1,5 +1,6 @@
 #include "app/editors/RichTextEditor.h"
 
+#include "app/editors/AreaFrameGroup.h"
 #include "model/AppPaths.h"
 #include "model/CAreaInfo.h"
 #include "model/MessageKeys.h"
@@ -37,6 +38,7 @@ RichTextEditor::RichTextEditor(EditSession& session, NodeId node, QWidget* paren
     layout->setContentsMargins(6, 4, 6, 4);
     layout->addWidget(MakeListGroup(), 1);
     layout->addWidget(MakeEffectGroup());
+    layout->addWidget(AddPart(new AreaFrameGroup(session_, node_, this)));
 }
 
 QWidget* RichTextEditor::MakeListGroup()

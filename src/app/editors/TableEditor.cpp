@@ -1,5 +1,6 @@
 #include "app/editors/TableEditor.h"
 
+#include "app/editors/AreaFrameGroup.h"
 #include "app/editors/TableWindow.h"
 #include "model/AppPaths.h"
 #include "model/CAreaInfo.h"
@@ -48,6 +49,7 @@ TableEditor::TableEditor(EditSession& session, NodeId node, QWidget* parent)
     layout->setContentsMargins(6, 4, 6, 4);
     layout->addWidget(MakeFileGroup(), 1);
     layout->addWidget(MakeDisplayGroup());
+    layout->addWidget(AddPart(new AreaFrameGroup(session_, node_, this)));
 }
 
 QWidget* TableEditor::MakeFileGroup()

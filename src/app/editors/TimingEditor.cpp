@@ -1,5 +1,6 @@
 #include "app/editors/TimingEditor.h"
 
+#include "app/editors/AreaFrameGroup.h"
 #include "model/CAreaInfo.h"
 #include "model/CScreenInfo.h"
 #include "render/datetime/CTimingInfo.h"
@@ -45,6 +46,7 @@ TimingEditor::TimingEditor(EditSession& session, NodeId node, QWidget* parent)
     layout->setContentsMargins(6, 4, 6, 4);
     layout->addWidget(MakeLayoutGroup(), 1);
     layout->addWidget(MakeValueGroup(), 1);
+    layout->addWidget(AddPart(new AreaFrameGroup(session_, node_, this)));
 }
 
 QWidget* TimingEditor::MakeLayoutGroup()

@@ -3,6 +3,7 @@
 #include "app/preview/WindowPreview.h"
 #include "app/send/WindowSend.h"
 #include "app/shell/MainWindow.h"
+#include "app/shell/Panes.h"
 #include "app/shell/StartUp.h"
 #include "app/shell/WidgetMessageSink.h"
 #include "app/wan/WindowWan.h"
@@ -15,6 +16,7 @@
 #include <QSplashScreen>
 #include <QTimer>
 #include <iostream>
+#include <set>
 
 namespace {
 
@@ -26,6 +28,8 @@ struct Arguments {
     bool quitWhenShown = false;
     // Saves a picture of the window to this file once it is shown, then closes.
     QString screenshot;
+    // Saves a picture of the window with each kind's editor into this folder.
+    QString editorShots;
     QString error;
 };
 
@@ -42,6 +46,9 @@ Arguments ParseArguments(QStringList args)
         } else if (arg == QLatin1String("--screenshot") && i + 1 < args.size()) {
             result.screenshot = args[++i];
             result.quitWhenShown = true;
+        } else if (arg == QLatin1String("--screenshot-editors") && i + 1 < args.size()) {
+            result.editorShots = args[++i];
+            result.quitWhenShown = true;
         } else if (arg == QLatin1String("--quit-when-shown")) {
             result.quitWhenShown = true;
         } else if (!arg.startsWith(QLatin1String("--")) && result.project.isEmpty()) {
@@ -51,6 +58,35 @@ Arguments ParseArguments(QStringList args)
         }
     }
     return result;
+}
+
+// Shows the first node of each kind of the first screen in turn and saves
+// the window with its editor as "<folder>/editor-<kind>.png".
+bool SaveEditorPictures(kavet::app::MainWindow& window, kavet::ProjectTree& tree, const QString& folder)
+{
+    std::set<int> shown;
+    std::vector<kavet::NodeId> nodes;
+    if (!tree.ScreenNodes().empty()) {
+        nodes.push_back(tree.ScreenNodes().front());
+    }
+    for (size_t at = 0; at < nodes.size(); ++at) {
+        const auto& children = tree.Children(nodes[at]);
+        nodes.insert(nodes.end(), children.begin(), children.end());
+    }
+    for (const kavet::NodeId node : nodes) {
+        if (!shown.insert(tree.Kind(node)).second) {
+            continue;
+        }
+        tree.Select(node);
+        window.Properties()->ShowNode(node);
+        QApplication::processEvents();
+        const QString file = QStringLiteral("%1/editor-%2.png").arg(folder).arg(tree.Kind(node));
+        if (!window.grab().save(file)) {
+            std::cerr << "cannot write " << file.toStdString() << "\n";
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -103,10 +139,14 @@ int main(int argc, char** argv)
         splash->finish(&window);
     }
     if (args.quitWhenShown) {
-        QTimer::singleShot(args.screenshot.isEmpty() ? 0 : 500, &window, [&window, &args] {
+        const bool pictures = !args.screenshot.isEmpty() || !args.editorShots.isEmpty();
+        QTimer::singleShot(pictures ? 500 : 0, &window, [&window, &tree, &args] {
             QApplication::processEvents();
             if (!args.screenshot.isEmpty() && !window.grab().save(args.screenshot)) {
                 std::cerr << "cannot write " << args.screenshot.toStdString() << "\n";
+                std::exit(1);
+            }
+            if (!args.editorShots.isEmpty() && !SaveEditorPictures(window, tree, args.editorShots)) {
                 std::exit(1);
             }
             std::cout << "shown\n";
