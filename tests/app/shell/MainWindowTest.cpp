@@ -369,3 +369,72 @@ TEST(MainWindowTest, ProgressBarCoversPaneThree)
 
 } // namespace
 } // namespace kavet::app::test
+
+// The texts of the view's items under the item of `node` (the top level for 0).
+QStringList ViewTexts(ProjectTreeView& view, NodeId node)
+{
+    QStringList texts;
+    QTreeWidgetItem* parent = node == 0 ? view.invisibleRootItem() : view.ItemOf(node);
+    for (int i = 0; parent && i < parent->childCount(); ++i) {
+        texts << parent->child(i)->text(0);
+    }
+    return texts;
+}
+
+TEST(MainWindowTest, MovesScreensProgramsAndAreasWithUndoAndRedo)
+{
+    Shell shell;
+    ASSERT_TRUE(shell.active);
+    ProjectTree& tree = *shell.tree;
+    ProjectTreeView& view = *shell.window->TreeView();
+    tree.AddDefaultScreen();
+    view.Rebuild();
+    QAction* up = shell.window->Action(Command::MoveUp);
+    QAction* down = shell.window->Action(Command::MoveDown);
+    ASSERT_TRUE(up && down);
+    EXPECT_EQ(view.MenuActions(), (QList<QAction*> { up, down }));
+    EXPECT_EQ(up->text(), QStringLiteral("上移"));
+
+    for (const NodePath& path : { NodePath { 0 }, NodePath { 0, 0 }, NodePath { 0, 1, 0 } }) {
+        SCOPED_TRACE(path.size());
+        const NodeId node = NodeAt(tree, path);
+        const NodeId parent = tree.Parent(node);
+        tree.Select(node);
+        EXPECT_FALSE(up->isEnabled());
+        EXPECT_TRUE(down->isEnabled());
+        const QStringList before = ChildTexts(tree, parent);
+        const QString textBefore = ProjectSaver(tree).ToText();
+
+        QTest::keyClick(shell.window.get(), Qt::Key_Down, Qt::AltModifier);
+        QStringList moved = before;
+        moved.swapItemsAt(0, 1);
+        EXPECT_EQ(ChildTexts(tree, parent), moved);
+        EXPECT_EQ(ViewTexts(view, parent), moved);
+        EXPECT_EQ(tree.Selected(), node);
+        EXPECT_EQ(view.currentItem(), view.ItemOf(node));
+        EXPECT_TRUE(up->isEnabled());
+        const QString textMoved = ProjectSaver(tree).ToText();
+        EXPECT_NE(textMoved, textBefore);
+
+        QTest::keySequence(shell.window.get(), QKeySequence::Undo);
+        EXPECT_EQ(ChildTexts(tree, parent), before);
+        EXPECT_EQ(ViewTexts(view, parent), before);
+        EXPECT_EQ(ProjectSaver(tree).ToText(), textBefore);
+        EXPECT_FALSE(up->isEnabled());
+
+        QTest::keySequence(shell.window.get(), QKeySequence::Redo);
+        EXPECT_EQ(ProjectSaver(tree).ToText(), textMoved);
+        EXPECT_EQ(ViewTexts(view, parent), moved);
+
+        // Back up through the action: one more step, at the top again.
+        up->trigger();
+        EXPECT_EQ(ProjectSaver(tree).ToText(), textBefore);
+        EXPECT_FALSE(up->isEnabled());
+    }
+    // The last node cannot go further down.
+    tree.Select(tree.ScreenNodes().back());
+    EXPECT_FALSE(down->isEnabled());
+    const int steps = shell.window->Editor().Stack().count();
+    QTest::keyClick(shell.window.get(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(shell.window->Editor().Stack().count(), steps);
+}
