@@ -367,9 +367,6 @@ TEST(MainWindowTest, ProgressBarCoversPaneThree)
     EXPECT_EQ(status.PaneText(3), QStringLiteral("done"));
 }
 
-} // namespace
-} // namespace kavet::app::test
-
 // The texts of the view's items under the item of `node` (the top level for 0).
 QStringList ViewTexts(ProjectTreeView& view, NodeId node)
 {
@@ -438,3 +435,6 @@ TEST(MainWindowTest, MovesScreensProgramsAndAreasWithUndoAndRedo)
     QTest::keyClick(shell.window.get(), Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(shell.window->Editor().Stack().count(), steps);
 }
+
+} // namespace
+} // namespace kavet::app::test
