@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <algorithm>
+#include <memory>
 
 namespace kavet::app {
 
@@ -260,6 +261,28 @@ void ProjectTreeView::keyPressEvent(QKeyEvent* event)
     QTreeWidget::keyPressEvent(event);
 }
 
+QMenu* ProjectTreeView::NewMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    QAction* remove = menu->addAction(deleteText_);
+    QAction* rename = menu->addAction(renameText_);
+    connect(remove, &QAction::triggered, this, [this] {
+        if (delete_) {
+            delete_();
+        }
+    });
+    connect(rename, &QAction::triggered, this, [this] {
+        if (QTreeWidgetItem* item = currentItem()) {
+            editItem(item, 0);
+        }
+    });
+    if (!menuActions_.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(menuActions_);
+    }
+    return menu;
+}
+
 void ProjectTreeView::contextMenuEvent(QContextMenuEvent* event)
 {
     QTreeWidgetItem* item = itemAt(viewport()->mapFrom(this, event->pos()));
@@ -267,19 +290,8 @@ void ProjectTreeView::contextMenuEvent(QContextMenuEvent* event)
         return;
     }
     setCurrentItem(item);
-    QMenu menu(this);
-    QAction* remove = menu.addAction(deleteText_);
-    QAction* rename = menu.addAction(renameText_);
-    if (!menuActions_.isEmpty()) {
-        menu.addSeparator();
-        menu.addActions(menuActions_);
-    }
-    QAction* chosen = menu.exec(event->globalPos());
-    if (chosen == remove && delete_) {
-        delete_();
-    } else if (chosen == rename) {
-        editItem(item, 0);
-    }
+    std::unique_ptr<QMenu> menu(NewMenu(this));
+    menu->exec(event->globalPos());
 }
 
 } // namespace kavet::app

@@ -6,6 +6,8 @@
 #include <functional>
 #include <unordered_map>
 
+class QMenu;
+
 namespace kavet::app {
 
 class TreeEditor;
@@ -34,6 +36,10 @@ public:
     // Further commands of the pop-up menu, after delete and rename.
     void SetMenuActions(QList<QAction*> actions) { menuActions_ = std::move(actions); }
     const QList<QAction*>& MenuActions() const { return menuActions_; }
+
+    // The pop-up menu for the selected node: delete, rename and the further
+    // commands.
+    QMenu* NewMenu(QWidget* parent);
 
     QTreeWidgetItem* ItemOf(NodeId node) const;
     static NodeId NodeOf(const QTreeWidgetItem* item);

@@ -6,6 +6,7 @@
 #include "model/ItemKind.h"
 #include "model/ProjectSaver.h"
 
+#include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTest>
@@ -389,8 +390,6 @@ TEST(MainWindowTest, MovesScreensProgramsAndAreasWithUndoAndRedo)
     QAction* up = shell.window->Action(Command::MoveUp);
     QAction* down = shell.window->Action(Command::MoveDown);
     ASSERT_TRUE(up && down);
-    EXPECT_EQ(view.MenuActions(), (QList<QAction*> { up, down }));
-    EXPECT_EQ(up->text(), QStringLiteral("上移"));
 
     for (const NodePath& path : { NodePath { 0 }, NodePath { 0, 0 }, NodePath { 0, 1, 0 } }) {
         SCOPED_TRACE(path.size());
@@ -434,6 +433,32 @@ TEST(MainWindowTest, MovesScreensProgramsAndAreasWithUndoAndRedo)
     const int steps = shell.window->Editor().Stack().count();
     QTest::keyClick(shell.window.get(), Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(shell.window->Editor().Stack().count(), steps);
+}
+
+TEST(MainWindowTest, TheTreesMenuOffersTheMovesInTheLanguage)
+{
+    struct Case {
+        int lcid;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        { 2052, { "删除", "重命名", "", "上移", "下移" } },
+        { 2057, { "Delete", "Rename", "", "Move up", "Move down" } },
+    };
+    for (const Case& c : cases) {
+        Shell shell(c.lcid);
+        std::unique_ptr<QMenu> menu(shell.window->TreeView()->NewMenu(nullptr));
+        QStringList texts;
+        for (QAction* action : menu->actions()) {
+            texts << action->text();
+        }
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(menu->actions().at(3), shell.window->Action(Command::MoveUp));
+        if (const QString folder = qEnvironmentVariable("KAVET_SHELL_SHOTS"); !folder.isEmpty()) {
+            menu->adjustSize();
+            menu->grab().save(QDir(folder).filePath(QStringLiteral("tree-menu-%1.png").arg(c.lcid)));
+        }
+    }
 }
 
 } // namespace
