@@ -55,9 +55,13 @@ int main(int argc, char** argv)
         tree.ScreenNodes().size(), loadMs);
 
     app::TreeEditor editor(tree);
-    const app::ProjectSnapshot snapshot = app::TakeSnapshot(tree);
-    std::printf("one snapshot  %.2f MB compressed; an add or delete step keeps two\n",
-        snapshot.text.size() / 1048576.0);
+    QString text;
+    const double textMs = TimeMs([&] { text = ProjectSaver(tree).ToText(); });
+    QByteArray compressed;
+    const double compressMs = TimeMs([&] { compressed = qCompress(text.toUtf8()); });
+    std::printf(
+        "one snapshot  %.2f MB compressed; an add or delete step keeps two\n", compressed.size() / 1048576.0);
+    std::printf("of a snapshot: text %.1f ms, compression %.1f ms\n", textMs, compressMs);
 
     tree.Select(tree.Children(tree.ScreenNodes().front()).front());
     const double add = TimeMs([&] { editor.Add(kKindSubtitle); });

@@ -3,6 +3,7 @@
 #include "app/canvas/ControlBar.h"
 #include "app/shell/Panes.h"
 #include "app/shell/ProjectTreeView.h"
+#include "app/shell/TreeEditor.h"
 #include "model/ItemKind.h"
 #include "model/ProjectSaver.h"
 
@@ -433,6 +434,40 @@ TEST(MainWindowTest, MovesScreensProgramsAndAreasWithUndoAndRedo)
     const int steps = shell.window->Editor().Stack().count();
     QTest::keyClick(shell.window.get(), Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(shell.window->Editor().Stack().count(), steps);
+}
+
+TEST(MainWindowTest, UndoOfAddAndDeleteGivesBackTheProjectTextExactly)
+{
+    Shell shell;
+    ProjectTree& tree = *shell.tree;
+    TreeEditor& editor = shell.window->Editor();
+    tree.AddDefaultScreen();
+    struct Case {
+        const char* name;
+        NodePath selected;
+        std::function<bool()> change;
+    };
+    const Case cases[] = {
+        { "program", { 0, 1 }, [&] { return editor.Add(kKindProgram) != 0; } },
+        { "area", { 0, 1, 0 }, [&] { return editor.Add(kKindPicture) != 0; } },
+        { "delete area", { 0, 1, 1 }, [&] { return editor.DeleteSelected(); } },
+        { "delete program", { 0, 2 }, [&] { return editor.DeleteSelected(); } },
+        { "delete screen", { 1 }, [&] { return editor.DeleteSelected(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.Select(NodeAt(tree, c.selected));
+        const QString before = ProjectSaver(tree).ToText();
+        ASSERT_TRUE(c.change());
+        const QString after = ProjectSaver(tree).ToText();
+        ASSERT_NE(after, before);
+        editor.Stack().undo();
+        EXPECT_EQ(ProjectSaver(tree).ToText(), before);
+        EXPECT_EQ(PathOf(tree, tree.Selected()), c.selected);
+        editor.Stack().redo();
+        EXPECT_EQ(ProjectSaver(tree).ToText(), after);
+        editor.Stack().undo();
+    }
 }
 
 TEST(MainWindowTest, TheTreesMenuOffersTheMovesInTheLanguage)
