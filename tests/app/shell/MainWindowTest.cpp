@@ -402,7 +402,9 @@ TEST(MainWindowTest, MovesScreensProgramsAndAreasWithUndoAndRedo)
         const QStringList before = ChildTexts(tree, parent);
         const QString textBefore = ProjectSaver(tree).ToText();
 
-        QTest::keyClick(shell.window.get(), Qt::Key_Down, Qt::AltModifier);
+        // The shortcut works while the tree has the focus.
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_Down, Qt::AltModifier);
         QStringList moved = before;
         moved.swapItemsAt(0, 1);
         EXPECT_EQ(ChildTexts(tree, parent), moved);
