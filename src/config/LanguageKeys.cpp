@@ -251,6 +251,8 @@ std::vector<KeyLookup> BuildLookups()
         lookups.push_back({ { kMyTreeView }, KeySpec { TreeNameKey(kind) } });
     }
     // The tree's pop-up menu.
+    lookups.push_back({ { kMyTreeView }, T("MoveDown") });
+    lookups.push_back({ { kMyTreeView }, T("MoveUp") });
     lookups.push_back({ { kMyTreeView }, T("Rename") });
     lookups.push_back({ { kMyBottomView, QStringLiteral("CaptionDlg") }, T("DefaultDisplayText") });
     // The table editor's own texts, after the area editor's.

@@ -23,6 +23,8 @@ public:
     virtual void NodeAdded(int /*node*/) { }
     virtual void NodeRemoved(int /*node*/) { }
     virtual void NodeRenamed(int /*node*/) { }
+    // The node now stands at another place among its siblings.
+    virtual void NodeMoved(int /*node*/) { }
     virtual void SelectionChanged(int /*node*/) { }
 };
 
@@ -104,6 +106,12 @@ public:
     void DeleteProgram(NodeId node, bool deleteMedia);
     bool Rename(NodeId node, const QString& text);
     void ClearAll(bool deleteMedia);
+    // Moves a screen, program or area one place up (`step` -1) or down
+    // (+1) among its siblings; its order is the order of the project file
+    // and of sending. A node already at that end stays and false is
+    // returned.
+    bool CanMove(NodeId node, int step) const;
+    bool Move(NodeId node, int step);
 
     // After a program's border is switched on or off or changes pattern:
     // areas reaching outside the band are moved onto it, and every item's

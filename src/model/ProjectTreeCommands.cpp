@@ -1,4 +1,4 @@
-// The tree's commands: add, delete, rename and clear, with their limits.
+// The tree's commands: add, delete, rename, move and clear, with their limits.
 #include "model/AppPaths.h"
 #include "model/AreaGeometry.h"
 #include "model/ItemKind.h"
@@ -258,6 +258,30 @@ bool ProjectTree::Rename(NodeId node, const QString& text)
     nodes_[node].text = text;
     if (observer_) {
         observer_->NodeRenamed(node);
+    }
+    return true;
+}
+
+bool ProjectTree::CanMove(NodeId node, int step) const
+{
+    if (node == 0 || !Exists(node) || (step != -1 && step != 1)) {
+        return false;
+    }
+    const std::vector<NodeId>& siblings = Children(Parent(node));
+    const auto at = std::find(siblings.begin(), siblings.end(), node);
+    return step < 0 ? at != siblings.begin() : at + 1 != siblings.end();
+}
+
+bool ProjectTree::Move(NodeId node, int step)
+{
+    if (!CanMove(node, step)) {
+        return false;
+    }
+    std::vector<NodeId>& siblings = nodes_[Parent(node)].children;
+    const auto at = std::find(siblings.begin(), siblings.end(), node);
+    std::iter_swap(at, at + step);
+    if (observer_) {
+        observer_->NodeMoved(node);
     }
     return true;
 }

@@ -370,3 +370,60 @@ TEST_F(ProjectTreeTest, BorderBandAndVisibleRects)
     tree.ApplyProgramBorder(program);
     EXPECT_EQ(tree.AreaOf(left)->Item(0)->visibleRect, (Rect { 0, 0, 20, 14 }));
 }
+
+TEST_F(ProjectTreeTest, MoveExchangesWithTheNeighbourAndRefusesTheEnds)
+{
+    // Three siblings on each level: screens, programs of the first screen,
+    // areas of its first program.
+    const NodeId screen = tree.AddDefaultScreen();
+    tree.AddDefaultScreen();
+    tree.AddDefaultScreen();
+    tree.Select(screen);
+    const NodeId program = tree.AddProgram();
+    for (int i = 0; i < 2; ++i) {
+        tree.Select(screen);
+        tree.AddProgram();
+    }
+    tree.Select(program);
+    for (int i = 0; i < 3; ++i) {
+        tree.AddArea(kKindSubtitle);
+    }
+    struct Case {
+        int from;
+        int step;
+        bool moved;
+        std::vector<int> order; // the old places, in the new order
+    };
+    const Case cases[] = {
+        { 0, -1, false, { 0, 1, 2 } },
+        { 0, 1, true, { 1, 0, 2 } },
+        { 1, -1, true, { 1, 0, 2 } },
+        { 1, 1, true, { 0, 2, 1 } },
+        { 2, 1, false, { 0, 1, 2 } },
+        { 2, -1, true, { 0, 2, 1 } },
+        { 1, 0, false, { 0, 1, 2 } },
+        { 1, 2, false, { 0, 1, 2 } },
+    };
+    for (const NodeId parent : { NodeId { 0 }, screen, program }) {
+        const std::vector<NodeId> before = tree.Children(parent);
+        ASSERT_EQ(before.size(), 3u);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(
+                testing::Message() << "parent " << parent << " from " << c.from << " step " << c.step);
+            const NodeId node = before[static_cast<size_t>(c.from)];
+            EXPECT_EQ(tree.CanMove(node, c.step), c.moved);
+            EXPECT_EQ(tree.Move(node, c.step), c.moved);
+            std::vector<NodeId> expected;
+            for (int place : c.order) {
+                expected.push_back(before[static_cast<size_t>(place)]);
+            }
+            EXPECT_EQ(tree.Children(parent), expected);
+            if (c.moved) {
+                ASSERT_TRUE(tree.Move(node, -c.step));
+            }
+            EXPECT_EQ(tree.Children(parent), before);
+        }
+    }
+    EXPECT_FALSE(tree.CanMove(0, 1));
+    EXPECT_FALSE(tree.Move(12345, 1));
+}

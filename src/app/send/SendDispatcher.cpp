@@ -325,18 +325,21 @@ std::optional<link::DeviceCommand> SendDispatcher::CommandFor(CommCommand comman
         return link::PowerOffCommand();
     case CommCommand::Brightness:
         if (const auto setting = dialogs.AskBrightness(screen)) {
+            KeepSetting([&](link::DeviceSettings& settings) { settings.brightness = *setting; });
             built = link::BrightnessCommand(*setting);
             break;
         }
         return std::nullopt;
     case CommCommand::TimedSwitch:
         if (const auto setting = dialogs.AskTimedSwitch(screen)) {
+            KeepSetting([&](link::DeviceSettings& settings) { settings.timedSwitch = *setting; });
             built = link::SwitchCommand(*setting);
             break;
         }
         return std::nullopt;
     case CommCommand::DotFrequency:
         if (const auto megahertz = dialogs.AskDotFrequency(screen)) {
+            KeepSetting([&](link::DeviceSettings& settings) { settings.dotFrequency = *megahertz; });
             built = link::DotFrequencyCommand(*megahertz);
             break;
         }
@@ -349,6 +352,37 @@ std::optional<link::DeviceCommand> SendDispatcher::CommandFor(CommCommand comman
         return std::nullopt;
     }
     return std::move(built).value();
+}
+
+void SendDispatcher::KeepSetting(const std::function<void(link::DeviceSettings&)>& change)
+{
+    const NodeId node = context_.tree.CurrentScreenNode();
+    if (const CScreenInfo* screen = context_.tree.ScreenOf(node)) {
+        link::DeviceSettings settings = link::ReadDeviceSettings(*screen);
+        change(settings);
+        KeepSettings(node, settings);
+    }
+}
+
+void SendDispatcher::KeepSettings(NodeId screenNode, const link::DeviceSettings& settings)
+{
+    const CScreenInfo* screen = context_.tree.ScreenOf(screenNode);
+    if (screen == nullptr || link::ReadDeviceSettings(*screen) == settings) {
+        return;
+    }
+    const auto store = [&] {
+        CScreenInfo* stored = context_.tree.ScreenOf(screenNode);
+        if (stored == nullptr) {
+            return false;
+        }
+        link::StoreDeviceSettings(settings, *stored);
+        return true;
+    };
+    if (context_.record) {
+        context_.record(context_.tree.Text(screenNode), store);
+    } else {
+        store();
+    }
 }
 
 void SendDispatcher::OpenUsbSettings(CommCommand command, CScreenInfo& screen)
@@ -466,9 +500,7 @@ void SendDispatcher::Report(Job& job)
             break;
         }
         // The screen takes the settings once the disk took them.
-        if (CScreenInfo* screen = context_.tree.ScreenOf(job.screen)) {
-            link::StoreDeviceSettings(job.usbSettings, *screen);
-        }
+        KeepSettings(job.screen, job.usbSettings);
         context_.messages.Show(
             MessageOf(job.kind == Job::Kind::UsbExport ? kUsbExportDone : kUsbSettingsSaved));
         break;

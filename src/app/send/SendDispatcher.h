@@ -30,6 +30,9 @@ struct SendContext {
     DeviceCommandDialogs& dialogs;
     QString deliveryLogPath = {}; // empty: transfers are not logged
     QString screenDataPath = {}; // where each compiled screen is also written; empty: nowhere
+    // Makes a change of the project one undo step: `change` returns true
+    // when it changed something. Empty: changes are made directly.
+    std::function<bool(const QString& name, const std::function<bool()>& change)> record = {};
 };
 
 // The communication commands of the main window: Send and the device
@@ -101,6 +104,10 @@ private:
     void Upload(const CScreenInfo& screen, link::LinkSettings settings, std::vector<uint8_t> data);
     void ExportScreen(NodeId screen);
     std::optional<link::DeviceCommand> CommandFor(CommCommand command, CScreenInfo& screen);
+    // Keeps settings with a screen, so its next dialog starts from them; a
+    // change is one step of the project's history.
+    void KeepSettings(NodeId screenNode, const link::DeviceSettings& settings);
+    void KeepSetting(const std::function<void(link::DeviceSettings&)>& change);
     void OpenUsbSettings(CommCommand command, CScreenInfo& screen);
     Work OverLink(Work run);
     void Start(std::shared_ptr<Job> job, Work work);

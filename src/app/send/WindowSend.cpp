@@ -33,22 +33,17 @@ UsbTab UsbTabOf(UsbSettingsTab tab)
 constexpr Command kHandled[] = { Command::CalibrateTime, Command::Send, Command::Brightness, Command::TurnOn,
     Command::TurnOff, Command::TimedSwitch, Command::DotFrequency, Command::UsbExport };
 
-// Keeps a dialog's setting with the screen, so the next dialog starts from it.
-template<typename Change> void StoreSetting(CScreenInfo& screen, Change change)
-{
-    link::DeviceSettings settings = link::ReadDeviceSettings(screen);
-    change(settings);
-    link::StoreDeviceSettings(settings, screen);
-}
-
 } // namespace
 
 WindowSend::WindowSend(MainWindow& window, const ShellContext& context, const QString& deliveryLogPath)
     : window_(window)
     , context_(context)
 {
-    dispatcher_ = std::make_unique<SendDispatcher>(SendContext {
-        context.tree, context.config, context.texts, context.messages, *this, *this, deliveryLogPath });
+    dispatcher_ = std::make_unique<SendDispatcher>(SendContext { context.tree, context.config, context.texts,
+        context.messages, *this, *this, deliveryLogPath, {},
+        [&editor = window.Editor()](const QString& name, const std::function<bool()>& change) {
+            return editor.Record(name, change);
+        } });
     for (const Command command : kHandled) {
         const CommCommand comm = *CommandOf(command);
         window_.SetCommandHandler(command, [this, comm] {
@@ -164,9 +159,7 @@ std::optional<link::BrightnessSetting> WindowSend::AskBrightness(CScreenInfo& sc
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    const link::BrightnessSetting setting = dialog.Setting();
-    StoreSetting(screen, [&](link::DeviceSettings& settings) { settings.brightness = setting; });
-    return setting;
+    return dialog.Setting();
 }
 
 std::optional<link::SwitchSetting> WindowSend::AskTimedSwitch(CScreenInfo& screen)
@@ -176,9 +169,7 @@ std::optional<link::SwitchSetting> WindowSend::AskTimedSwitch(CScreenInfo& scree
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    const link::SwitchSetting setting = dialog.Setting();
-    StoreSetting(screen, [&](link::DeviceSettings& settings) { settings.timedSwitch = setting; });
-    return setting;
+    return dialog.Setting();
 }
 
 std::optional<int> WindowSend::AskDotFrequency(CScreenInfo& screen)
@@ -188,9 +179,7 @@ std::optional<int> WindowSend::AskDotFrequency(CScreenInfo& screen)
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    const int megahertz = dialog.Frequency();
-    StoreSetting(screen, [&](link::DeviceSettings& settings) { settings.dotFrequency = megahertz; });
-    return megahertz;
+    return dialog.Frequency();
 }
 
 std::optional<link::UsbExportChoices> WindowSend::OpenUsbSettings(

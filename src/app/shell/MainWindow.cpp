@@ -152,6 +152,7 @@ void MainWindow::BuildPanes()
         properties_->ShowNode(node);
         canvas_->update();
         controls_->Refresh();
+        UpdateEnabled();
     });
     treeView_->SetDeleteHandler([this] { Run(Command::Delete); });
     editor_.SetReplaceListener([this](bool replacing) {
@@ -199,6 +200,13 @@ void MainWindow::BuildMenus()
     Action(Command::SaveProjectAs)->setShortcut(QKeySequence::SaveAs);
     Action(Command::Undo)->setShortcut(QKeySequence::Undo);
     Action(Command::Redo)->setShortcut(QKeySequence::Redo);
+    // The moves live in the tree's pop-up menu; their shortcuts work in the
+    // whole window.
+    MakeAction(Command::MoveUp)->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
+    MakeAction(Command::MoveDown)->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+    addAction(Action(Command::MoveUp));
+    addAction(Action(Command::MoveDown));
+    treeView_->SetMenuActions({ Action(Command::MoveUp), Action(Command::MoveDown) });
     for (const MenuPopup& popup : MenuPopups()) {
         for (const MenuEntry& entry : popup.entries) {
             if (LanguageOfCommand(entry.command) >= 0 || SkinOfCommand(entry.command) > 0) {
@@ -209,8 +217,8 @@ void MainWindow::BuildMenus()
 
     // What this window carries out itself.
     const Command own[] = { Command::NewProject, Command::OpenProject, Command::SaveProject,
-        Command::SaveProjectAs, Command::Exit, Command::Delete, Command::Undo, Command::Redo,
-        Command::Preview, Command::StopPreview, Command::About };
+        Command::SaveProjectAs, Command::Exit, Command::Delete, Command::Undo, Command::Redo, Command::MoveUp,
+        Command::MoveDown, Command::Preview, Command::StopPreview, Command::About };
     for (Command command : own) {
         handlers_[command] = nullptr;
     }
@@ -305,9 +313,7 @@ void MainWindow::Run(Command command)
 {
     const auto handler = handlers_.find(command);
     const bool available = handler != handlers_.end();
-    if (!CommandEnabled(
-            command, { previewing_, available, editor_.Stack().canUndo(), editor_.Stack().canRedo() })
-        || (gate_ && !gate_(command))) {
+    if (!CommandEnabled(command, StateFor(command)) || (gate_ && !gate_(command))) {
         return;
     }
     if (handler->second) {
@@ -357,6 +363,12 @@ void MainWindow::Run(Command command)
             break;
         case Command::Redo:
             editor_.Stack().redo();
+            break;
+        case Command::MoveUp:
+            editor_.Move(context_.tree.Selected(), -1);
+            break;
+        case Command::MoveDown:
+            editor_.Move(context_.tree.Selected(), 1);
             break;
         case Command::Preview:
             StartPreview();
@@ -418,13 +430,17 @@ void MainWindow::SetPreviewing(bool previewing)
     UpdateEnabled();
 }
 
+CommandState MainWindow::StateFor(Command command)
+{
+    const NodeId selected = context_.tree.Selected();
+    return { previewing_, handlers_.count(command) != 0, editor_.Stack().canUndo(), editor_.Stack().canRedo(),
+        context_.tree.CanMove(selected, -1), context_.tree.CanMove(selected, 1) };
+}
+
 void MainWindow::UpdateEnabled()
 {
-    const bool canUndo = editor_.Stack().canUndo();
-    const bool canRedo = editor_.Stack().canRedo();
     auto enabled = [&](Command command) {
-        return CommandEnabled(command, { previewing_, handlers_.count(command) != 0, canUndo, canRedo })
-            && (!gate_ || gate_(command));
+        return CommandEnabled(command, StateFor(command)) && (!gate_ || gate_(command));
     };
     for (auto& [command, action] : actions_) {
         action->setEnabled(enabled(command));
@@ -490,9 +506,13 @@ void MainWindow::RetranslateUi()
     toolBar_->setToolButtonStyle(
         tool.captions.front().isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
     controls_->Retranslate(context_.texts);
-    treeView_->SetMenuTexts(Action(Command::Delete)->text(),
-        context_.texts.SectionText({ QStringLiteral("MyTreeView") }, QStringLiteral("Rename"))
-            .value_or(QStringLiteral("重命名")));
+    const auto treeText = [this](const char* key, const char* builtIn) {
+        return context_.texts.SectionText({ QStringLiteral("MyTreeView") }, QString::fromLatin1(key))
+            .value_or(QString::fromUtf8(builtIn));
+    };
+    treeView_->SetMenuTexts(Action(Command::Delete)->text(), treeText("Rename", "重命名"));
+    Action(Command::MoveUp)->setText(treeText("MoveUp", "上移"));
+    Action(Command::MoveDown)->setText(treeText("MoveDown", "下移"));
     properties_->Refresh();
     UpdateChecks();
     UpdateEnabled();

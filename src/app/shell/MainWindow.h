@@ -115,6 +115,7 @@ private:
     void DeleteNode();
     void StartPreview();
     void ShowAbout();
+    CommandState StateFor(Command command);
     void UpdateEnabled();
     void UpdateChecks();
     void ApplySkin(int skin);

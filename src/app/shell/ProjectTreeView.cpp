@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
+#include <algorithm>
+#include <memory>
 
 namespace kavet::app {
 
@@ -173,6 +175,43 @@ void ProjectTreeView::NodeRenamed(int node)
     }
 }
 
+void ProjectTreeView::NodeMoved(int node)
+{
+    QTreeWidgetItem* item = ItemOf(node);
+    if (suspended_ || !item) {
+        return;
+    }
+    // Taking an item out forgets which of its descendants were expanded.
+    std::vector<std::pair<QTreeWidgetItem*, bool>> expanded;
+    std::vector<QTreeWidgetItem*> pending { item };
+    while (!pending.empty()) {
+        QTreeWidgetItem* next = pending.back();
+        pending.pop_back();
+        expanded.emplace_back(next, next->isExpanded());
+        for (int i = 0; i < next->childCount(); ++i) {
+            pending.push_back(next->child(i));
+        }
+    }
+    syncing_ = true;
+    const bool wasCurrent = currentItem() == item;
+    const std::vector<NodeId>& siblings = tree_.Children(tree_.Parent(node));
+    const int place = static_cast<int>(std::find(siblings.begin(), siblings.end(), node) - siblings.begin());
+    if (QTreeWidgetItem* parent = item->parent()) {
+        parent->removeChild(item);
+        parent->insertChild(place, item);
+    } else {
+        takeTopLevelItem(indexOfTopLevelItem(item));
+        insertTopLevelItem(place, item);
+    }
+    for (const auto& [each, open] : expanded) {
+        each->setExpanded(open);
+    }
+    if (wasCurrent) {
+        setCurrentItem(item);
+    }
+    syncing_ = false;
+}
+
 void ProjectTreeView::SelectionChanged(int node)
 {
     if (suspended_) {
@@ -222,6 +261,28 @@ void ProjectTreeView::keyPressEvent(QKeyEvent* event)
     QTreeWidget::keyPressEvent(event);
 }
 
+QMenu* ProjectTreeView::NewMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    QAction* remove = menu->addAction(deleteText_);
+    QAction* rename = menu->addAction(renameText_);
+    connect(remove, &QAction::triggered, this, [this] {
+        if (delete_) {
+            delete_();
+        }
+    });
+    connect(rename, &QAction::triggered, this, [this] {
+        if (QTreeWidgetItem* item = currentItem()) {
+            editItem(item, 0);
+        }
+    });
+    if (!menuActions_.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(menuActions_);
+    }
+    return menu;
+}
+
 void ProjectTreeView::contextMenuEvent(QContextMenuEvent* event)
 {
     QTreeWidgetItem* item = itemAt(viewport()->mapFrom(this, event->pos()));
@@ -229,15 +290,8 @@ void ProjectTreeView::contextMenuEvent(QContextMenuEvent* event)
         return;
     }
     setCurrentItem(item);
-    QMenu menu(this);
-    QAction* remove = menu.addAction(deleteText_);
-    QAction* rename = menu.addAction(renameText_);
-    QAction* chosen = menu.exec(event->globalPos());
-    if (chosen == remove && delete_) {
-        delete_();
-    } else if (chosen == rename) {
-        editItem(item, 0);
-    }
+    std::unique_ptr<QMenu> menu(NewMenu(this));
+    menu->exec(event->globalPos());
 }
 
 } // namespace kavet::app

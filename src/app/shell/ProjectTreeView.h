@@ -6,13 +6,15 @@
 #include <functional>
 #include <unordered_map>
 
+class QMenu;
+
 namespace kavet::app {
 
 class TreeEditor;
 
 // The left pane: shows the project tree and follows it through its
 // observer. Renames in place go through the editor (with the model's
-// rules); the pop-up menu offers delete and rename.
+// rules); the pop-up menu offers delete, rename and the moves.
 class ProjectTreeView : public QTreeWidget, public TreeObserver {
 public:
     ProjectTreeView(TreeEditor& editor, QWidget* parent = nullptr);
@@ -31,6 +33,13 @@ public:
     void SetSelectionListener(std::function<void(NodeId)> listener) { listener_ = std::move(listener); }
     // Delete from the pop-up menu and the Delete key.
     void SetDeleteHandler(std::function<void()> handler) { delete_ = std::move(handler); }
+    // Further commands of the pop-up menu, after delete and rename.
+    void SetMenuActions(QList<QAction*> actions) { menuActions_ = std::move(actions); }
+    const QList<QAction*>& MenuActions() const { return menuActions_; }
+
+    // The pop-up menu for the selected node: delete, rename and the further
+    // commands.
+    QMenu* NewMenu(QWidget* parent);
 
     QTreeWidgetItem* ItemOf(NodeId node) const;
     static NodeId NodeOf(const QTreeWidgetItem* item);
@@ -38,6 +47,7 @@ public:
     void NodeAdded(int node) override;
     void NodeRemoved(int node) override;
     void NodeRenamed(int node) override;
+    void NodeMoved(int node) override;
     void SelectionChanged(int node) override;
 
 protected:
@@ -55,6 +65,7 @@ private:
     std::function<void()> delete_;
     QString deleteText_;
     QString renameText_;
+    QList<QAction*> menuActions_;
     QTreeWidgetItem* MakeItem(NodeId node) const;
 
     bool syncing_ = false;

@@ -176,6 +176,12 @@ bool CommandEnabled(Command command, const CommandState& state)
     if (command == C::Redo) {
         return state.canRedo;
     }
+    if (command == C::MoveUp) {
+        return state.canMoveUp;
+    }
+    if (command == C::MoveDown) {
+        return state.canMoveDown;
+    }
     return true;
 }
 

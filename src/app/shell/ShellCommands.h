@@ -60,6 +60,10 @@ enum class Command : int {
     Skin6 = 32824,
     HelpManual = 32896,
     About = 57664,
+    // The tree's pop-up menu and its shortcuts (Alt+Up, Alt+Down): the
+    // selected node one place up or down among its siblings.
+    MoveUp = 32904,
+    MoveDown = 32905,
 };
 
 // One slot of the main tool bar: a button or a separator.
@@ -117,6 +121,9 @@ struct CommandState {
     bool available = true; // the command has a handler in this build
     bool canUndo = false;
     bool canRedo = false;
+    // The selected node has a sibling above (below) it.
+    bool canMoveUp = false;
+    bool canMoveDown = false;
 };
 
 // Whether a command is enabled. While a preview runs everything that edits

@@ -119,6 +119,46 @@ private:
     bool first_ = true;
 };
 
+// A node moved among its siblings; undo moves it back. The node is found
+// by its path after the move, so that the command holds no node ids.
+class MoveCommand : public QUndoCommand {
+public:
+    MoveCommand(ProjectTree& tree, const QString& name, NodePath moved, int step)
+        : QUndoCommand(name)
+        , tree_(tree)
+        , moved_(std::move(moved))
+        , step_(step)
+    {
+        before_ = moved_;
+        before_.back() -= step_;
+    }
+
+    void undo() override { Apply(moved_, -step_); }
+    void redo() override
+    {
+        if (first_) {
+            first_ = false;
+            return;
+        }
+        Apply(before_, step_);
+    }
+
+private:
+    void Apply(const NodePath& from, int step)
+    {
+        const NodeId node = NodeAt(tree_, from);
+        if (node != 0 && PathOf(tree_, node) == from && tree_.Move(node, step)) {
+            tree_.Select(node);
+        }
+    }
+
+    ProjectTree& tree_;
+    NodePath moved_;
+    NodePath before_;
+    int step_;
+    bool first_ = true;
+};
+
 } // namespace
 
 ProjectSnapshot TakeSnapshot(ProjectTree& tree)
@@ -176,6 +216,16 @@ bool TreeEditor::Rename(NodeId node, const QString& text)
         return false;
     }
     stack_.push(new RenameCommand(tree_, PathOf(tree_, node), old, text));
+    return true;
+}
+
+bool TreeEditor::Move(NodeId node, int step)
+{
+    if (!tree_.Move(node, step)) {
+        return false;
+    }
+    tree_.Select(node);
+    stack_.push(new MoveCommand(tree_, tree_.Text(node), PathOf(tree_, node), step));
     return true;
 }
 

@@ -23,7 +23,7 @@ ProjectSnapshot TakeSnapshot(ProjectTree& tree);
 bool RestoreSnapshot(ProjectTree& tree, const ProjectSnapshot& snapshot);
 
 // The project tree commands of the editor, each recorded on an undo stack:
-// adding, deleting and renaming nodes. Questions and refusals go through
+// adding, deleting, renaming and moving nodes. Questions and refusals go through
 // the tree's message sink; a refused command records nothing. Widget-free.
 class TreeEditor {
 public:
@@ -42,6 +42,9 @@ public:
     // once it no longer can.
     bool DeleteSelected();
     bool Rename(NodeId node, const QString& text);
+    // Moves the node one place up (-1) or down (+1) among its siblings and
+    // keeps it selected.
+    bool Move(NodeId node, int step);
     // Records any other change of the tree: `change` returns true when it
     // changed something.
     bool Record(const QString& name, const std::function<bool()>& change);

@@ -7,6 +7,7 @@
 #include "model/AppPaths.h"
 #include "model/CScreenInfo.h"
 #include "model/ProjectLoader.h"
+#include "model/ProjectSaver.h"
 #include "peers/ControllerSimulator.h"
 #include "system/SystemSetup.h"
 
@@ -156,8 +157,17 @@ protected:
         config_ = std::make_unique<LedConfig>(home_.filePath("LedConfig.ini"));
         environment_ = std::make_unique<SystemEnvironment>(AppPaths(home_.path()), *config_, texts_);
         tree_ = std::make_unique<ProjectTree>(*environment_, messages_);
-        dispatcher_ = std::make_unique<SendDispatcher>(SendContext {
-            *tree_, *config_, texts_, messages_, view_, dialogs_, home_.filePath("DeliveryLog.sqlite") });
+        dispatcher_ = std::make_unique<SendDispatcher>(SendContext { *tree_, *config_, texts_, messages_,
+            view_, dialogs_, home_.filePath("DeliveryLog.sqlite"), {},
+            [this](const QString& name, const std::function<bool()>& change) {
+                Step step { name, Text(), {} };
+                if (!change()) {
+                    return false;
+                }
+                step.after = Text();
+                steps_.push_back(step);
+                return true;
+            } });
         dispatcher_->SetClock([this] { return nowMs_; });
         dispatcher_->SetHideDelay(20);
         dispatcher_->SetDiskSystem(disks_);
@@ -218,6 +228,17 @@ protected:
     {
         return *texts_.SectionText({ LanguageSections::kStatusBar }, QString::fromLatin1(key));
     }
+
+    QString Text() const { return ProjectSaver(*tree_).ToText(); }
+
+    // The project's history as the window keeps it: each change with the
+    // project text before and after it.
+    struct Step {
+        QString name;
+        QString before;
+        QString after;
+    };
+    std::vector<Step> steps_;
 
     QTemporaryDir home_;
     LanguageDocument texts_;
@@ -454,6 +475,54 @@ TEST_F(SendDispatcherTest, DeviceCommandsTakeTheirDialogsAnswersAndReportTheirMe
     EXPECT_EQ(Log().size(), 4u);
 }
 
+TEST_F(SendDispatcherTest, AChosenDeviceSettingIsOneStepOfTheProjectsHistory)
+{
+    LoadScreen(2, 0);
+    auto controller = ControllerSimulator::Lan();
+    LinkTo(*controller);
+    const int frequency = link::ReadDeviceSettings(*tree_->CurrentScreen()).dotFrequency;
+    const int other = frequency % 8 + 1;
+    link::BrightnessSetting manual;
+    manual.mode = link::BrightnessMode::Manual;
+    manual.level = 7;
+    struct Case {
+        CommCommand command;
+        std::optional<link::BrightnessSetting> brightness;
+        std::optional<int> frequency;
+        bool step; // the screen's settings changed
+    };
+    const Case cases[] = {
+        { CommCommand::DotFrequency, {}, other, true },
+        { CommCommand::DotFrequency, {}, other, false }, // the same again
+        { CommCommand::DotFrequency, {}, std::nullopt, false }, // cancelled
+        { CommCommand::Brightness, manual, {}, true },
+        { CommCommand::PowerOn, {}, {}, false },
+    };
+    QSignalSpy finished(dispatcher_.get(), &SendDispatcher::Finished);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.command));
+        dialogs_.brightness = c.brightness;
+        dialogs_.frequency = c.frequency;
+        const QString before = Text();
+        const size_t steps = steps_.size();
+        dispatcher_->RunCommand(c.command);
+        if (dispatcher_->IsBusy()) {
+            ASSERT_EQ(AwaitFinished(finished), true) << messages_.keys.join(' ').toStdString();
+        }
+        ASSERT_EQ(steps_.size(), steps + (c.step ? 1 : 0));
+        if (c.step) {
+            EXPECT_EQ(steps_.back().name, tree_->Text(tree_->CurrentScreenNode()));
+            EXPECT_EQ(steps_.back().before, before);
+            EXPECT_EQ(steps_.back().after, Text());
+            EXPECT_NE(steps_.back().after, before);
+        } else {
+            EXPECT_EQ(Text(), before);
+        }
+    }
+    EXPECT_EQ(link::ReadDeviceSettings(*tree_->CurrentScreen()).dotFrequency, other);
+    EXPECT_EQ(link::ReadDeviceSettings(*tree_->CurrentScreen()).brightness, manual);
+}
+
 TEST_F(SendDispatcherTest, ScreensWithoutADirectLinkAnswerWithoutTheProgressBar)
 {
     struct Case {
@@ -525,6 +594,10 @@ TEST_F(SendDispatcherTest, AUsbDiskScreenIsWrittenToTheChosenFolderWithoutThePro
     EXPECT_TRUE(QFileInfo::exists(disk.filePath(link::kConRomName)));
     EXPECT_FALSE(QFileInfo::exists(disk.filePath(link::kLedRomName)));
     EXPECT_EQ(link::ReadDeviceSettings(*tree_->CurrentScreen()).dotFrequency, 3);
+    // Each change of the screen's settings is a step of the history.
+    ASSERT_FALSE(steps_.empty());
+    EXPECT_EQ(steps_.back().after, Text());
+    EXPECT_NE(steps_.back().before, Text());
     dialogs_.usbTab.reset();
     dispatcher_->RunCommand(CommCommand::PowerOff);
     EXPECT_FALSE(dialogs_.usbTab.has_value());

@@ -3,9 +3,11 @@
 #include "app/canvas/ControlBar.h"
 #include "app/shell/Panes.h"
 #include "app/shell/ProjectTreeView.h"
+#include "app/shell/TreeEditor.h"
 #include "model/ItemKind.h"
 #include "model/ProjectSaver.h"
 
+#include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTest>
@@ -365,6 +367,135 @@ TEST(MainWindowTest, ProgressBarCoversPaneThree)
     EXPECT_EQ(shell.window->ProgressValue(), StatusPanes::kProgressMaximum);
     status.SetProgressVisible(false);
     EXPECT_EQ(status.PaneText(3), QStringLiteral("done"));
+}
+
+// The texts of the view's items under the item of `node` (the top level for 0).
+QStringList ViewTexts(ProjectTreeView& view, NodeId node)
+{
+    QStringList texts;
+    QTreeWidgetItem* parent = node == 0 ? view.invisibleRootItem() : view.ItemOf(node);
+    for (int i = 0; parent && i < parent->childCount(); ++i) {
+        texts << parent->child(i)->text(0);
+    }
+    return texts;
+}
+
+TEST(MainWindowTest, MovesScreensProgramsAndAreasWithUndoAndRedo)
+{
+    Shell shell;
+    ASSERT_TRUE(shell.active);
+    ProjectTree& tree = *shell.tree;
+    ProjectTreeView& view = *shell.window->TreeView();
+    tree.AddDefaultScreen();
+    view.Rebuild();
+    QAction* up = shell.window->Action(Command::MoveUp);
+    QAction* down = shell.window->Action(Command::MoveDown);
+    ASSERT_TRUE(up && down);
+
+    for (const NodePath& path : { NodePath { 0 }, NodePath { 0, 0 }, NodePath { 0, 1, 0 } }) {
+        SCOPED_TRACE(path.size());
+        const NodeId node = NodeAt(tree, path);
+        const NodeId parent = tree.Parent(node);
+        tree.Select(node);
+        EXPECT_FALSE(up->isEnabled());
+        EXPECT_TRUE(down->isEnabled());
+        const QStringList before = ChildTexts(tree, parent);
+        const QString textBefore = ProjectSaver(tree).ToText();
+
+        // The shortcut works while the tree has the focus.
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_Down, Qt::AltModifier);
+        QStringList moved = before;
+        moved.swapItemsAt(0, 1);
+        EXPECT_EQ(ChildTexts(tree, parent), moved);
+        EXPECT_EQ(ViewTexts(view, parent), moved);
+        EXPECT_EQ(tree.Selected(), node);
+        EXPECT_EQ(view.currentItem(), view.ItemOf(node));
+        EXPECT_TRUE(up->isEnabled());
+        const QString textMoved = ProjectSaver(tree).ToText();
+        EXPECT_NE(textMoved, textBefore);
+
+        QTest::keySequence(shell.window.get(), QKeySequence::Undo);
+        EXPECT_EQ(ChildTexts(tree, parent), before);
+        EXPECT_EQ(ViewTexts(view, parent), before);
+        EXPECT_EQ(ProjectSaver(tree).ToText(), textBefore);
+        EXPECT_FALSE(up->isEnabled());
+
+        QTest::keySequence(shell.window.get(), QKeySequence::Redo);
+        EXPECT_EQ(ProjectSaver(tree).ToText(), textMoved);
+        EXPECT_EQ(ViewTexts(view, parent), moved);
+
+        // Back up through the action: one more step, at the top again.
+        up->trigger();
+        EXPECT_EQ(ProjectSaver(tree).ToText(), textBefore);
+        EXPECT_FALSE(up->isEnabled());
+    }
+    // The last node cannot go further down.
+    tree.Select(tree.ScreenNodes().back());
+    EXPECT_FALSE(down->isEnabled());
+    const int steps = shell.window->Editor().Stack().count();
+    QTest::keyClick(shell.window.get(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(shell.window->Editor().Stack().count(), steps);
+}
+
+TEST(MainWindowTest, UndoOfAddAndDeleteGivesBackTheProjectTextExactly)
+{
+    Shell shell;
+    ProjectTree& tree = *shell.tree;
+    TreeEditor& editor = shell.window->Editor();
+    tree.AddDefaultScreen();
+    struct Case {
+        const char* name;
+        NodePath selected;
+        std::function<bool()> change;
+    };
+    const Case cases[] = {
+        { "program", { 0, 1 }, [&] { return editor.Add(kKindProgram) != 0; } },
+        { "area", { 0, 1, 0 }, [&] { return editor.Add(kKindPicture) != 0; } },
+        { "delete area", { 0, 1, 1 }, [&] { return editor.DeleteSelected(); } },
+        { "delete program", { 0, 2 }, [&] { return editor.DeleteSelected(); } },
+        { "delete screen", { 1 }, [&] { return editor.DeleteSelected(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.Select(NodeAt(tree, c.selected));
+        const QString before = ProjectSaver(tree).ToText();
+        ASSERT_TRUE(c.change());
+        const QString after = ProjectSaver(tree).ToText();
+        ASSERT_NE(after, before);
+        editor.Stack().undo();
+        EXPECT_EQ(ProjectSaver(tree).ToText(), before);
+        EXPECT_EQ(PathOf(tree, tree.Selected()), c.selected);
+        editor.Stack().redo();
+        EXPECT_EQ(ProjectSaver(tree).ToText(), after);
+        editor.Stack().undo();
+    }
+}
+
+TEST(MainWindowTest, TheTreesMenuOffersTheMovesInTheLanguage)
+{
+    struct Case {
+        int lcid;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        { 2052, { "删除", "重命名", "", "上移", "下移" } },
+        { 2057, { "Delete", "Rename", "", "Move up", "Move down" } },
+    };
+    for (const Case& c : cases) {
+        Shell shell(c.lcid);
+        std::unique_ptr<QMenu> menu(shell.window->TreeView()->NewMenu(nullptr));
+        QStringList texts;
+        for (QAction* action : menu->actions()) {
+            texts << action->text();
+        }
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(menu->actions().at(3), shell.window->Action(Command::MoveUp));
+        if (const QString folder = qEnvironmentVariable("KAVET_SHELL_SHOTS"); !folder.isEmpty()) {
+            menu->adjustSize();
+            menu->grab().save(QDir(folder).filePath(QStringLiteral("tree-menu-%1.png").arg(c.lcid)));
+        }
+    }
 }
 
 } // namespace

@@ -85,6 +85,13 @@ TEST(CommandEnabledTest, PreviewLeavesOnlyItsOwnButton)
         { Command::Undo, { .canUndo = true }, true },
         { Command::Undo, { .previewing = true, .canUndo = true }, false },
         { Command::Redo, { .canRedo = true }, true },
+        { Command::MoveUp, {}, false },
+        { Command::MoveUp, { .canMoveUp = true }, true },
+        { Command::MoveUp, { .canMoveDown = true }, false },
+        { Command::MoveDown, { .canMoveDown = true }, true },
+        { Command::MoveDown, { .canMoveUp = true }, false },
+        { Command::MoveDown, { .previewing = true, .canMoveDown = true }, false },
+        { Command::MoveUp, { .available = false, .canMoveUp = true }, false },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CommandEnabled(c.command, c.state), c.enabled) << static_cast<int>(c.command);
