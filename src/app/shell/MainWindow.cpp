@@ -80,7 +80,7 @@ MainWindow::MainWindow(const ShellContext& context, QWidget* parent)
     SetPaneText(0, VersionPaneText(ProgramVersionText()));
     ApplySkin(context_.config.ReadIniInt(QStringLiteral("Skin"), QStringLiteral("Num"), 1));
     connect(&editor_.Stack(), &QUndoStack::indexChanged, this, [this] {
-        ProjectReplaced();
+        HistoryStepped();
         UpdateEnabled();
     });
     RetranslateUi();
@@ -311,12 +311,10 @@ void MainWindow::SetCommandGate(std::function<bool(Command)> gate)
 
 void MainWindow::Run(Command command)
 {
-    const auto handler = handlers_.find(command);
-    const bool available = handler != handlers_.end();
     if (!CommandEnabled(command, StateFor(command)) || (gate_ && !gate_(command))) {
         return;
     }
-    if (handler->second) {
+    if (const auto handler = handlers_.find(command); handler != handlers_.end() && handler->second) {
         handler->second();
         return;
     }
@@ -634,6 +632,12 @@ bool MainWindow::SaveProjectAs(const QString& path)
 void MainWindow::ProjectReplaced()
 {
     properties_->ShowNode(context_.tree.Selected());
+    canvas_->Refresh();
+}
+
+void MainWindow::HistoryStepped()
+{
+    properties_->Follow(context_.tree.Selected());
     canvas_->Refresh();
 }
 

@@ -119,7 +119,11 @@ private:
     void UpdateEnabled();
     void UpdateChecks();
     void ApplySkin(int skin);
+    // The nodes are new (a project opened or restored): the pane's editor
+    // is made anew.
     void ProjectReplaced();
+    // A step was done, undone or redone: the pane's editor follows it.
+    void HistoryStepped();
     bool ConfirmExit();
     bool LoadReplacing(const QString& path);
     bool SaveTo(const QString& path, bool copyMedia);

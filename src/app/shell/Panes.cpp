@@ -119,6 +119,7 @@ void PropertyPane::ShowPlacement()
 void PropertyPane::ShowNode(NodeId node)
 {
     node_ = node;
+    kind_ = session_.Tree().Kind(node);
     info_->setPlainText(NodeInformation(session_.Tree(), node, session_.Texts()).join(QLatin1Char('\n')));
     ShowPlacement();
     if (editor_) {
@@ -133,6 +134,17 @@ void PropertyPane::ShowNode(NodeId node)
     } else {
         stack_->setCurrentWidget(info_);
     }
+}
+
+void PropertyPane::Follow(NodeId node)
+{
+    if (!editor_ || node != node_ || session_.Tree().Kind(node) != kind_) {
+        ShowNode(node);
+        return;
+    }
+    info_->setPlainText(NodeInformation(session_.Tree(), node, session_.Texts()).join(QLatin1Char('\n')));
+    ShowPlacement();
+    editor_->Reload();
 }
 
 void PropertyPane::Refresh()

@@ -30,6 +30,10 @@ public:
     PropertyPane(EditSession& session, QWidget* parent = nullptr);
     // Shows the node's editor (made anew) or information.
     void ShowNode(NodeId node);
+    // Shows the node after a step of the history: the editor already showing
+    // a node of its id and kind reloads its fields instead of being made
+    // anew, so the field being typed in keeps its focus and cursor.
+    void Follow(NodeId node);
     // Sets the texts in the configured language again.
     void Refresh();
     // The data of `node` changed: the editor showing it (or its program)
@@ -51,6 +55,7 @@ private:
     // made in one of them may replace it while its handler still runs.
     NodeEditor* editor_ = nullptr;
     NodeId node_ = 0;
+    int kind_ = -1; // of node_ when it was shown
 };
 
 } // namespace kavet::app

@@ -18,6 +18,7 @@
 #include "render/richtext/RichTextItems.h"
 
 #include <QRegularExpression>
+#include <QTest>
 
 namespace kavet::app::test {
 namespace {
@@ -131,6 +132,34 @@ TEST(SubtitleEditorTest, TooLongTextIsReportedAndKeptAsTyped)
     emit editor->TextField()->textEdited(text);
     EXPECT_TRUE(shell.sink.Keys().contains(QString::fromLatin1(CCaptionInfo::kTooLongKey)));
     EXPECT_EQ(CurrentCaption(shell)->content, text);
+}
+
+TEST(SubtitleEditorTest, TypingStaysInTheSameEditorAndFieldAsOneStep)
+{
+    Shell shell;
+    shell.window->Editor().Add(kKindProgram);
+    shell.window->Editor().Add(kKindSubtitle);
+    auto* editor = Showing<SubtitleEditor>(shell);
+    ASSERT_NE(editor, nullptr);
+    if (!CurrentCaption(shell)) {
+        editor->AddButton()->click();
+    }
+    QCoreApplication::processEvents();
+    editor = dynamic_cast<SubtitleEditor*>(shell.window->Properties()->Editor());
+    ASSERT_NE(editor, nullptr);
+    QLineEdit* field = editor->TextField();
+    field->setText(QString());
+    field->setCursorPosition(0);
+    const int steps = shell.window->Editor().Stack().index();
+    QTest::keyClicks(field, QStringLiteral("Gate"));
+    QCoreApplication::processEvents();
+    // The pane keeps the editor (and so the field, its text and cursor)
+    // while the typing becomes one step of the history.
+    EXPECT_EQ(shell.window->Properties()->Editor(), editor);
+    EXPECT_EQ(field->text(), QStringLiteral("Gate"));
+    EXPECT_EQ(field->cursorPosition(), 4);
+    EXPECT_EQ(CurrentCaption(shell)->content, QStringLiteral("Gate"));
+    EXPECT_EQ(shell.window->Editor().Stack().index(), steps + 1);
 }
 
 using ProgramCase = FieldCase<ProgramEditor, CProgramInfo>;
