@@ -300,9 +300,11 @@ TEST_P(EditorLookTest, ShowsEveryTextUncut)
     const NodeId picture = shell.window->Editor().Add(kKindPicture);
     const NodeId animation = shell.window->Editor().Add(kKindAnimation);
     const NodeId date = shell.window->Editor().Add(kKindDate);
-    const NodeId clockDial = shell.window->Editor().Add(kKindDial);
     const NodeId timing = shell.window->Editor().Add(kKindTiming);
     const NodeId lunar = shell.window->Editor().Add(kKindLunar);
+    // A program holds eight areas: the dial goes into a second one.
+    shell.window->Editor().Add(kKindProgram);
+    const NodeId clockDial = shell.window->Editor().Add(kKindDial);
     const QString folder = qEnvironmentVariable("KAVET_EDITOR_SHOTS");
     for (const NodeId node : { tree.ScreenNodes().front(), program, area, text, table, picture, animation,
              date, clockDial, timing, lunar }) {
@@ -315,6 +317,8 @@ TEST_P(EditorLookTest, ShowsEveryTextUncut)
         ExpectUncut(*editor, folder, QStringLiteral("editor-%1-%2.png").arg(tree.Kind(node)).arg(GetParam()));
     }
     // The table editor window, opened on a new table.
+    tree.Select(table);
+    shell.window->Properties()->ShowNode(table);
     auto* tableEditor = dynamic_cast<TableEditor*>(shell.window->Properties()->Editor());
     ASSERT_NE(tableEditor, nullptr);
     tableEditor->EditButton()->click();
