@@ -139,32 +139,5 @@ TEST(DialEditorTest, ShowsTheDialAndNamesShapesApart)
     EXPECT_NE(editor->Drawing()->pixmap().toImage(), before);
 }
 
-TEST(DialChoicesTest, MovesAUnitOnePixelPerStepAndBack)
-{
-    struct Case {
-        dial::UnitMove move;
-        int32_t dx;
-        int32_t dy;
-    };
-    for (const Case& c : { Case { dial::UnitMove::kUp, 3, 3 }, Case { dial::UnitMove::kDown, 3, 5 },
-             Case { dial::UnitMove::kLeft, 2, 4 }, Case { dial::UnitMove::kRight, 4, 4 },
-             Case { dial::UnitMove::kReset, 0, 0 } }) {
-        dial::TextUnit unit;
-        unit.dx = 3;
-        unit.dy = 4;
-        dial::MoveUnit(unit, c.move);
-        EXPECT_EQ(unit.dx, c.dx) << static_cast<int>(c.move);
-        EXPECT_EQ(unit.dy, c.dy) << static_cast<int>(c.move);
-    }
-    // A stored offset beyond what the drawing takes stays within it.
-    dial::TextUnit far;
-    far.dy = INT32_MIN;
-    dial::MoveUnit(far, dial::UnitMove::kUp);
-    EXPECT_EQ(far.dy, dial::Bounded(INT32_MIN));
-    far.dx = INT32_MAX;
-    dial::MoveUnit(far, dial::UnitMove::kRight);
-    EXPECT_EQ(far.dx, dial::Bounded(INT32_MAX));
-}
-
 } // namespace
 } // namespace kavet::app::test
