@@ -11,6 +11,29 @@
 
 namespace kavet::app {
 
+namespace {
+
+MediaFileAsker& Asker()
+{
+    static MediaFileAsker asker;
+    return asker;
+}
+
+QString AskForFile(QWidget* parent, const QString& title, const QString& filter)
+{
+    if (const MediaFileAsker& asker = Asker()) {
+        return asker(parent, title, filter);
+    }
+    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+}
+
+} // namespace
+
+void SetMediaFileAsker(MediaFileAsker asker)
+{
+    Asker() = std::move(asker);
+}
+
 MediaFileRow::MediaFileRow(
     const LanguageDocument& texts, QString filter, std::function<void(const QString&)> open, QWidget* parent)
     : QWidget(parent)
@@ -32,7 +55,7 @@ MediaFileRow::MediaFileRow(
     grid->addWidget(missing_, 1, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     connect(open_, &QPushButton::clicked, this, [this, open = std::move(open)] {
-        const QString chosen = QFileDialog::getOpenFileName(this, open_->text(), QString(), filter_);
+        const QString chosen = AskForFile(this, open_->text(), filter_);
         if (!chosen.isEmpty()) {
             open(chosen);
         }

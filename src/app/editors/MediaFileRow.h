@@ -42,6 +42,13 @@ private:
     QLabel* missing_ = nullptr;
 };
 
+// Asks the user for a media file, `title` and `filter` as the file dialog
+// shows them; empty when none was chosen.
+using MediaFileAsker = std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
+// Puts `asker` in place of the file dialog (tests answer with a file); an
+// empty asker brings the dialog back.
+void SetMediaFileAsker(MediaFileAsker asker);
+
 // Puts a chosen media file into the area's current item, creating an item
 // of `kind` when the area has none, as one step named `name`. `use` reads
 // the file into the item and returns the message when it refuses it; the

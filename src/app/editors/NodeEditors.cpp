@@ -2,6 +2,7 @@
 
 #include "app/editors/AnimationEditor.h"
 #include "app/editors/DateEditor.h"
+#include "app/editors/DialEditor.h"
 #include "app/editors/FieldGroups.h"
 #include "app/editors/LunarEditor.h"
 #include "app/editors/PictureEditor.h"
@@ -89,6 +90,9 @@ std::unique_ptr<NodeEditor> MakeNodeEditor(EditSession& session, NodeId node, QW
         break;
     case kKindAnimation:
         editor = std::make_unique<AnimationEditor>(session, node, parent);
+        break;
+    case kKindDial:
+        editor = std::make_unique<DialEditor>(session, node, parent);
         break;
     case kKindDate:
         editor = std::make_unique<DateEditor>(session, node, parent);

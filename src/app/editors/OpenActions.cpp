@@ -1,6 +1,10 @@
 #include "app/editors/OpenActions.h"
 
+#include "app/editors/AnimationEditor.h"
+#include "app/editors/PictureEditor.h"
+#include "app/editors/RichTextEditor.h"
 #include "app/editors/SubtitleEditor.h"
+#include "app/editors/TableEditor.h"
 #include "model/ItemKind.h"
 
 #include <QPushButton>
@@ -27,6 +31,13 @@ OpenActions MakeOpenActions()
     OpenActions actions;
     actions.RegisterFor<SubtitleEditor>(
         kKindSubtitle, [](SubtitleEditor& editor) { editor.AddButton()->click(); });
+    actions.RegisterFor<RichTextEditor>(
+        kKindRichText, [](RichTextEditor& editor) { editor.MultiLineButton()->click(); });
+    actions.RegisterFor<TableEditor>(kKindTable, [](TableEditor& editor) { editor.EditButton()->click(); });
+    actions.RegisterFor<PictureEditor>(
+        kKindPicture, [](PictureEditor& editor) { editor.File()->OpenButton()->click(); });
+    actions.RegisterFor<AnimationEditor>(
+        kKindAnimation, [](AnimationEditor& editor) { editor.File()->OpenButton()->click(); });
     return actions;
 }
 

@@ -8,9 +8,9 @@
 namespace kavet::app {
 
 // What a double click on an area of the canvas does, by the area's kind:
-// the add or choose action of the kind's editor (a new subtitle, a picture
-// file, the text editor). The action runs on the editor the property pane
-// shows for the area; a kind without one only selects its area.
+// the add or choose action of the kind's editor (a new subtitle, a new
+// text in its editor window, the table editor, a picture or animation file). The action runs on the editor
+// the property pane shows for the area; a kind without one only selects its area.
 class OpenActions {
 public:
     using Action = std::function<void(NodeEditor& shown)>;

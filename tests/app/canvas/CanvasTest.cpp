@@ -286,11 +286,11 @@ TEST(Canvas, DoubleClickRunsTheOpenActionOfTheAreasKind)
     EXPECT_EQ(shell.window->Editor().Stack().count(), steps + 1);
 
     // A kind whose editor has no open action is only selected.
-    const NodeId picture = ShowAreaOfKind(shell, kKindPicture);
-    ASSERT_NE(picture, 0);
+    const NodeId dial = ShowAreaOfKind(shell, kKindDial);
+    ASSERT_NE(dial, 0);
     canvas.Refresh();
-    QTest::mouseDClick(&canvas, Qt::LeftButton, {}, CentreOf(canvas, picture));
-    EXPECT_EQ(tree.Selected(), picture);
+    QTest::mouseDClick(&canvas, Qt::LeftButton, {}, CentreOf(canvas, dial));
+    EXPECT_EQ(tree.Selected(), dial);
     EXPECT_EQ(shell.window->Editor().Stack().count(), steps + 1);
 }
 

@@ -331,9 +331,12 @@ TEST_P(EditorLookTest, ShowsEveryTextUncut)
     const NodeId date = shell.window->Editor().Add(kKindDate);
     const NodeId timing = shell.window->Editor().Add(kKindTiming);
     const NodeId lunar = shell.window->Editor().Add(kKindLunar);
+    // A program holds eight areas: the dial goes into a second one.
+    shell.window->Editor().Add(kKindProgram);
+    const NodeId clockDial = shell.window->Editor().Add(kKindDial);
     const QString folder = qEnvironmentVariable("KAVET_EDITOR_SHOTS");
-    for (const NodeId node :
-        { tree.ScreenNodes().front(), program, area, text, table, picture, animation, date, timing, lunar }) {
+    for (const NodeId node : { tree.ScreenNodes().front(), program, area, text, table, picture, animation,
+             date, clockDial, timing, lunar }) {
         tree.Select(node);
         PropertyPane& pane = *shell.window->Properties();
         pane.ShowNode(node);
