@@ -58,14 +58,6 @@ constexpr std::array<dial::TextUnit dial::DialSettings::*, DialEditor::kUnits> k
     &dial::DialSettings::fixedText, &dial::DialSettings::date, &dial::DialSettings::week
 };
 
-// The unit chosen for its font and place. The pane makes its editor anew
-// after each step, so the choice is kept beyond one editor.
-int& ChosenUnit()
-{
-    static int unit = DialEditor::kFixedText;
-    return unit;
-}
-
 const QStringList& PatternsOf(DialEditor::Unit unit)
 {
     return unit == DialEditor::kDate ? dial::DialDatePatterns() : dial::DialWeekPatterns();
@@ -234,7 +226,7 @@ QGroupBox* DialEditor::MakeTextGroup(const TextColorChoices& choices)
     grid->setRowStretch(kUnits + 2, 1);
     connect(selected_, &QComboBox::currentIndexChanged, this, [this](int unit) {
         if (!Loading() && unit >= 0) {
-            ChosenUnit() = unit;
+            chosenUnit_ = unit;
             Reload();
         }
     });
@@ -329,7 +321,7 @@ void DialEditor::RetranslateUi()
         for (const char* key : unitKeys) {
             selected_->addItem(next(key));
         }
-        selected_->setCurrentIndex(ChosenUnit());
+        selected_->setCurrentIndex(chosenUnit_);
     }
     for (size_t move = 0; move < moves_.size(); ++move) {
         moves_[move]->setText(next(kMoveKeys[move]));

@@ -102,6 +102,7 @@ private:
     QLineEdit* fixedText_ = nullptr;
     QLabel* selectLabel_ = nullptr;
     QComboBox* selected_ = nullptr;
+    int chosenUnit_ = kFixedText; // the unit the font row and the moves act on
     FontRow* unitFont_ = nullptr;
     std::array<QPushButton*, 5> moves_ {};
     QLabel* drawing_ = nullptr;

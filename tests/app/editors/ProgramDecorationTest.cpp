@@ -28,6 +28,9 @@ ProgramEditor* ShowProgram(Shell& shell)
 
 template<typename Window> Window* OpenWindow(ProgramEditor& editor, QAbstractButton* button)
 {
+    // A window closed before is deleted with the event loop's next turn;
+    // the editor outlives it, so the turn is taken here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     button->click();
     return ChildOf<Window>(editor);
 }
