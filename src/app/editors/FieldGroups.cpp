@@ -88,6 +88,9 @@ EffectGroup::EffectGroup(EditSession& session, NodeId node, QWidget* parent)
     grid->setRowStretch(3, 1);
     connect(effect_, &QComboBox::currentIndexChanged, this, [this](int at) {
         Change(effectLabel_->text(), -1, [at](CInfo& c) { c.effect = EffectInRange(at + 1); });
+        if (!loading_ && effectChanged_) {
+            effectChanged_();
+        }
     });
     connect(speed_, &QComboBox::currentIndexChanged, this, [this](int at) {
         Change(speedLabel_->text(), -1, [at](CInfo& c) { c.speed = SpeedInRange(at + 1); });
@@ -106,7 +109,8 @@ void EffectGroup::RetranslateUi()
         const QSignalBlocker blocker(effect_);
         const int at = effect_->currentIndex();
         effect_->clear();
-        effect_->addItems(PaneList(texts, kCommon, "DisplayMode", EffectNames()));
+        const QStringList names = PaneList(texts, kCommon, "DisplayMode", EffectNames());
+        effect_->addItems(order_ ? order_(names) : names);
         effect_->setCurrentIndex(at);
     }
     speedLabel_->setText(PaneText(texts, kCommon, "RunSpeed"));

@@ -36,6 +36,10 @@ public:
     EffectGroup(EditSession& session, NodeId node, QWidget* parent = nullptr);
     void RetranslateUi();
     void Load(const CInfo& item);
+    // The effect names as the kind lists them, from the language's list.
+    void SetNameOrder(std::function<QStringList(QStringList)> order) { order_ = std::move(order); }
+    // Runs after the effect changed (an open editor window draws again).
+    void SetEffectChanged(std::function<void()> changed) { effectChanged_ = std::move(changed); }
 
     QComboBox* Effect() const { return effect_; }
     QComboBox* Speed() const { return speed_; }
@@ -47,6 +51,8 @@ private:
     EditSession& session_;
     NodeId node_;
     bool loading_ = false;
+    std::function<QStringList(QStringList)> order_;
+    std::function<void()> effectChanged_;
     QLabel* effectLabel_ = nullptr;
     QComboBox* effect_ = nullptr;
     QLabel* speedLabel_ = nullptr;

@@ -19,10 +19,8 @@ namespace kavet::app {
 
 namespace {
 
-constexpr const char* kCommon = "Common";
 constexpr const char* kSub = "TextDlg";
 constexpr const char* kFileNotExist = "FileNotExist";
-enum MergeKey { kNoMerge = -1, kMergeHold = 1 };
 
 CRichTextInfo* AsRichText(CInfo* item)
 {
@@ -37,7 +35,14 @@ RichTextEditor::RichTextEditor(EditSession& session, NodeId node, QWidget* paren
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->addWidget(MakeListGroup(), 1);
-    layout->addWidget(MakeEffectGroup());
+    effectGroup_ = new EffectGroup(session_, node_, this);
+    // The content size depends on the effect: an open window draws again.
+    effectGroup_->SetEffectChanged([this] {
+        if (RichTextWindow* open = Window()) {
+            open->Redraw();
+        }
+    });
+    layout->addWidget(effectGroup_);
     layout->addWidget(AddPart(new AreaFrameGroup(session_, node_, this)));
 }
 
@@ -70,44 +75,6 @@ QWidget* RichTextEditor::MakeListGroup()
     return listGroup_;
 }
 
-QWidget* RichTextEditor::MakeEffectGroup()
-{
-    effectGroup_ = new QGroupBox(this);
-    auto* grid = new QGridLayout(effectGroup_);
-    effectLabel_ = new QLabel(effectGroup_);
-    effect_ = new QComboBox(effectGroup_);
-    effect_->setMinimumWidth(160);
-    speedLabel_ = new QLabel(effectGroup_);
-    speed_ = new QComboBox(effectGroup_);
-    speed_->addItems(SpeedNames());
-    holdLabel_ = new QLabel(effectGroup_);
-    hold_ = new QSpinBox(effectGroup_);
-    hold_->setRange(0, kMaxHoldTime);
-    grid->addWidget(effectLabel_, 0, 0);
-    grid->addWidget(effect_, 0, 1);
-    grid->addWidget(speedLabel_, 1, 0);
-    grid->addWidget(speed_, 1, 1);
-    grid->addWidget(holdLabel_, 2, 0);
-    grid->addWidget(hold_, 2, 1);
-    grid->setRowStretch(3, 1);
-    // The content size depends on the effect: the item is drawn again.
-    connect(effect_, &QComboBox::currentIndexChanged, this, [this](int at) {
-        Change(effectLabel_->text(), [at](CRichTextInfo& t) { t.effect = EffectInRange(at + 1); });
-        if (RichTextWindow* open = Window()) {
-            open->Redraw();
-        }
-    });
-    connect(speed_, &QComboBox::currentIndexChanged, this, [this](int at) {
-        Change(speedLabel_->text(), [at](CRichTextInfo& t) { t.speed = SpeedInRange(at + 1); });
-    });
-    connect(hold_, &QSpinBox::valueChanged, this, [this](int value) {
-        Change(
-            holdLabel_->text(), [value](CRichTextInfo& t) { t.holdTime = HoldTimeInRange(value); },
-            kMergeHold);
-    });
-    return effectGroup_;
-}
-
 void RichTextEditor::RetranslateUi()
 {
     listGroup_->setTitle(Text(kSub, "TextList"));
@@ -116,17 +83,7 @@ void RichTextEditor::RetranslateUi()
     edit_->setText(Text(kSub, "EditText"));
     delete_->setText(Text(kSub, "DeleteText"));
     missing_->setText(session_.Tree().Environment().MessageText(MessageOf(kFileNotExist)));
-    effectGroup_->setTitle(Text(kCommon, "Display"));
-    effectLabel_->setText(ListTitle(kCommon, "DisplayMode"));
-    {
-        const QSignalBlocker blocker(effect_);
-        const int at = effect_->currentIndex();
-        effect_->clear();
-        effect_->addItems(List(kCommon, "DisplayMode", EffectNames()));
-        effect_->setCurrentIndex(at);
-    }
-    speedLabel_->setText(Text(kCommon, "RunSpeed"));
-    holdLabel_->setText(Text(kCommon, "HoldTime"));
+    effectGroup_->RetranslateUi();
     if (RichTextWindow* open = Window()) {
         open->RetranslateUi();
     }
@@ -176,9 +133,7 @@ void RichTextEditor::Load()
     if (!item) {
         return;
     }
-    effect_->setCurrentIndex(item->effect - 1);
-    speed_->setCurrentIndex(item->speed - 1);
-    hold_->setValue(item->holdTime);
+    effectGroup_->Load(*item);
 }
 
 void RichTextEditor::Change(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editors/FieldGroups.h"
 #include "app/editors/NodeEditors.h"
 #include "app/editors/RichTextWindow.h"
 
@@ -32,9 +33,9 @@ public:
     QPushButton* EditButton() const { return edit_; }
     // Shows the "file does not exist" message for an item whose document is gone.
     QLabel* MissingFile() const { return missing_; }
-    QComboBox* Effect() const { return effect_; }
-    QComboBox* Speed() const { return speed_; }
-    QSpinBox* HoldTime() const { return hold_; }
+    QComboBox* Effect() const { return effectGroup_->Effect(); }
+    QComboBox* Speed() const { return effectGroup_->Speed(); }
+    QSpinBox* HoldTime() const { return effectGroup_->HoldTime(); }
     // The editor window open on an item of the area, if any. It belongs to
     // the pane, so that it stays open while the pane makes its editor anew.
     RichTextWindow* Window();
@@ -48,7 +49,6 @@ protected:
 
 private:
     QWidget* MakeListGroup();
-    QWidget* MakeEffectGroup();
     void Change(const QString& name, const std::function<void(CRichTextInfo&)>& change, int mergeKey = -1);
     void AddItem(bool singleLine);
     void DeleteItem();
@@ -64,13 +64,7 @@ private:
     QPushButton* delete_ = nullptr;
     QPushButton* edit_ = nullptr;
     QLabel* missing_ = nullptr;
-    QGroupBox* effectGroup_ = nullptr;
-    QLabel* effectLabel_ = nullptr;
-    QComboBox* effect_ = nullptr;
-    QLabel* speedLabel_ = nullptr;
-    QComboBox* speed_ = nullptr;
-    QLabel* holdLabel_ = nullptr;
-    QSpinBox* hold_ = nullptr;
+    EffectGroup* effectGroup_ = nullptr;
 };
 
 } // namespace kavet::app

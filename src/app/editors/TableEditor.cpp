@@ -22,9 +22,7 @@ namespace kavet::app {
 
 namespace {
 
-constexpr const char* kCommon = "Common";
 constexpr const char* kSub = "TableDlg";
-enum MergeKey { kNoMerge = -1, kMergeHold = 1 };
 
 CTableInfo* AsTable(CInfo* item)
 {
@@ -48,7 +46,9 @@ TableEditor::TableEditor(EditSession& session, NodeId node, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->addWidget(MakeFileGroup(), 1);
-    layout->addWidget(MakeDisplayGroup());
+    displayGroup_ = new EffectGroup(session_, node_, this);
+    displayGroup_->SetNameOrder([](QStringList names) { return TableEffectNames(std::move(names)); });
+    layout->addWidget(displayGroup_);
     layout->addWidget(AddPart(new AreaFrameGroup(session_, node_, this)));
 }
 
@@ -86,39 +86,6 @@ QWidget* TableEditor::MakeFileGroup()
     return fileGroup_;
 }
 
-QWidget* TableEditor::MakeDisplayGroup()
-{
-    displayGroup_ = new QGroupBox(this);
-    auto* grid = new QGridLayout(displayGroup_);
-    effectLabel_ = new QLabel(displayGroup_);
-    effect_ = new QComboBox(displayGroup_);
-    effect_->setMinimumWidth(160);
-    speedLabel_ = new QLabel(displayGroup_);
-    speed_ = new QComboBox(displayGroup_);
-    speed_->addItems(SpeedNames());
-    holdLabel_ = new QLabel(displayGroup_);
-    hold_ = new QSpinBox(displayGroup_);
-    hold_->setRange(0, kMaxHoldTime);
-    grid->addWidget(effectLabel_, 0, 0);
-    grid->addWidget(effect_, 0, 1);
-    grid->addWidget(speedLabel_, 1, 0);
-    grid->addWidget(speed_, 1, 1);
-    grid->addWidget(holdLabel_, 2, 0);
-    grid->addWidget(hold_, 2, 1);
-    grid->setRowStretch(3, 1);
-    connect(effect_, &QComboBox::currentIndexChanged, this, [this](int at) {
-        Change(effectLabel_->text(), [at](CTableInfo& t) { t.effect = EffectInRange(at + 1); });
-    });
-    connect(speed_, &QComboBox::currentIndexChanged, this, [this](int at) {
-        Change(speedLabel_->text(), [at](CTableInfo& t) { t.speed = SpeedInRange(at + 1); });
-    });
-    connect(hold_, &QSpinBox::valueChanged, this, [this](int value) {
-        Change(
-            holdLabel_->text(), [value](CTableInfo& t) { t.holdTime = HoldTimeInRange(value); }, kMergeHold);
-    });
-    return displayGroup_;
-}
-
 void TableEditor::RetranslateUi()
 {
     fileGroup_->setTitle(Text(kSub, "Table"));
@@ -132,17 +99,7 @@ void TableEditor::RetranslateUi()
         zoom_->addItems(List(kSub, "ZoomMode", ZoomModeNumbers()));
         zoom_->setCurrentIndex(at);
     }
-    displayGroup_->setTitle(Text(kCommon, "Display"));
-    effectLabel_->setText(ListTitle(kCommon, "DisplayMode"));
-    {
-        const QSignalBlocker blocker(effect_);
-        const int at = effect_->currentIndex();
-        effect_->clear();
-        effect_->addItems(TableEffectNames(List(kCommon, "DisplayMode", EffectNames())));
-        effect_->setCurrentIndex(at);
-    }
-    speedLabel_->setText(Text(kCommon, "RunSpeed"));
-    holdLabel_->setText(Text(kCommon, "HoldTime"));
+    displayGroup_->RetranslateUi();
     if (window_) {
         window_->RetranslateUi();
     }
@@ -167,9 +124,7 @@ void TableEditor::Load()
         return;
     }
     zoom_->setCurrentIndex(table->zoomMode);
-    effect_->setCurrentIndex(table->effect - 1);
-    speed_->setCurrentIndex(table->speed - 1);
-    hold_->setValue(table->holdTime);
+    displayGroup_->Load(*table);
 }
 
 void TableEditor::Change(const QString& name, const std::function<void(CTableInfo&)>& change, int mergeKey)

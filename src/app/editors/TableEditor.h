@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editors/FieldGroups.h"
 #include "app/editors/NodeEditors.h"
 #include "app/editors/TableWindow.h"
 
@@ -29,9 +30,9 @@ public:
     QPushButton* EditButton() const { return edit_; }
     QLabel* MissingFile() const { return missing_; }
     QComboBox* ZoomMode() const { return zoom_; }
-    QComboBox* Effect() const { return effect_; }
-    QComboBox* Speed() const { return speed_; }
-    QSpinBox* HoldTime() const { return hold_; }
+    QComboBox* Effect() const { return displayGroup_->Effect(); }
+    QComboBox* Speed() const { return displayGroup_->Speed(); }
+    QSpinBox* HoldTime() const { return displayGroup_->HoldTime(); }
     // The open table editor, if any.
     TableWindow* Window() const { return window_; }
 
@@ -40,7 +41,6 @@ protected:
 
 private:
     QWidget* MakeFileGroup();
-    QWidget* MakeDisplayGroup();
     void Change(const QString& name, const std::function<void(CTableInfo&)>& change, int mergeKey = -1);
     // Opens the table editor on the area's table, first making a new file
     // (and the item, when the area has none) when no file is named.
@@ -54,15 +54,10 @@ private:
     QLineEdit* path_ = nullptr;
     QPushButton* edit_ = nullptr;
     QLabel* missing_ = nullptr;
-    QGroupBox* displayGroup_ = nullptr;
+    EffectGroup* displayGroup_ = nullptr;
     QLabel* zoomLabel_ = nullptr;
     QComboBox* zoom_ = nullptr;
-    QLabel* effectLabel_ = nullptr;
-    QComboBox* effect_ = nullptr;
-    QLabel* speedLabel_ = nullptr;
-    QComboBox* speed_ = nullptr;
-    QLabel* holdLabel_ = nullptr;
-    QSpinBox* hold_ = nullptr;
+
     QPointer<TableWindow> window_;
 };
 

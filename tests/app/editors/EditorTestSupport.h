@@ -9,7 +9,6 @@
 #include <QBuffer>
 #include <QRegularExpression>
 #include <QUndoStack>
-
 #include <functional>
 
 namespace kavet::app::test {
