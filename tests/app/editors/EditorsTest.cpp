@@ -114,17 +114,24 @@ TEST(SubtitleEditorTest, ColourChoicesFollowColourModeAndScanMode)
     EXPECT_EQ(ShownTextColor(0x00FF00, TextColorChoices { {}, false, true }), 0x00FF00);
 }
 
-TEST(SubtitleEditorTest, TooLongTextIsReportedAndKeptAsTyped)
+// A program with a subtitle area holding one subtitle, its editor shown.
+SubtitleEditor* ShowSubtitleWithOneCaption(Shell& shell)
 {
-    Shell shell;
     shell.window->Editor().Add(kKindProgram);
     shell.window->Editor().Add(kKindSubtitle);
     auto* editor = Showing<SubtitleEditor>(shell);
-    ASSERT_NE(editor, nullptr);
-    if (!CurrentCaption(shell)) {
+    if (editor && !CurrentCaption(shell)) {
         editor->AddButton()->click();
     }
-    editor = dynamic_cast<SubtitleEditor*>(shell.window->Properties()->Editor());
+    QCoreApplication::processEvents();
+    return dynamic_cast<SubtitleEditor*>(shell.window->Properties()->Editor());
+}
+
+TEST(SubtitleEditorTest, TooLongTextIsReportedAndKeptAsTyped)
+{
+    Shell shell;
+    auto* editor = ShowSubtitleWithOneCaption(shell);
+    ASSERT_NE(editor, nullptr);
     editor->Effect()->setCurrentIndex(18); // scroll left: one line
     editor->FontHeight()->setValue(kMaxEditorFontHeight);
     const QString text(1200, QLatin1Char('W'));
@@ -137,15 +144,7 @@ TEST(SubtitleEditorTest, TooLongTextIsReportedAndKeptAsTyped)
 TEST(SubtitleEditorTest, TypingStaysInTheSameEditorAndFieldAsOneStep)
 {
     Shell shell;
-    shell.window->Editor().Add(kKindProgram);
-    shell.window->Editor().Add(kKindSubtitle);
-    auto* editor = Showing<SubtitleEditor>(shell);
-    ASSERT_NE(editor, nullptr);
-    if (!CurrentCaption(shell)) {
-        editor->AddButton()->click();
-    }
-    QCoreApplication::processEvents();
-    editor = dynamic_cast<SubtitleEditor*>(shell.window->Properties()->Editor());
+    auto* editor = ShowSubtitleWithOneCaption(shell);
     ASSERT_NE(editor, nullptr);
     QLineEdit* field = editor->TextField();
     field->setText(QString());
