@@ -1,6 +1,7 @@
 // Compiles a large generated reference project and sets the compile time
 // beside the time its items alone take to draw and make their data, so the
-// builder's own share shows; also prints the builder's peak memory against
+// builder's own share shows, both for a compile that reads every media file
+// and for one that finds them kept from the compile before; also prints the builder's peak memory against
 // twice the output size plus the largest item bitmap. Both are measured in
 // CPU time, in interleaved rounds so that load from other work on the
 // machine falls on both alike, and the best round of each counts.
@@ -59,11 +60,16 @@ void DrawAll(const std::vector<CInfo*>& items)
 }
 
 // Drawing every item, then building the screen: what a compile costs.
-void Compile(benchmark::State& state)
+// `rereadMedia`: every media file is read as by the first compile after
+// loading; else they are kept from the compile before, as when sending again.
+void CompileScreen(benchmark::State& state, bool rereadMedia)
 {
     const auto items = AllItems(g_fixture->tree, g_fixture->screen);
     size_t bytes = 0;
     for (auto _ : state) {
+        if (rereadMedia) {
+            g_fixture->tree.Environment().Media().Clear();
+        }
         DrawAll(items);
         ScreenDataBuilder builder(g_fixture->tree, g_fixture->files.config);
         builder.SetOutputPath(QString());
@@ -75,6 +81,16 @@ void Compile(benchmark::State& state)
         bytes = out.size();
     }
     state.counters["output_MB"] = static_cast<double>(bytes) / 1048576.0;
+}
+
+void Compile(benchmark::State& state)
+{
+    CompileScreen(state, false);
+}
+
+void CompileReadingMedia(benchmark::State& state)
+{
+    CompileScreen(state, true);
 }
 
 // The items alone: each draws and makes its data.
@@ -103,6 +119,7 @@ void PrintPeakMemory()
             largestBitmap = std::max(largestBitmap, static_cast<size_t>(size.width) * size.height * 4);
         }
     }
+    g_fixture->tree.Environment().Media().Clear(); // the build reads every media file
     ScreenDataBuilder builder(g_fixture->tree, g_fixture->files.config);
     builder.SetOutputPath(QString());
     std::vector<uint8_t> out;
@@ -152,6 +169,10 @@ void RegisterRounds()
             ->Unit(benchmark::kMillisecond)
             ->MeasureProcessCPUTime()
             ->MinTime(0.5);
+        benchmark::RegisterBenchmark("CompileReadingMedia", CompileReadingMedia)
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->MinTime(0.5);
         benchmark::RegisterBenchmark("ItemsAlone", ItemsAlone)
             ->Unit(benchmark::kMillisecond)
             ->MeasureProcessCPUTime()
@@ -186,14 +207,19 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     BestCpuTimes times;
     benchmark::RunSpecifiedBenchmarks(&times);
-    const double compile = times.Of("Compile");
     const double items = times.Of("ItemsAlone");
-    if (compile > 0 && items > 0) {
+    const auto printShare = [&](const char* name, const char* what) {
+        const double compile = times.Of(name);
+        if (compile <= 0 || items <= 0) {
+            return;
+        }
         const double share = (compile - items) / compile;
-        std::printf("compile %.1f ms, items alone %.1f ms (CPU time, best of %d interleaved rounds): the "
+        std::printf("%s: compile %.1f ms, items alone %.1f ms (CPU time, best of %d interleaved rounds): the "
                     "builder's own work is %.1f %% of the total (target < 10 %%: %s)\n",
-            compile * 1e-6, items * 1e-6, kRounds, 100.0 * share, share < 0.10 ? "met" : "NOT met");
-    }
+            what, compile * 1e-6, items * 1e-6, kRounds, 100.0 * share, share < 0.10 ? "met" : "NOT met");
+    };
+    printShare("Compile", "media files kept from the compile before (sending again)");
+    printShare("CompileReadingMedia", "every media file read (the first compile after loading)");
     PrintPeakMemory();
     benchmark::Shutdown();
     return 0;

@@ -423,9 +423,9 @@ QString BaseName(const QString& path)
 // written: each goes to a temporary file first, and only when all of them
 // are on disk are they renamed into place, under names no file has yet.
 // A failure on the way removes everything written.
-class MediaFiles {
+class RestoredMedia {
 public:
-    explicit MediaFiles(const QString& folder)
+    explicit RestoredMedia(const QString& folder)
         : folder_(folder)
     {
     }
@@ -651,7 +651,7 @@ NodeId ArchiveReader::Read(const QByteArray& section, ProjectTree& tree, const Q
                 QString::number(tree.Zoom()) });
         return 0;
     }
-    MediaFiles media(mediaFolder + u'/' + SafeName(decoded.name));
+    RestoredMedia media(mediaFolder + u'/' + SafeName(decoded.name));
     std::vector<std::vector<std::vector<QString>>> itemPaths;
     std::vector<QString> backgroundPaths;
     for (size_t p = 0; p < decoded.programs.size(); ++p) {

@@ -16,7 +16,7 @@ namespace kavet {
 class ArchiveSectionWriter {
 public:
     // Media files come from `media` when given (what the compile read
-    // already), else each is read here once.
+    // already), else from the tree environment's media cache.
     explicit ArchiveSectionWriter(ProjectTree& tree, MediaFiles* media = nullptr);
     ArchiveSectionWriter(const ArchiveSectionWriter&) = delete;
     ArchiveSectionWriter& operator=(const ArchiveSectionWriter&) = delete;

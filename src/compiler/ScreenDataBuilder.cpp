@@ -46,6 +46,7 @@ ScreenDataBuilder::ScreenDataBuilder(ProjectTree& tree, const LedConfig& config)
         error = writer.Error();
         return false;
     })
+    , media_(tree.Environment().Media())
 {
 }
 

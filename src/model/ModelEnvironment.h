@@ -2,6 +2,7 @@
 
 #include "model/AppPaths.h"
 #include "model/ItemFactory.h"
+#include "model/MediaCache.h"
 #include "model/MessageSink.h"
 
 #include <QString>
@@ -59,9 +60,14 @@ public:
     ItemFactory& Items() { return items_; }
     const ItemFactory& Items() const { return items_; }
 
+    // The media files compiles of this environment's projects read, kept
+    // while they are unchanged on disk; shared by every tree made with it.
+    MediaCache& Media() const { return media_; }
+
 private:
     AppPaths paths_;
     ItemFactory items_;
+    mutable MediaCache media_;
 };
 
 // Tree name keys by node kind 0 to 10 ("Screen", "Program", "Subtitle", ...).

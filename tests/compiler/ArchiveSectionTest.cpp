@@ -170,7 +170,7 @@ TEST_F(ArchiveSectionTest, MediaReadBeforeTheSectionIsTheFileAsItIsThen)
     tree.AddItem(area, kKindAnimation)->content = "Project/c.png";
     tree.AddItem(area, kKindAnimation)->content = "Project/c.png";
 
-    MediaFiles media;
+    MediaFiles media(tree.Environment().Media());
     const QByteArray before = media.Read(dir.filePath("Project/c.png")).bytes;
     ASSERT_FALSE(before.isEmpty());
     std::vector<uint8_t> out;

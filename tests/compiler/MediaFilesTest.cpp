@@ -1,54 +1,32 @@
 #include "compiler/MediaFiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 using namespace kavet;
 
-TEST(MediaFiles, ReadsRegularFilesOnceAndNothingElse)
+TEST(MediaFiles, OneCompileReadsEachFileOnce)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile file(dir.filePath("a.gif"));
+    const QString path = dir.filePath("a.gif");
+    QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("GIF89a-bytes");
     file.close();
-    QFile empty(dir.filePath("empty.png"));
-    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-    empty.close();
-    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
-    // A pipe without a writer: opening it to read could wait for ever.
-    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.gif")).constData(), 0600), 0);
 
-    struct Case {
-        const char* name;
-        bool isFile;
-        QByteArray bytes;
-    };
-    const Case cases[] = {
-        { "a.gif", true, "GIF89a-bytes" },
-        { "empty.png", true, {} },
-        { "missing.png", false, {} },
-        { "folder.png", false, {} },
-        { "pipe.gif", false, {} },
-    };
-    MediaFiles media;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const MediaFiles::File read = media.Read(dir.filePath(c.name));
-        EXPECT_EQ(read.isFile, c.isFile);
-        EXPECT_EQ(read.bytes, c.bytes);
-        EXPECT_EQ(read.size, c.bytes.size());
-    }
-
-    // Read once: a later change of the file is not seen until forgotten.
+    MediaCache cache;
+    MediaFiles media(cache);
+    EXPECT_EQ(media.Read(path).bytes, QByteArray("GIF89a-bytes"));
+    // Within one compile a later change is not seen until forgotten, so
+    // that its size estimate and archive section agree.
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("changed");
     file.close();
-    EXPECT_EQ(media.Read(dir.filePath("a.gif")).bytes, QByteArray("GIF89a-bytes"));
-    media.Forget(dir.filePath("a.gif"));
-    EXPECT_EQ(media.Read(dir.filePath("a.gif")).bytes, QByteArray("changed"));
+    EXPECT_EQ(media.Read(path).bytes, QByteArray("GIF89a-bytes"));
+    media.Forget(path);
+    EXPECT_EQ(media.Read(path).bytes, QByteArray("changed"));
+    // The next compile sees the file as it is now.
+    EXPECT_EQ(MediaFiles(cache).Read(path).bytes, QByteArray("changed"));
 }

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <mutex>
+
+struct stat;
+
+namespace kavet {
+
+// The media files compiles read. A file is read once and its bytes kept:
+// the size estimate and the archive section of one compile share them, and
+// a later compile takes them again while the file on disk is still the one
+// read (the same file, size and change times), so that sending again reads
+// nothing. What is kept across compiles is bounded; the least recently used
+// files are let go first. Safe to use from several threads.
+class MediaCache {
+public:
+    struct File {
+        bool isFile = false; // a regular file (it may still fail to open)
+        QByteArray bytes; // empty when it cannot be read
+        qint64 size = 0; // the whole file's size, even when `bytes` was cut
+    };
+
+    // More than the screen data can carry of one file (its length field has
+    // three bytes).
+    static constexpr qsizetype kMaxBytes = 0xFFFFFF;
+    // Bytes kept for later compiles by default: a few screens' worth.
+    static constexpr qsizetype kDefaultKeptBytes = qsizetype { 64 } << 20;
+
+    explicit MediaCache(qsizetype keptBytes = kDefaultKeptBytes);
+    MediaCache(const MediaCache&) = delete;
+    MediaCache& operator=(const MediaCache&) = delete;
+
+    // The file at `path` (an absolute path): the bytes kept of it while the
+    // file is unchanged, else read now; a file larger than kMaxBytes gives
+    // its first kMaxBytes + 1 bytes.
+    File Read(const QString& path);
+    // Drops what was read of `path`, after a compile wrote the file.
+    void Forget(const QString& path);
+    // Drops everything kept.
+    void Clear();
+    // Bytes kept now.
+    qsizetype KeptBytes() const;
+
+private:
+    // What tells one version of a file from another without reading it.
+    struct Identity {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        int64_t size = 0;
+        int64_t modified = 0; // nanoseconds
+        int64_t changed = 0; // nanoseconds
+        bool operator==(const Identity&) const = default;
+    };
+    struct Kept {
+        File file;
+        Identity identity;
+        uint64_t lastUse = 0;
+    };
+
+    static Identity IdentityFrom(const struct stat& status);
+    static bool IdentityOf(const QString& path, Identity& identity);
+    void Keep(const QString& path, const File& file, const Identity& identity);
+
+    mutable std::mutex mutex_;
+    QHash<QString, Kept> kept_;
+    qsizetype keptBytes_ = 0;
+    qsizetype maxKeptBytes_;
+    uint64_t uses_ = 0;
+};
+
+} // namespace kavet
