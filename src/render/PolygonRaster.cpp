@@ -1,6 +1,7 @@
 #include "render/PolygonRaster.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -40,15 +41,17 @@ struct Edge {
 // the clip where they leave it.
 class EdgeList {
 public:
-    EdgeList(const Rect& clip, int top, int bottom, std::vector<Edge>& edges)
+    // `edges` holds room for three edges per side.
+    EdgeList(const Rect& clip, int top, int bottom, Edge* edges)
         : left_(ToFixed(clip.left))
         , right_(ToFixed(clip.right))
         , top_(top)
         , bottom_(bottom)
         , edges_(edges)
     {
-        edges_.clear();
     }
+
+    std::span<const Edge> Edges() const { return { edges_, count_ }; }
 
     // The side from a to b: it covers the rows whose centre lies between
     // its ends (the upper end's row included, the lower's not).
@@ -64,7 +67,7 @@ public:
         }
         const Fixed ax = ToFixed(a.x()) + kHalf;
         if (a.x() == b.x()) {
-            edges_.push_back({ std::clamp(ax, left_, right_), 0, top, bottom });
+            Push({ std::clamp(ax, left_, right_), 0, top, bottom });
             return;
         }
         const double slope = static_cast<double>(b.x() - a.x()) / static_cast<double>(b.y() - a.y());
@@ -74,10 +77,12 @@ public:
         if (MoveOntoSide(x, top, bottom, step, left_) || MoveOntoSide(x, top, bottom, step, right_)) {
             return;
         }
-        edges_.push_back({ x, step, top, bottom });
+        Push({ x, step, top, bottom });
     }
 
 private:
+    void Push(const Edge& e) { edges_[count_++] = e; }
+
     // Where the side lies beyond the clip side at `side`, a vertical edge on
     // that side takes its place (the rows where it crosses found by dividing
     // in floating point, as the painter finds them). True when nothing of
@@ -85,7 +90,7 @@ private:
     bool MoveOntoSide(Fixed& x, int& top, int& bottom, Fixed step, Fixed side)
     {
         const bool isRight = side == right_;
-        auto onSide = [&](int from, int to) { edges_.push_back({ side, 0, from, to }); };
+        auto onSide = [&](int from, int to) { Push({ side, 0, from, to }); };
         if (x == side) {
             if ((step > 0) != isRight) {
                 return false;
@@ -136,8 +141,12 @@ private:
     Fixed right_;
     int top_;
     int bottom_;
-    std::vector<Edge>& edges_;
+    Edge* edges_;
+    size_t count_ = 0;
 };
+
+// Sides of polygons up to this many corners are kept on the stack.
+constexpr size_t kMaxCornersOnStack = 16;
 
 // ---- Outline ---------------------------------------------------------------
 
@@ -478,22 +487,32 @@ void Fill(uint32_t* pixels, int width, const Rect& clip, std::span<const QPoint>
     if (top > bottom) {
         return;
     }
-    thread_local std::vector<Edge> edges;
-    thread_local std::vector<int> crossings;
-    EdgeList list(clip, top, bottom, edges);
+    const bool onStack = points.size() <= kMaxCornersOnStack;
+    std::array<Edge, 3 * kMaxCornersOnStack> stackEdges;
+    std::array<int, 3 * kMaxCornersOnStack> stackCrossings;
+    std::vector<Edge> heapEdges(onStack ? 0 : 3 * points.size());
+    std::vector<int> heapCrossings(heapEdges.size());
+    EdgeList list(clip, top, bottom, onStack ? stackEdges.data() : heapEdges.data());
+    int* crossings = onStack ? stackCrossings.data() : heapCrossings.data();
     for (size_t i = 0; i < points.size(); ++i) {
         list.Add(points[i], points[(i + 1) % points.size()]);
     }
+    const std::span<const Edge> edges = list.Edges();
     for (int y = top; y <= bottom; ++y) {
-        crossings.clear();
+        size_t count = 0;
         for (const Edge& e : edges) {
             if (y >= e.top && y <= e.bottom) {
-                crossings.push_back(FixedFloor(e.x + e.step * (y - e.top)));
+                // Kept in order as they come: a row crosses few sides.
+                const int x = FixedFloor(e.x + e.step * (y - e.top));
+                size_t i = count++;
+                for (; i > 0 && crossings[i - 1] > x; --i) {
+                    crossings[i] = crossings[i - 1];
+                }
+                crossings[i] = x;
             }
         }
-        std::sort(crossings.begin(), crossings.end());
         uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(width);
-        for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+        for (size_t i = 0; i + 1 < count; i += 2) {
             const int from = std::max(crossings[i], clip.left);
             const int to = std::min(crossings[i + 1], clip.right);
             if (from < to) {
