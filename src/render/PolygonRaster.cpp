@@ -209,6 +209,8 @@ public:
         : pixels_(pixels)
         , width_(width)
         , clip_(clip)
+        , clipWidth_(static_cast<unsigned>(clip.Width()))
+        , clipHeight_(static_cast<unsigned>(clip.Height()))
         , color_(color)
         , xMin_(-1)
         , xMax_(width + 1)
@@ -236,7 +238,9 @@ public:
 private:
     void Plot(int x, int y)
     {
-        if (x >= clip_.left && x < clip_.right && y >= clip_.top && y < clip_.bottom) {
+        // One unsigned comparison per axis tests both sides of the clip.
+        if (static_cast<unsigned>(x - clip_.left) < clipWidth_
+            && static_cast<unsigned>(y - clip_.top) < clipHeight_) {
             pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = color_;
         }
     }
@@ -435,12 +439,36 @@ private:
             }
             lastDir_ = dir;
             lastAxisAligned_ = axisAligned;
-            // At least one pixel, even when the first was dropped.
-            do {
-                const Pixel p = toPixel(across >> 16, a);
-                Plot(p.x, p.y);
-                across += inc;
-            } while (++a < as);
+            // At least one pixel, even when the first was dropped; only
+            // those on the clip's rows (steep) or columns (flat) are stepped.
+            const int alongLow = steep ? clip_.top : clip_.left;
+            const int alongHigh = steep ? clip_.bottom : clip_.right;
+            const int from = std::max(a, alongLow);
+            const int to = std::min(std::max(as, a + 1), alongHigh);
+            across += (from - a) * inc;
+            // Steps move across monotonically: a side wholly beside the clip
+            // draws nothing.
+            const int acrossLow = steep ? clip_.left : clip_.top;
+            const int acrossHigh = steep ? clip_.right : clip_.bottom;
+            const int firstAcross = across >> 16;
+            const int lastAcross = (across + (to - from - 1) * inc) >> 16;
+            const bool beside = std::max(firstAcross, lastAcross) < acrossLow
+                || std::min(firstAcross, lastAcross) >= acrossHigh;
+            if (beside || from >= to) {
+                // Nothing on the clip.
+            } else if (inc == 0 && !steep) {
+                // A row: one run.
+                uint32_t* row = pixels_ + static_cast<size_t>(firstAcross) * static_cast<size_t>(width_);
+                std::fill(row + from, row + to, color_);
+            } else {
+                for (int at = from; at < to; ++at, across += inc) {
+                    if (steep) {
+                        Plot(across >> 16, at);
+                    } else {
+                        Plot(at, across >> 16);
+                    }
+                }
+            }
         }
         lastPixel_ = last;
     }
@@ -448,6 +476,8 @@ private:
     uint32_t* pixels_;
     int width_;
     Rect clip_;
+    unsigned clipWidth_;
+    unsigned clipHeight_;
     uint32_t color_;
     double xMin_;
     double xMax_;
