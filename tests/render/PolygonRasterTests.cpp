@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <array>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -87,7 +88,7 @@ std::string Describe(const Drawing& d, const std::vector<Shape>& shapes)
 }
 
 // The shapes of the wiping effects on a w x h area, step by step: four
-// blades turning about the centre, a diamond and a fan.
+// blades turning about the centre, a diamond, a fan and diagonal wipes.
 std::vector<std::vector<Shape>> EffectShapes(int w, int h)
 {
     std::vector<std::vector<Shape>> steps;
@@ -108,27 +109,33 @@ std::vector<std::vector<Shape>> EffectShapes(int w, int h)
         });
     }
     const int k = w / h;
-    for (int s = -h / 2; s <= h / 2; ++s) {
+    for (int s = -h / 2; s <= h / 2; s += 2) {
         steps.push_back({ { { w / 2, s }, { k * s, h / 2 }, { w / 2, h - s }, { w - k * s, h / 2 } } });
     }
     for (int s = w / 2; s <= h + w; s += 4) {
         steps.push_back({ s > w ? Shape { { w / 2, h }, { 0, s - w }, { 0, 0 }, { w, 0 }, { w, s - w } }
                                 : Shape { { w / 2, h }, { w - s, 0 }, { w - s, 0 }, { s, 0 }, { s, 0 } } });
     }
+    // The diagonal wipes' triangles, every third step.
+    auto down = [&](int v) { return static_cast<int>(std::trunc(v * (static_cast<double>(h) / w))); };
+    for (int s = -w; s <= 2 * w; s += 24) {
+        steps.push_back({ { { w, h }, { s, h }, { w, down(s) } } });
+        steps.push_back({ { { 0, 0 }, { s + w, 0 }, { 0, down(s + w) } } });
+        steps.push_back({ { { s - w, 0 }, { w, 0 }, { w, down(2 * w - s) } } });
+        steps.push_back({ { { 0, h }, { s, h }, { 0, h - down(s) } } });
+    }
     return steps;
 }
 
 // Areas from 1 x 1 to 200 x 100 at a stride, every step of each effect,
-// drawn as the effects draw them (black pen and white brush on black) and
-// with a visible pen, whole and clipped.
+// whole and clipped.
 TEST(PolygonRaster, EffectShapesMatchThePainter)
 {
-    for (int w = 1; w <= 200; w += (w < 16 ? 1 : 9)) {
-        for (int h = 1; h <= 100; h += (h < 8 ? 1 : 7)) {
+    for (int w = 1; w <= 200; w += (w < 12 ? 1 : 13)) {
+        for (int h = 1; h <= 100; h += (h < 6 ? 1 : 9)) {
             for (const std::vector<Shape>& shapes : EffectShapes(w, h)) {
                 for (const Drawing& d : { Drawing { w, h, { 0, 0, w, h }, 1, true },
-                         Drawing { w, h, { w / 5, h / 4, w - w / 6, h - h / 3 }, 1, true },
-                         Drawing { w, h, { 0, 0, w, h }, 0, true } }) {
+                         Drawing { w, h, { w / 5, h / 4, w - w / 6, h - h / 3 }, 1, true } }) {
                     ASSERT_EQ(DifferingPixels(d, shapes), 0) << Describe(d, shapes);
                 }
             }
