@@ -500,7 +500,9 @@ bool Suits(std::span<const QPoint> points, int width, int height)
             return false;
         }
     }
-    const bool paintedAsRectangle = points.size() == 4 && points[0].x() == points[3].x()
+    // Four corners, or five with the first repeated.
+    const bool rectangleCorners = points.size() == 4 || (points.size() == 5 && points[4] == points[0]);
+    const bool paintedAsRectangle = rectangleCorners && points[0].x() == points[3].x()
         && points[1].x() == points[2].x() && points[0].y() == points[1].y() && points[2].y() == points[3].y()
         && points[0].x() < points[2].x() && points[0].y() < points[2].y();
     return !paintedAsRectangle;

@@ -28,9 +28,10 @@ inline constexpr int kMaxPolygonCoordinate = 1 << 20;
 inline constexpr int kMaxPolygonBitmapSide = 1 << 13;
 
 // Whether the routines below draw `points` on a `width` x `height` bitmap
-// as the painter does. The painter draws a four-cornered polygon that is an
-// upright rectangle listed from its top left corner as a rectangle, by other
-// rules: such polygons are left to it.
+// as the painter does. The painter draws a polygon of four corners (or five,
+// the last repeating the first) that is an upright rectangle listed from its
+// top left corner as a rectangle, by other rules: such polygons are left to
+// it.
 bool Suits(std::span<const QPoint> points, int width, int height);
 
 // Fills the polygon's inside (even-odd) with `color`.
