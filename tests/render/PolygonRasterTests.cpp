@@ -131,13 +131,13 @@ std::vector<std::vector<Shape>> EffectShapes(int w, int h)
 // whole and clipped.
 TEST(PolygonRaster, EffectShapesMatchThePainter)
 {
-    for (int w = 1; w <= 200; w += (w < 12 ? 1 : 13)) {
-        for (int h = 1; h <= 100; h += (h < 6 ? 1 : 9)) {
+    for (int w = 1; w <= 200; w += (w < 10 ? 1 : 11)) {
+        for (int h = 1; h <= 100; h += (h < 6 ? 1 : 7)) {
+            // Every other area under a clip inside it.
+            const Rect clip = (w + h) % 2 ? Rect { 0, 0, w, h } : Rect { w / 5, h / 4, w - w / 6, h - h / 3 };
             for (const std::vector<Shape>& shapes : EffectShapes(w, h)) {
-                for (const Drawing& d : { Drawing { w, h, { 0, 0, w, h }, 1, true },
-                         Drawing { w, h, { w / 5, h / 4, w - w / 6, h - h / 3 }, 1, true } }) {
-                    ASSERT_EQ(DifferingPixels(d, shapes), 0) << Describe(d, shapes);
-                }
+                const Drawing d { w, h, clip, 1, true };
+                ASSERT_EQ(DifferingPixels(d, shapes), 0) << Describe(d, shapes);
             }
         }
     }
@@ -166,6 +166,11 @@ TEST(PolygonRaster, OddShapesMatchThePainter)
         { { 20, 10, { 0, 0, 20, 10 }, 2, true }, { { { 1, 1 }, { 18, 2 }, { 10, 8 } } } },
         { { 1, 1, { 0, 0, 1, 1 }, 1, true }, { { { 0, 0 }, { 1, 0 }, { 1, 1 } } } },
         { { 20, 10, { 0, 0, 20, 10 }, 1, true }, { { { 3, 1 }, { 3, 8 }, { 4, 1 }, { 4, 8 } } } },
+        // The first corner repeated at the end, once or twice: the side
+        // before it closes the outline.
+        { { 48, 11, { 0, 0, 48, 11 }, 1, true }, { { { 16, 8 }, { 11, 7 }, { 16, 8 } } } },
+        { { 76, 15, { 0, 0, 76, 15 }, 1, false },
+            { { { 38, 0 }, { 19, 3 }, { 19, 18 }, { 38, 0 }, { 38, 0 } } } },
     };
     for (const auto& [d, shapes] : cases) {
         EXPECT_EQ(DifferingPixels(d, shapes), 0) << Describe(d, shapes);
