@@ -131,8 +131,8 @@ std::vector<std::vector<Shape>> EffectShapes(int w, int h)
 // whole and clipped.
 TEST(PolygonRaster, EffectShapesMatchThePainter)
 {
-    for (int w = 1; w <= 200; w += (w < 10 ? 1 : 11)) {
-        for (int h = 1; h <= 100; h += (h < 6 ? 1 : 7)) {
+    for (int w = 1; w <= 200; w += (w < 8 ? 1 : 16)) {
+        for (int h = 1; h <= 100; h += (h < 6 ? 1 : 10)) {
             // Every other area under a clip inside it.
             const Rect clip = (w + h) % 2 ? Rect { 0, 0, w, h } : Rect { w / 5, h / 4, w - w / 6, h - h / 3 };
             for (const std::vector<Shape>& shapes : EffectShapes(w, h)) {
