@@ -21,7 +21,7 @@ namespace kavet {
 // `pixels` holds `width` x `height` pixels, rows without padding; `clip` lies
 // inside the bitmap. Only corners within kMaxPolygonCoordinate of the origin
 // and bitmaps of at most kMaxPolygonBitmapSide a side are drawn this way
-// (PolygonRasterSuits).
+// (Suits).
 namespace polygon_raster {
 
 inline constexpr int kMaxPolygonCoordinate = 1 << 20;
