@@ -2,6 +2,7 @@
 
 #include "render/Divider.h"
 #include "render/Fonts.h"
+#include "render/PolygonRaster.h"
 #include "render/RectOps.h"
 #include "render/SummedArea.h"
 
@@ -420,18 +421,35 @@ void CSurface::Polygon(std::span<const QPoint> points)
 
 void CSurface::Polygons(std::span<const std::span<const QPoint>> polygons)
 {
-    WithPainter([&](QPainter& p) {
-        for (std::span<const QPoint> points : polygons) {
-            if (points.size() >= 2) {
-                p.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::OddEvenFill);
-            }
+    if (IsNull() || clip_.Width() <= 0 || clip_.Height() <= 0) {
+        return;
+    }
+    for (std::span<const QPoint> points : polygons) {
+        if (points.size() < 2) {
+            continue;
         }
-    });
+        if (penWidth_ > 1 || !polygon_raster::Suits(points, Width(), Height())) {
+            WithPainter([&](QPainter& p) {
+                p.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::OddEvenFill);
+            });
+            continue;
+        }
+        if (hasBrush_) {
+            polygon_raster::Fill(Pixels(), Width(), clip_, points, ToPixel(brushColor_));
+        }
+        if (penWidth_ == 1) {
+            polygon_raster::Outline(Pixels(), Width(), Height(), clip_, points, ToPixel(penColor_));
+        }
+    }
 }
 
 void CSurface::FillPolygonRegion(std::span<const QPoint> points, Rgb color)
 {
-    if (points.size() < 3) {
+    if (points.size() < 3 || IsNull() || clip_.Width() <= 0 || clip_.Height() <= 0) {
+        return;
+    }
+    if (polygon_raster::Suits(points, Width(), Height())) {
+        polygon_raster::Fill(Pixels(), Width(), clip_, points, ToPixel(color));
         return;
     }
     WithPainter([&](QPainter& p) {
