@@ -49,28 +49,30 @@ bool ProjectCommands::LoadReplacing(const QString& path)
 
 bool ProjectCommands::Open(const QString& path)
 {
-    if (Ask(tree_, keys::kAskSaveProject, MessageStyle::YesNo) == MessageAnswer::Yes) {
-        ProjectSaver(tree_).Save(currentPath_, false);
+    if (Ask(tree_, keys::kAskSaveProject, MessageStyle::YesNo) == MessageAnswer::Yes
+        && !SaveTo(currentPath_, false)) {
+        return false; // the open project stays rather than be lost
     }
     return LoadReplacing(path);
 }
 
-bool ProjectCommands::Save()
+bool ProjectCommands::SaveTo(const QString& path, bool copyMedia)
 {
-    if (!ProjectSaver(tree_).Save(currentPath_, false)) {
+    if (!ProjectSaver(tree_).Save(path, copyMedia)) {
         Ask(tree_, keys::kSaveFailed, MessageStyle::Warning);
         return false;
     }
     return true;
 }
 
+bool ProjectCommands::Save()
+{
+    return SaveTo(currentPath_, false);
+}
+
 bool ProjectCommands::SaveAs(const QString& path)
 {
-    if (!ProjectSaver(tree_).Save(path, true)) {
-        Ask(tree_, keys::kSaveFailed, MessageStyle::Warning);
-        return false;
-    }
-    return true;
+    return SaveTo(path, true);
 }
 
 bool ProjectCommands::Exit()
@@ -78,8 +80,7 @@ bool ProjectCommands::Exit()
     if (Ask(tree_, keys::kAskExit, MessageStyle::OkCancel) != MessageAnswer::Ok) {
         return false;
     }
-    ProjectSaver(tree_).Save(tree_.Environment().Paths().DefaultProjectPath(), false);
-    return true;
+    return SaveTo(tree_.Environment().Paths().DefaultProjectPath(), false);
 }
 
 bool ProjectCommands::StartUp()
@@ -99,8 +100,8 @@ bool ProjectCommands::StartUp()
 bool ProjectCommands::ReloadFromProjectFolder()
 {
     const AppPaths& paths = tree_.Environment().Paths();
-    if (currentPath_ == paths.DefaultProjectPath()) {
-        ProjectSaver(tree_).Save(currentPath_, false);
+    if (currentPath_ == paths.DefaultProjectPath() && !SaveTo(currentPath_, false)) {
+        return false;
     }
     return LoadReplacing(paths.ProjectFolder() + QStringLiteral("/LEDProject.kvled"));
 }

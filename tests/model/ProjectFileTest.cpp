@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "model/ItemFactory.h"
 #include "model/ItemKind.h"
+#include "model/MessageKeys.h"
 #include "model/ProjectCommands.h"
 #include "model/ProjectLoader.h"
 #include "model/ProjectSaver.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kavet;
@@ -357,6 +359,33 @@ TEST_F(ProjectFileTest, StartUpAndOpenFallBackToADefaultScreen)
     EXPECT_TRUE(commands.Open(home.Path("LEDProject.kvled")));
     EXPECT_EQ(tree.ScreenNodes().size(), 2u);
     EXPECT_EQ(commands.CurrentPath(), home.Path("LEDProject.kvled"));
+}
+
+TEST_F(ProjectFileTest, ACommandWhoseSaveFailsKeepsTheOpenProject)
+{
+    // The default project path is a folder: every save to it fails.
+    BuildSample();
+    ASSERT_TRUE(ProjectSaver(tree).Save(home.Path("other.kvled"), false));
+    ASSERT_TRUE(QDir().mkpath(home.Path("LEDProject.kvled")));
+    const QString before = ProjectSaver(tree).ToText();
+    struct Case {
+        const char* name;
+        std::function<bool(ProjectCommands&)> command;
+    };
+    const Case cases[] = {
+        { "exit", [](ProjectCommands& c) { return c.Exit(); } },
+        { "open another", [&](ProjectCommands& c) { return c.Open(home.Path("other.kvled")); } },
+        { "reload after a download", [](ProjectCommands& c) { return c.ReloadFromProjectFolder(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectCommands commands(tree);
+        sink.keys.clear();
+        sink.answer = MessageAnswer::Ok; // yes, save
+        EXPECT_FALSE(c.command(commands));
+        EXPECT_TRUE(sink.keys.contains(keys::kSaveFailed));
+        EXPECT_EQ(ProjectSaver(tree).ToText(), before);
+    }
 }
 
 TEST_F(ProjectFileTest, NewProjectDeletesMediaAndReloadUsesTheProjectFolder)
