@@ -16,9 +16,11 @@ public:
     using File = MediaCache::File;
     static constexpr qsizetype kMaxBytes = MediaCache::kMaxBytes;
 
+    // Takes in what changed on disk since the cache's last compile.
     explicit MediaFiles(MediaCache& cache)
         : cache_(cache)
     {
+        cache_.Refresh();
     }
 
     // The file at `path` (an absolute path) as this compile first read it.

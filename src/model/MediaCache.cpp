@@ -54,10 +54,18 @@ QByteArray ReadUpTo(int fd, qint64 expected, qsizetype limit)
     return bytes;
 }
 
+// The folder `path` names its file in.
+QString FolderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
 } // namespace
 
-MediaCache::MediaCache(qsizetype keptBytes)
+MediaCache::MediaCache(qsizetype keptBytes, bool watchFolders)
     : maxKeptBytes_(keptBytes)
+    , watchFolders_(watchFolders)
 {
 }
 
@@ -83,10 +91,17 @@ MediaCache::File MediaCache::Read(const QString& path)
         std::lock_guard lock(mutex_);
         const auto known = kept_.find(path);
         Identity now;
-        if (known != kept_.end() && IdentityOf(path, now) && now == known->identity) {
+        if (known != kept_.end() && (known->watched || (IdentityOf(path, now) && now == known->identity))) {
             known->lastUse = ++uses_;
             return known->file; // shares the bytes read before
         }
+    }
+    // The folder is watched before the file is read: a change made after
+    // the read is told.
+    bool watched = false;
+    if (watchFolders_) {
+        std::lock_guard lock(mutex_);
+        watched = watch_.Watch(FolderOf(path));
     }
     // One open, one status and the reads: opened without waiting, so that a
     // pipe cannot block, and read only when it is a regular file.
@@ -106,18 +121,21 @@ MediaCache::File MediaCache::Read(const QString& path)
     file.size = filled < limit ? filled : std::max<qint64>(filled, status.st_size);
     // Identified by its status before reading: a change while it was read
     // makes the next compile read it again.
-    Keep(path, file, IdentityFrom(status));
+    // A link's target may change in a folder nobody watches.
+    struct stat link { };
+    watched = watched && ::lstat(QFile::encodeName(path).constData(), &link) == 0 && S_ISREG(link.st_mode);
+    Keep(path, file, IdentityFrom(status), watched);
     return file;
 }
 
-void MediaCache::Keep(const QString& path, const File& file, const Identity& identity)
+void MediaCache::Keep(const QString& path, const File& file, const Identity& identity, bool watched)
 {
     std::lock_guard lock(mutex_);
     const auto old = kept_.constFind(path);
     if (old != kept_.constEnd()) {
         keptBytes_ -= old->file.bytes.size();
     }
-    kept_[path] = { file, identity, ++uses_ };
+    kept_[path] = { file, identity, watched, ++uses_ };
     keptBytes_ += file.bytes.size();
     // The least recently used go first; the file just read stays for the
     // rest of this compile even when it alone is over the bound.
@@ -128,18 +146,51 @@ void MediaCache::Keep(const QString& path, const File& file, const Identity& ide
                 oldest = it;
             }
         }
-        keptBytes_ -= oldest->file.bytes.size();
-        kept_.erase(oldest);
+        Erase(oldest);
+    }
+}
+
+QHash<QString, MediaCache::Kept>::iterator MediaCache::Erase(QHash<QString, Kept>::iterator kept)
+{
+    keptBytes_ -= kept->file.bytes.size();
+    return kept_.erase(kept);
+}
+
+void MediaCache::ForgetFolder(const QString& folder)
+{
+    for (auto it = kept_.begin(); it != kept_.end();) {
+        if (FolderOf(it.key()) == folder) {
+            it = Erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void MediaCache::Refresh()
+{
+    std::lock_guard lock(mutex_);
+    const FolderWatch::Changes changes = watch_.Take();
+    if (changes.all) {
+        kept_.clear();
+        keptBytes_ = 0;
+        return;
+    }
+    for (const QString& file : changes.files) {
+        if (const auto kept = kept_.find(file); kept != kept_.end()) {
+            Erase(kept);
+        }
+    }
+    for (const QString& folder : changes.folders) {
+        ForgetFolder(folder);
     }
 }
 
 void MediaCache::Forget(const QString& path)
 {
     std::lock_guard lock(mutex_);
-    const auto known = kept_.constFind(path);
-    if (known != kept_.constEnd()) {
-        keptBytes_ -= known->file.bytes.size();
-        kept_.erase(known);
+    if (const auto known = kept_.find(path); known != kept_.end()) {
+        Erase(known);
     }
 }
 

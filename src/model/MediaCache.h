@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/FolderWatch.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -13,8 +15,10 @@ namespace kavet {
 // The media files compiles read. A file is read once and its bytes kept:
 // the size estimate and the archive section of one compile share them, and
 // a later compile takes them again while the file on disk is still the one
-// read (the same file, size and change times), so that sending again reads
-// nothing. What is kept across compiles is bounded; the least recently used
+// read, so that sending again reads nothing. A file in a folder the system
+// watches is known unchanged until a change is told (see Refresh); any other
+// is checked by its status (the same file, size and change times) at each
+// read. What is kept across compiles is bounded; the least recently used
 // files are let go first. Safe to use from several threads.
 class MediaCache {
 public:
@@ -30,7 +34,8 @@ public:
     // Bytes kept for later compiles by default: a few screens' worth.
     static constexpr qsizetype kDefaultKeptBytes = qsizetype { 64 } << 20;
 
-    explicit MediaCache(qsizetype keptBytes = kDefaultKeptBytes);
+    // `watchFolders` false: every kept file is checked by its status.
+    explicit MediaCache(qsizetype keptBytes = kDefaultKeptBytes, bool watchFolders = true);
     MediaCache(const MediaCache&) = delete;
     MediaCache& operator=(const MediaCache&) = delete;
 
@@ -38,6 +43,9 @@ public:
     // file is unchanged, else read now; a file larger than kMaxBytes gives
     // its first kMaxBytes + 1 bytes.
     File Read(const QString& path);
+    // Takes in the changes told since the last refresh: a compile starts
+    // with it, so that it sees every file as it is now.
+    void Refresh();
     // Drops what was read of `path`, after a compile wrote the file.
     void Forget(const QString& path);
     // Drops everything kept.
@@ -58,18 +66,23 @@ private:
     struct Kept {
         File file;
         Identity identity;
+        bool watched = false; // its folder tells of its changes
         uint64_t lastUse = 0;
     };
 
     static Identity IdentityFrom(const struct stat& status);
     static bool IdentityOf(const QString& path, Identity& identity);
-    void Keep(const QString& path, const File& file, const Identity& identity);
+    void Keep(const QString& path, const File& file, const Identity& identity, bool watched);
+    QHash<QString, Kept>::iterator Erase(QHash<QString, Kept>::iterator kept);
+    void ForgetFolder(const QString& folder);
 
     mutable std::mutex mutex_;
     QHash<QString, Kept> kept_;
     qsizetype keptBytes_ = 0;
     qsizetype maxKeptBytes_;
     uint64_t uses_ = 0;
+    bool watchFolders_;
+    FolderWatch watch_;
 };
 
 } // namespace kavet

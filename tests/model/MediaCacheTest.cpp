@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <functional>
@@ -96,18 +97,36 @@ TEST(MediaCache, AFileChangedOnDiskIsReadAgain)
             },
             "GIF89c" },
         { "removed", [](const QString& p) { ASSERT_TRUE(QFile::remove(p)); }, {} },
+        { "its folder replaced by another under the same path",
+            [](const QString& p) {
+                const QString folder = QFileInfo(p).path();
+                ASSERT_TRUE(QDir().rename(folder, folder + ".old"));
+                ASSERT_TRUE(QDir().mkpath(folder));
+                Write(p, "GIF89d");
+                SetModified(p, 2000);
+            },
+            "GIF89d" },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        const QString path = dir.filePath("a.gif");
-        Write(path, "GIF89a");
-        SetModified(path, 2000);
-        MediaCache media;
-        ASSERT_EQ(media.Read(path).bytes, QByteArray("GIF89a"));
-        c.change(path);
-        EXPECT_EQ(media.Read(path).bytes, c.bytes);
+    // Told by the watched folder, or seen in the file's status.
+    for (const bool watchFolders : { true, false }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (watchFolders ? ", folder watched" : ", status checked"));
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            ASSERT_TRUE(QDir(dir.path()).mkdir("media"));
+            const QString path = dir.filePath("media/a.gif");
+            Write(path, "GIF89a");
+            SetModified(path, 2000);
+            MediaCache media(MediaCache::kDefaultKeptBytes, watchFolders);
+            ASSERT_EQ(media.Read(path).bytes, QByteArray("GIF89a"));
+            c.change(path);
+            media.Refresh();
+            EXPECT_EQ(media.Read(path).bytes, c.bytes);
+            // Unchanged since: kept.
+            const QByteArray kept = media.Read(path).bytes;
+            media.Refresh();
+            EXPECT_EQ(media.Read(path).bytes.constData(), kept.constData());
+        }
     }
 }
 
