@@ -1,11 +1,13 @@
-// One step of the tree's history on a large project: the bytes a recorded
-// add and delete keep, and the time of the step, its undo and its redo; a
-// move for comparison.
+// One step of the tree's history on a large project: the bytes a step keeps
+// for one screen, and the time of an add, a deletion (of an area's program
+// and of a whole screen) and a recorded change of an area, each with its
+// undo and redo; a move for comparison.
 //   bench_undo_step [--mb=N]
 #include "app/shell/TreeEditor.h"
 #include "common/LargeProject.h"
 #include "model/ItemKind.h"
 #include "model/ProjectLoader.h"
+#include "model/ProjectSaver.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -56,12 +58,12 @@ int main(int argc, char** argv)
 
     app::TreeEditor editor(tree);
     QString text;
-    const double textMs = TimeMs([&] { text = ProjectSaver(tree).ToText(); });
+    const double textMs = TimeMs([&] { text = ProjectSaver(tree).NodeText(tree.ScreenNodes().front()); });
     QByteArray compressed;
     const double compressMs = TimeMs([&] { compressed = qCompress(text.toUtf8()); });
-    std::printf(
-        "one snapshot  %.2f MB compressed; an add or delete step keeps two\n", compressed.size() / 1048576.0);
-    std::printf("of a snapshot: text %.1f ms, compression %.1f ms\n", textMs, compressMs);
+    std::printf("one screen  %.1f KB of text, %.1f KB compressed; a step keeps at most two\n",
+        text.toUtf8().size() / 1024.0, compressed.size() / 1024.0);
+    std::printf("of a screen: text %.2f ms, compression %.2f ms\n", textMs, compressMs);
 
     tree.Select(tree.Children(tree.ScreenNodes().front()).front());
     const double add = TimeMs([&] { editor.Add(kKindSubtitle); });
@@ -74,6 +76,23 @@ int main(int argc, char** argv)
     const double delUndo = TimeMs([&] { editor.Stack().undo(); });
     const double delRedo = TimeMs([&] { editor.Stack().redo(); });
     Report("delete", del, delUndo, delRedo);
+
+    const NodeId area = tree.Children(tree.Children(tree.ScreenNodes().front()).front()).front();
+    const auto frame = [&] {
+        CAreaInfo* changed = tree.AreaOf(area);
+        changed->Border = changed->Border == 0 ? 1 : 0;
+        return true;
+    };
+    const double record = TimeMs([&] { editor.Record(QStringLiteral("frame"), area, frame); });
+    const double recordUndo = TimeMs([&] { editor.Stack().undo(); });
+    const double recordRedo = TimeMs([&] { editor.Stack().redo(); });
+    Report("record", record, recordUndo, recordRedo);
+
+    tree.Select(tree.ScreenNodes()[tree.ScreenNodes().size() / 2]);
+    const double delScreen = TimeMs([&] { editor.DeleteSelected(); });
+    const double delScreenUndo = TimeMs([&] { editor.Stack().undo(); });
+    const double delScreenRedo = TimeMs([&] { editor.Stack().redo(); });
+    Report("screen", delScreen, delScreenUndo, delScreenRedo);
 
     const NodeId screen = tree.ScreenNodes().front();
     const double move = TimeMs([&] { editor.Move(screen, 1); });

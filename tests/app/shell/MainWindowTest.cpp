@@ -472,17 +472,6 @@ TEST(MainWindowTest, UndoOfAddAndDeleteGivesBackTheProjectTextExactly)
     }
 }
 
-// The ids of a node and of everything below it, parents first.
-std::vector<NodeId> SubtreeIds(const ProjectTree& tree, NodeId node)
-{
-    std::vector<NodeId> ids { node };
-    for (size_t i = 0; i < ids.size(); ++i) {
-        const auto& children = tree.Children(ids[i]);
-        ids.insert(ids.end(), children.begin(), children.end());
-    }
-    return ids;
-}
-
 // Undo and redo of an add, a deletion or a recorded change put back the
 // node concerned only: a screen they do not touch keeps its node ids and
 // its view items with their expanded state, and the view shows the tree.
