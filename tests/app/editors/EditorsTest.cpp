@@ -273,9 +273,9 @@ TEST(EditSessionTest, AnEditorsStepPutsBackOnlyTheNodeItEdits)
         tree.Select(NodeAt(tree, c.scope));
         const std::vector<NodeId> outside = IdsOutside(tree, c.scope);
         const QString before = ProjectText(tree);
-        const int steps = editor.Stack().count();
+        const int steps = editor.Stack().index();
         c.act();
-        ASSERT_EQ(editor.Stack().count(), steps + 1);
+        ASSERT_EQ(editor.Stack().index(), steps + 1);
         const QString after = ProjectText(tree);
         ASSERT_NE(after, before);
 
