@@ -29,9 +29,19 @@ double TimeMs(const std::function<void()>& run)
     return timer.nsecsElapsed() / 1e6;
 }
 
-void Report(const char* name, double stepMs, double undoMs, double redoMs)
+// Times a step, its undo and its redo, and checks (untimed) that undo and
+// redo give back the project's text before and after the step.
+void MeasureStep(const char* name, ProjectTree& tree, QUndoStack& stack, const std::function<void()>& step)
 {
-    std::printf("%-8s step %8.1f ms   undo %8.1f ms   redo %8.1f ms\n", name, stepMs, undoMs, redoMs);
+    const QString before = ProjectSaver(tree).ToText();
+    const double stepMs = TimeMs(step);
+    const QString after = ProjectSaver(tree).ToText();
+    const double undoMs = TimeMs([&] { stack.undo(); });
+    const bool undone = ProjectSaver(tree).ToText() == before;
+    const double redoMs = TimeMs([&] { stack.redo(); });
+    const bool redone = ProjectSaver(tree).ToText() == after;
+    std::printf("%-8s step %8.1f ms   undo %8.1f ms   redo %8.1f ms%s\n", name, stepMs, undoMs, redoMs,
+        undone && redone ? "" : "   NOT RESTORED");
 }
 
 } // namespace
@@ -65,39 +75,25 @@ int main(int argc, char** argv)
         text.toUtf8().size() / 1024.0, compressed.size() / 1024.0);
     std::printf("of a screen: text %.2f ms, compression %.2f ms\n", textMs, compressMs);
 
+    QUndoStack& stack = editor.Stack();
     tree.Select(tree.Children(tree.ScreenNodes().front()).front());
-    const double add = TimeMs([&] { editor.Add(kKindSubtitle); });
-    const double addUndo = TimeMs([&] { editor.Stack().undo(); });
-    const double addRedo = TimeMs([&] { editor.Stack().redo(); });
-    Report("add", add, addUndo, addRedo);
+    MeasureStep("add", tree, stack, [&] { editor.Add(kKindSubtitle); });
 
     tree.Select(tree.Children(tree.ScreenNodes().front()).front());
-    const double del = TimeMs([&] { editor.DeleteSelected(); });
-    const double delUndo = TimeMs([&] { editor.Stack().undo(); });
-    const double delRedo = TimeMs([&] { editor.Stack().redo(); });
-    Report("delete", del, delUndo, delRedo);
+    MeasureStep("delete", tree, stack, [&] { editor.DeleteSelected(); });
 
     const NodeId area = tree.Children(tree.Children(tree.ScreenNodes().front()).front()).front();
-    const auto frame = [&] {
-        CAreaInfo* changed = tree.AreaOf(area);
-        changed->Border = changed->Border == 0 ? 1 : 0;
-        return true;
-    };
-    const double record = TimeMs([&] { editor.Record(QStringLiteral("frame"), area, frame); });
-    const double recordUndo = TimeMs([&] { editor.Stack().undo(); });
-    const double recordRedo = TimeMs([&] { editor.Stack().redo(); });
-    Report("record", record, recordUndo, recordRedo);
+    MeasureStep("record", tree, stack, [&] {
+        editor.Record(QStringLiteral("frame"), area, [&] {
+            CAreaInfo* changed = tree.AreaOf(area);
+            changed->Border = changed->Border == 0 ? 1 : 0;
+            return true;
+        });
+    });
 
     tree.Select(tree.ScreenNodes()[tree.ScreenNodes().size() / 2]);
-    const double delScreen = TimeMs([&] { editor.DeleteSelected(); });
-    const double delScreenUndo = TimeMs([&] { editor.Stack().undo(); });
-    const double delScreenRedo = TimeMs([&] { editor.Stack().redo(); });
-    Report("screen", delScreen, delScreenUndo, delScreenRedo);
+    MeasureStep("screen", tree, stack, [&] { editor.DeleteSelected(); });
 
-    const NodeId screen = tree.ScreenNodes().front();
-    const double move = TimeMs([&] { editor.Move(screen, 1); });
-    const double moveUndo = TimeMs([&] { editor.Stack().undo(); });
-    const double moveRedo = TimeMs([&] { editor.Stack().redo(); });
-    Report("move", move, moveUndo, moveRedo);
+    MeasureStep("move", tree, stack, [&] { editor.Move(tree.ScreenNodes().front(), 1); });
     return 0;
 }
