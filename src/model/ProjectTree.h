@@ -21,6 +21,7 @@ using NodeId = int; // 0 = none; also the invisible root above the screens
 class TreeObserver {
 public:
     virtual ~TreeObserver() = default;
+    // The node stands at its place among its siblings, not always the last.
     virtual void NodeAdded(int /*node*/) { }
     virtual void NodeRemoved(int /*node*/) { }
     virtual void NodeRenamed(int /*node*/) { }
