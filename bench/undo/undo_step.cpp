@@ -1,11 +1,13 @@
-// One step of the tree's history on a large project: the bytes a recorded
-// add and delete keep, and the time of the step, its undo and its redo; a
-// move for comparison.
+// One step of the tree's history on a large project: the bytes a step keeps
+// for one screen, and the time of an add, a deletion (of an area's program
+// and of a whole screen) and a recorded change of an area, each with its
+// undo and redo; a move for comparison.
 //   bench_undo_step [--mb=N]
 #include "app/shell/TreeEditor.h"
 #include "common/LargeProject.h"
 #include "model/ItemKind.h"
 #include "model/ProjectLoader.h"
+#include "model/ProjectSaver.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -27,9 +29,19 @@ double TimeMs(const std::function<void()>& run)
     return timer.nsecsElapsed() / 1e6;
 }
 
-void Report(const char* name, double stepMs, double undoMs, double redoMs)
+// Times a step, its undo and its redo, and checks (untimed) that undo and
+// redo give back the project's text before and after the step.
+void MeasureStep(const char* name, ProjectTree& tree, QUndoStack& stack, const std::function<void()>& step)
 {
-    std::printf("%-8s step %8.1f ms   undo %8.1f ms   redo %8.1f ms\n", name, stepMs, undoMs, redoMs);
+    const QString before = ProjectSaver(tree).ToText();
+    const double stepMs = TimeMs(step);
+    const QString after = ProjectSaver(tree).ToText();
+    const double undoMs = TimeMs([&] { stack.undo(); });
+    const bool undone = ProjectSaver(tree).ToText() == before;
+    const double redoMs = TimeMs([&] { stack.redo(); });
+    const bool redone = ProjectSaver(tree).ToText() == after;
+    std::printf("%-8s step %8.1f ms   undo %8.1f ms   redo %8.1f ms%s\n", name, stepMs, undoMs, redoMs,
+        undone && redone ? "" : "   NOT RESTORED");
 }
 
 } // namespace
@@ -56,29 +68,32 @@ int main(int argc, char** argv)
 
     app::TreeEditor editor(tree);
     QString text;
-    const double textMs = TimeMs([&] { text = ProjectSaver(tree).ToText(); });
+    const double textMs = TimeMs([&] { text = ProjectSaver(tree).NodeText(tree.ScreenNodes().front()); });
     QByteArray compressed;
     const double compressMs = TimeMs([&] { compressed = qCompress(text.toUtf8()); });
-    std::printf(
-        "one snapshot  %.2f MB compressed; an add or delete step keeps two\n", compressed.size() / 1048576.0);
-    std::printf("of a snapshot: text %.1f ms, compression %.1f ms\n", textMs, compressMs);
+    std::printf("one screen  %.1f KB of text, %.1f KB compressed; a step keeps at most two\n",
+        text.toUtf8().size() / 1024.0, compressed.size() / 1024.0);
+    std::printf("of a screen: text %.2f ms, compression %.2f ms\n", textMs, compressMs);
+
+    QUndoStack& stack = editor.Stack();
+    tree.Select(tree.Children(tree.ScreenNodes().front()).front());
+    MeasureStep("add", tree, stack, [&] { editor.Add(kKindSubtitle); });
 
     tree.Select(tree.Children(tree.ScreenNodes().front()).front());
-    const double add = TimeMs([&] { editor.Add(kKindSubtitle); });
-    const double addUndo = TimeMs([&] { editor.Stack().undo(); });
-    const double addRedo = TimeMs([&] { editor.Stack().redo(); });
-    Report("add", add, addUndo, addRedo);
+    MeasureStep("delete", tree, stack, [&] { editor.DeleteSelected(); });
 
-    tree.Select(tree.Children(tree.ScreenNodes().front()).front());
-    const double del = TimeMs([&] { editor.DeleteSelected(); });
-    const double delUndo = TimeMs([&] { editor.Stack().undo(); });
-    const double delRedo = TimeMs([&] { editor.Stack().redo(); });
-    Report("delete", del, delUndo, delRedo);
+    const NodeId area = tree.Children(tree.Children(tree.ScreenNodes().front()).front()).front();
+    MeasureStep("record", tree, stack, [&] {
+        editor.Record(QStringLiteral("frame"), area, [&] {
+            CAreaInfo* changed = tree.AreaOf(area);
+            changed->Border = changed->Border == 0 ? 1 : 0;
+            return true;
+        });
+    });
 
-    const NodeId screen = tree.ScreenNodes().front();
-    const double move = TimeMs([&] { editor.Move(screen, 1); });
-    const double moveUndo = TimeMs([&] { editor.Stack().undo(); });
-    const double moveRedo = TimeMs([&] { editor.Stack().redo(); });
-    Report("move", move, moveUndo, moveRedo);
+    tree.Select(tree.ScreenNodes()[tree.ScreenNodes().size() / 2]);
+    MeasureStep("screen", tree, stack, [&] { editor.DeleteSelected(); });
+
+    MeasureStep("move", tree, stack, [&] { editor.Move(tree.ScreenNodes().front(), 1); });
     return 0;
 }

@@ -1,10 +1,12 @@
 #include "model/ProjectLoader.h"
 
 #include "model/AppPaths.h"
+#include "model/AreaGeometry.h"
 #include "model/ItemKind.h"
 #include "model/MessageKeys.h"
 #include "model/MessageSink.h"
 #include "model/ModelEnvironment.h"
+#include "model/ProjectSaver.h"
 #include "model/ProjectTree.h"
 #include "model/ProjectValues.h"
 #include "model/StyleText.h"
@@ -22,12 +24,14 @@ using ProjectValues::ParseInt;
 // Each child is looked for after the one found before it.
 class ProjectReader {
 public:
-    // `source` names the document in messages.
-    ProjectReader(ProjectTree& tree, XmlDocument& doc, const QString& source)
+    // `source` names the document in messages. Geometry is multiplied by
+    // `zoom`.
+    ProjectReader(ProjectTree& tree, XmlDocument& doc, const QString& source, int zoom = 1)
         : tree_(tree)
         , doc_(doc)
         , env_(tree.Environment())
         , source_(source)
+        , zoom_(zoom)
     {
     }
 
@@ -38,6 +42,35 @@ public:
         }
         return ReadEach(u"LEDDisplay", [this] { return ReadScreen(); });
     }
+
+    // Reads the document's root element, a screen, program or area that
+    // belongs under `parent`, into the tree at place `at` among its
+    // siblings. On failure nothing of it stays.
+    bool ReadNode(NodeId parent, int at)
+    {
+        const int parentKind = parent == 0 ? -1 : tree_.Kind(parent);
+        const QStringView element = NodeElementName(parent == 0 ? kKindScreen
+                : parentKind == kKindScreen                     ? kKindProgram
+                : parentKind == kKindProgram                    ? kKindSubtitle
+                                                                : -2);
+        if (element.isEmpty() || (parent != 0 && !tree_.Exists(parent))) {
+            return Fail(keys::kNotAProjectFile, { QStringLiteral("Main") });
+        }
+        if (!doc_.FindElement(element) || !doc_.EnterElement()) {
+            return Fail(keys::kNotAProjectFile, { element.toString() });
+        }
+        const bool read = parent == 0   ? ReadScreen(at)
+            : parentKind == kKindScreen ? ReadProgram(parent, at)
+                                        : ReadArea(parent, at);
+        if (!read && top_ != 0) {
+            tree_.DeleteNode(top_, false);
+            top_ = 0;
+        }
+        return read;
+    }
+
+    // The first node the reader made (that of ReadNode); 0 for none.
+    NodeId Top() const { return top_; }
 
     const Message& Failure() const { return failure_; }
 
@@ -99,7 +132,16 @@ private:
         setting = type + u'*' + value;
     }
 
-    bool ReadScreen()
+    // Notes the first node made.
+    NodeId Made(NodeId node)
+    {
+        if (top_ == 0) {
+            top_ = node;
+        }
+        return node;
+    }
+
+    bool ReadScreen(int at = -1)
     {
         auto screen = std::make_unique<CScreenInfo>(env_);
         CScreenInfo& s = *screen;
@@ -127,7 +169,9 @@ private:
         ReadSetting(u"Switch", s.Switch);
         ReadSetting(u"Brightness", s.Brightness);
         ReadNumber(u"ScanFrequency", s.ScanFrequency);
-        const NodeId node = tree_.AppendScreen(std::move(screen));
+        s.Width = static_cast<uint16_t>(s.Width * zoom_);
+        s.Height = static_cast<uint16_t>(s.Height * zoom_);
+        const NodeId node = Made(tree_.AppendScreen(std::move(screen), at));
         return ReadEach(u"Program", [&] { return ReadProgram(node); });
     }
 
@@ -183,7 +227,7 @@ private:
         }
     }
 
-    bool ReadProgram(NodeId screenNode)
+    bool ReadProgram(NodeId screenNode, int at = -1)
     {
         if (!doc_.FindElement(u"Name")) {
             return Missing("Program", "Name");
@@ -195,11 +239,11 @@ private:
         ReadPlay(p);
         ReadBorder(p, *tree_.ScreenOf(screenNode));
         ReadBackground(p);
-        const NodeId node = tree_.AppendProgram(screenNode, std::move(program));
+        const NodeId node = Made(tree_.AppendProgram(screenNode, std::move(program), at));
         return ReadEach(u"Area", [&] { return ReadArea(node); });
     }
 
-    bool ReadArea(NodeId programNode)
+    bool ReadArea(NodeId programNode, int at = -1)
     {
         if (!doc_.FindElement(u"Name")) {
             return Missing("Area", "Name");
@@ -216,7 +260,7 @@ private:
             const QStringList parts = doc_.GetText().split(u',');
             int values[4] = { 0, 0, 0, 0 };
             for (int i = 0; i < 4 && i < parts.size(); ++i) {
-                values[i] = ParseInt(parts[i]);
+                values[i] = Rescale(ParseInt(parts[i]), zoom_, 1);
             }
             area->rect = Rect { values[0], values[1], values[2], values[3] };
         }
@@ -224,7 +268,7 @@ private:
         ReadNumber(u"Color", area->Color);
         ReadNumber(u"MoveWay", area->MoveWay);
         CAreaInfo* areaPtr = area.get();
-        const NodeId node = tree_.AppendArea(programNode, std::move(area));
+        const NodeId node = Made(tree_.AppendArea(programNode, std::move(area), at));
         while (doc_.FindElement(u"Info")) {
             if (!ReadItem(*areaPtr)) {
                 return false;
@@ -263,6 +307,8 @@ private:
     XmlDocument& doc_;
     const ModelEnvironment& env_;
     QString source_;
+    int zoom_;
+    NodeId top_ = 0;
     Message failure_;
 };
 
@@ -289,6 +335,24 @@ bool ProjectLoader::LoadBytes(const QByteArray& bytes, const QString& name)
     XmlDocument doc;
     const bool loaded = doc.LoadBytes(bytes);
     return Read(doc, loaded, name);
+}
+
+NodeId ProjectLoader::LoadNode(const QString& text, NodeId parent, int at)
+{
+    XmlDocument doc;
+    if (!doc.SetContent(text)) {
+        Message failure = MessageOf(keys::kProjectNotWellFormed, { QString() });
+        failure.details.push_back(doc.Finding().value_or(FixedMessage(QString())));
+        Fail(failure);
+        return 0;
+    }
+    ProjectReader reader(tree_, doc, QString(), tree_.Zoom());
+    if (!reader.ReadNode(parent, at)) {
+        Fail(reader.Failure());
+        return 0;
+    }
+    error_ = {};
+    return reader.Top();
 }
 
 bool ProjectLoader::Read(XmlDocument& doc, bool loaded, const QString& source)

@@ -48,6 +48,26 @@ public:
         }
     }
 
+    // The node's element alone as the document's root.
+    bool WriteNode(NodeId node)
+    {
+        const int kind = tree_.Kind(node);
+        const QStringView name = NodeElementName(kind);
+        if (name.isEmpty()) {
+            return false;
+        }
+        doc_.SetContent(kDeclaration);
+        doc_.AddElement(name);
+        if (kind == kKindScreen) {
+            WriteScreen(node);
+        } else if (kind == kKindProgram) {
+            WriteProgram(node);
+        } else {
+            WriteArea(*tree_.AreaOf(node));
+        }
+        return true;
+    }
+
 private:
     void Child(QStringView name, const QString& text) { doc_.AddChildElement(name, text); }
 
@@ -186,6 +206,17 @@ private:
 
 } // namespace
 
+QStringView NodeElementName(int kind)
+{
+    if (kind == kKindScreen) {
+        return u"LEDDisplay";
+    }
+    if (kind == kKindProgram) {
+        return u"Program";
+    }
+    return IsAreaKind(kind) ? u"Area" : QStringView();
+}
+
 QString ProgramVersionText()
 {
     return QStringLiteral("%1.%2.%3.%4")
@@ -205,6 +236,12 @@ QString ProjectSaver::ToText()
     XmlDocument doc;
     ProjectWriter(tree_, doc, false).Write();
     return doc.Content();
+}
+
+QString ProjectSaver::NodeText(NodeId node)
+{
+    XmlDocument doc;
+    return ProjectWriter(tree_, doc, false).WriteNode(node) ? doc.Content() : QString();
 }
 
 bool ProjectSaver::Save(const QString& path, bool copyMedia)

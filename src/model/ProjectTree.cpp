@@ -100,11 +100,16 @@ QString ProjectTree::NewNodeName(int kind, NodeId parent) const
     }
 }
 
-NodeId ProjectTree::InsertNode(NodeId parent, int kind, const QString& text)
+NodeId ProjectTree::InsertNode(NodeId parent, int kind, const QString& text, int at)
 {
     const NodeId id = nextId_++;
     nodes_[id] = Node { kind, text, parent, {} };
-    nodes_[parent].children.push_back(id);
+    std::vector<NodeId>& siblings = nodes_[parent].children;
+    if (at < 0 || at >= static_cast<int>(siblings.size())) {
+        siblings.push_back(id);
+    } else {
+        siblings.insert(siblings.begin() + at, id);
+    }
     if (observer_) {
         observer_->NodeAdded(id);
     }
@@ -131,17 +136,17 @@ void ProjectTree::RemoveNode(NodeId node)
     }
 }
 
-NodeId ProjectTree::AppendScreen(std::unique_ptr<CScreenInfo> screen)
+NodeId ProjectTree::AppendScreen(std::unique_ptr<CScreenInfo> screen, int at)
 {
-    const NodeId node = InsertNode(0, kKindScreen, screen->Name);
+    const NodeId node = InsertNode(0, kKindScreen, screen->Name, at);
     screens_[node] = std::move(screen);
     Select(node);
     return node;
 }
 
-NodeId ProjectTree::AppendProgram(NodeId screenNode, std::unique_ptr<CProgramInfo> program)
+NodeId ProjectTree::AppendProgram(NodeId screenNode, std::unique_ptr<CProgramInfo> program, int at)
 {
-    const NodeId node = InsertNode(screenNode, kKindProgram, program->Name);
+    const NodeId node = InsertNode(screenNode, kKindProgram, program->Name, at);
     programs_[node] = std::move(program);
     Select(node);
     currentProgram_ = node;
@@ -154,9 +159,9 @@ std::unique_ptr<CAreaInfo> ProjectTree::NewArea(NodeId programNode, int kind) co
         static_cast<uint8_t>(kind), ScreenOf(ScreenNodeOf(programNode)), env_, zoom_);
 }
 
-NodeId ProjectTree::AppendArea(NodeId programNode, std::unique_ptr<CAreaInfo> area)
+NodeId ProjectTree::AppendArea(NodeId programNode, std::unique_ptr<CAreaInfo> area, int at)
 {
-    const NodeId node = InsertNode(programNode, area->Type, area->Name);
+    const NodeId node = InsertNode(programNode, area->Type, area->Name, at);
     if (const CProgramInfo* program = ProgramOf(programNode)) {
         area->SetBorderBand(program->Show ? program->Height : 0);
     }

@@ -5,6 +5,7 @@
 #include "model/CScreenInfo.h"
 
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <memory>
 #include <vector>
@@ -20,6 +21,7 @@ using NodeId = int; // 0 = none; also the invisible root above the screens
 class TreeObserver {
 public:
     virtual ~TreeObserver() = default;
+    // The node stands at its place among its siblings, not always the last.
     virtual void NodeAdded(int /*node*/) { }
     virtual void NodeRemoved(int /*node*/) { }
     virtual void NodeRenamed(int /*node*/) { }
@@ -104,6 +106,11 @@ public:
     // it, and its media files when `deleteMedia` is set.
     void DeleteScreen(NodeId node, bool deleteMedia);
     void DeleteProgram(NodeId node, bool deleteMedia);
+    // The same for a screen, a program or an area, by the node's kind.
+    void DeleteNode(NodeId node, bool deleteMedia);
+    // The media files that deleting the node with its media would delete:
+    // those of the areas at or below it, as resolved paths.
+    QStringList MediaFilesOf(NodeId node) const;
     bool Rename(NodeId node, const QString& text);
     void ClearAll(bool deleteMedia);
     // Moves a screen, program or area one place up (`step` -1) or down
@@ -122,11 +129,12 @@ public:
     int CountDialAreas(NodeId programNode) const;
     bool HasOverlappingAreas(NodeId programNode) const;
 
-    // Building blocks for loaders: append without limits or questions.
-    NodeId AppendScreen(std::unique_ptr<CScreenInfo> screen);
-    NodeId AppendProgram(NodeId screenNode, std::unique_ptr<CProgramInfo> program);
+    // Building blocks for loaders: append without limits or questions, at
+    // place `at` among the siblings (the end when -1 or out of range).
+    NodeId AppendScreen(std::unique_ptr<CScreenInfo> screen, int at = -1);
+    NodeId AppendProgram(NodeId screenNode, std::unique_ptr<CProgramInfo> program, int at = -1);
     std::unique_ptr<CAreaInfo> NewArea(NodeId programNode, int kind) const;
-    NodeId AppendArea(NodeId programNode, std::unique_ptr<CAreaInfo> area);
+    NodeId AppendArea(NodeId programNode, std::unique_ptr<CAreaInfo> area, int at = -1);
 
     // "%s%d": the kind's tree name and the smallest free number among the
     // children of `parent`.
@@ -140,7 +148,7 @@ private:
         std::vector<NodeId> children;
     };
 
-    NodeId InsertNode(NodeId parent, int kind, const QString& text);
+    NodeId InsertNode(NodeId parent, int kind, const QString& text, int at);
     void RemoveNode(NodeId node);
     NodeId ProgramForNewArea();
     bool Ask(const QString& key);
@@ -168,9 +176,13 @@ private:
     int zoom_ = 1;
 };
 
-// Deletes the media files of an area's items (text, picture and table
-// files). Only files inside the "Project" folder are deleted: a project
-// file cannot make the program delete anything else.
+// The media files of an area's items (text, picture and table files) as
+// resolved paths, only those inside the "Project" folder: a project file
+// cannot make the program delete anything else.
+QStringList AreaMediaPaths(const CAreaInfo& area);
+// Deletes the area's media files (those of AreaMediaPaths).
 void DeleteAreaMedia(const CAreaInfo& area);
+// Deletes the files (resolved paths, as AreaMediaPaths gives them).
+void DeleteMediaFiles(const QStringList& paths);
 
 } // namespace kavet

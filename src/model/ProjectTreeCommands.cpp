@@ -147,15 +147,41 @@ CInfo* ProjectTree::AddItem(NodeId areaNode, int kind)
     return area->CreateItem(kind);
 }
 
-void DeleteAreaMedia(const CAreaInfo& area)
+QStringList AreaMediaPaths(const CAreaInfo& area)
 {
     const AppPaths& paths = area.Environment().Paths();
+    QStringList inside;
     for (const QString& file : area.MediaFiles()) {
         const QString path = paths.Resolve(file);
         if (AppPaths::IsInside(paths.ProjectFolder(), path)) {
-            QFile::remove(path);
+            inside << path;
         }
     }
+    return inside;
+}
+
+void DeleteMediaFiles(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        QFile::remove(path);
+    }
+}
+
+void DeleteAreaMedia(const CAreaInfo& area)
+{
+    DeleteMediaFiles(AreaMediaPaths(area));
+}
+
+QStringList ProjectTree::MediaFilesOf(NodeId node) const
+{
+    if (const CAreaInfo* area = AreaOf(node)) {
+        return AreaMediaPaths(*area);
+    }
+    QStringList files;
+    for (NodeId child : Children(node)) {
+        files << MediaFilesOf(child);
+    }
+    return files;
 }
 
 void ProjectTree::DeleteArea(NodeId node, bool deleteMedia)
@@ -194,6 +220,18 @@ void ProjectTree::DeleteScreen(NodeId node, bool deleteMedia)
     RemoveNode(node);
 }
 
+void ProjectTree::DeleteNode(NodeId node, bool deleteMedia)
+{
+    const int kind = Kind(node);
+    if (kind == kKindScreen) {
+        DeleteScreen(node, deleteMedia);
+    } else if (kind == kKindProgram) {
+        DeleteProgram(node, deleteMedia);
+    } else if (kind > kKindProgram) {
+        DeleteArea(node, deleteMedia);
+    }
+}
+
 NodeId ProjectTree::NeighbourOf(NodeId node) const
 {
     const auto& siblings = Children(Parent(node));
@@ -225,13 +263,7 @@ bool ProjectTree::DeleteSelected(bool deleteMedia)
         return false;
     }
     const NodeId neighbour = NeighbourOf(node);
-    if (kind == kKindScreen) {
-        DeleteScreen(node, deleteMedia);
-    } else if (kind == kKindProgram) {
-        DeleteProgram(node, deleteMedia);
-    } else {
-        DeleteArea(node, deleteMedia);
-    }
+    DeleteNode(node, deleteMedia);
     Select(neighbour);
     return true;
 }

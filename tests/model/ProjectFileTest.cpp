@@ -13,6 +13,7 @@
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace kavet;
 using namespace kavet::test;
@@ -257,6 +258,105 @@ TEST_F(ProjectFileTest, FailuresKeepWhatWasRead)
     }
     ProjectTree none(env, sink);
     EXPECT_FALSE(ProjectLoader(none).Load(home.Path("missing.kvled")));
+}
+
+// A node by the places of it and its ancestors among their siblings.
+NodeId NodeAtPlaces(const ProjectTree& tree, const std::vector<int>& places)
+{
+    NodeId node = 0;
+    for (int place : places) {
+        node = tree.Children(node).at(static_cast<size_t>(place));
+    }
+    return node;
+}
+
+// Every node's places, parents before their children.
+std::vector<std::vector<int>> AllPlaces(const ProjectTree& tree)
+{
+    std::vector<std::vector<int>> all { {} };
+    for (size_t i = 0; i < all.size(); ++i) {
+        const auto& children = tree.Children(NodeAtPlaces(tree, all[i]));
+        for (int place = 0; place < static_cast<int>(children.size()); ++place) {
+            std::vector<int> child = all[i];
+            child.push_back(place);
+            all.push_back(child);
+        }
+    }
+    all.erase(all.begin());
+    return all;
+}
+
+// Each screen, program and area of the demo project (three copies of its
+// screen, so that every kind stands first, in the middle and last), written
+// alone, deleted and read back at its place, at two zoom factors.
+TEST_F(ProjectFileTest, ANodeWrittenAloneLoadsBackInPlaceByteIdentical)
+{
+    const QByteArray demo = ReadAll(QStringLiteral(KAVET_DATA_DIR "/demo/LEDProject.kvled"));
+    ASSERT_FALSE(demo.isEmpty());
+    for (int zoom : { 1, 2 }) {
+        ProjectTree loaded(env, sink);
+        for (int copy = 0; copy < 3; ++copy) {
+            ASSERT_TRUE(ProjectLoader(loaded).LoadBytes(demo, "demo"));
+        }
+        ASSERT_TRUE(loaded.SetZoom(zoom));
+        const QString whole = ProjectSaver(loaded).ToText();
+        std::set<int> kinds;
+        for (const std::vector<int>& places : AllPlaces(loaded)) {
+            const NodeId node = NodeAtPlaces(loaded, places);
+            const NodeId parent = loaded.Parent(node);
+            const int place = places.back();
+            const std::string trace = QStringLiteral("zoom %1 node %2 kind %3")
+                                          .arg(zoom)
+                                          .arg(loaded.Text(node))
+                                          .arg(loaded.Kind(node))
+                                          .toStdString();
+            kinds.insert(loaded.Kind(node));
+            const QString text = ProjectSaver(loaded).NodeText(node);
+            std::vector<NodeId> siblings = loaded.Children(parent);
+            loaded.DeleteNode(node, false);
+            ASSERT_FALSE(loaded.Exists(node)) << trace;
+
+            const NodeId back = ProjectLoader(loaded).LoadNode(text, parent, place);
+            ASSERT_NE(back, 0) << trace;
+            siblings[static_cast<size_t>(place)] = back;
+            EXPECT_EQ(loaded.Children(parent), siblings) << trace;
+            EXPECT_EQ(ProjectSaver(loaded).ToText(), whole) << trace;
+        }
+        EXPECT_EQ(kinds.size(), static_cast<size_t>(kLastItemKind + 1));
+    }
+}
+
+TEST_F(ProjectFileTest, ANodeTextLoadsOnlyWhereItsKindBelongs)
+{
+    BuildSample();
+    const NodeId screen = tree.ScreenNodes().front();
+    const NodeId program = tree.Children(screen).front();
+    const NodeId area = tree.Children(program).front();
+    ProjectSaver saver(tree);
+    const QString programText = saver.NodeText(program);
+    QString nameless = programText;
+    nameless.replace(QStringLiteral("<Name>字幕1</Name>"), QString());
+    struct Case {
+        const char* name;
+        QString text;
+        NodeId parent;
+    } cases[] = {
+        { "screen under a program", saver.NodeText(screen), program },
+        { "program under the root", programText, 0 },
+        { "area under a screen", saver.NodeText(area), screen },
+        { "area under an area", saver.NodeText(area), area },
+        { "area under a missing program", saver.NodeText(area), 9999 },
+        { "ill-formed", programText.left(programText.size() / 2), screen },
+        { "an area without its name", nameless, screen },
+    };
+    const QString whole = saver.ToText();
+    for (const Case& c : cases) {
+        ProjectLoader loader(tree);
+        EXPECT_EQ(loader.LoadNode(c.text, c.parent, 0), 0) << c.name;
+        EXPECT_FALSE(loader.Error().key.isEmpty()) << c.name;
+        EXPECT_EQ(saver.ToText(), whole) << c.name;
+    }
+    EXPECT_TRUE(saver.NodeText(0).isEmpty());
 }
 
 // Two environments in one process, each with its own program directory:

@@ -391,7 +391,10 @@ bool CanvasWidget::ApplyRect(NodeId node, const Rect& rect)
 
 bool CanvasWidget::PlaceArea(NodeId node, const Rect& rect, const QString& name)
 {
-    const bool placed = session_.ChangeProject(name, [&] { return ApplyRect(node, rect); });
+    // A dial's size is shared by the program's dials.
+    ProjectTree& tree = session_.Tree();
+    const NodeId scope = tree.Kind(node) == kKindDial ? tree.Parent(node) : node;
+    const bool placed = session_.ChangeNode(scope, name, [&] { return ApplyRect(node, rect); });
     if (placed) {
         Notify(node);
     }

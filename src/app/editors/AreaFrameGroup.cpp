@@ -97,7 +97,7 @@ void AreaFrameGroup::Change(const QString& name, const std::function<void(CAreaI
     }
     ProjectTree& tree = session_.Tree();
     const NodeId node = node_;
-    const bool changed = session_.ChangeProject(name, [&] {
+    const bool changed = session_.ChangeNode(node, name, [&] {
         CAreaInfo* area = tree.AreaOf(node);
         if (!area) {
             return false;

@@ -165,9 +165,9 @@ bool EditSession::ChangeItem(
     return true;
 }
 
-bool EditSession::ChangeProject(const QString& name, const std::function<bool()>& change)
+bool EditSession::ChangeNode(NodeId scope, const QString& name, const std::function<bool()>& change)
 {
-    return record_ && record_(name, change);
+    return record_ && record_(name, scope, change);
 }
 
 } // namespace kavet::app

@@ -21,10 +21,11 @@ namespace kavet::app {
 // change (the pane reloads its editor, the canvas repaints). Widget-free.
 class EditSession {
 public:
-    // Records a change of the whole project as one undo step (the tree
-    // editor's snapshot step): `change` returns true when it changed
-    // something.
-    using Recorder = std::function<bool(const QString& name, const std::function<bool()>& change)>;
+    // Records a change of a node (a screen, program or area) and what lies
+    // below it as one undo step (the tree editor's node step): `change`
+    // returns true when it changed something.
+    using Recorder
+        = std::function<bool(const QString& name, NodeId scope, const std::function<bool()>& change)>;
 
     EditSession(ProjectTree& tree, QUndoStack& stack, const LanguageDocument& texts, Recorder record);
 
@@ -56,9 +57,10 @@ public:
     // item does not exist or nothing changed.
     bool ChangeItem(NodeId areaNode, int index, const QString& name, int mergeKey,
         const std::function<void(CInfo&)>& change);
-    // Records a change of the whole project (programs, adding and deleting
-    // items) as one step.
-    bool ChangeProject(const QString& name, const std::function<bool()>& change);
+    // Records a change of the node `scope` (a program's fields, adding and
+    // deleting an area's items) as one step; `change` touches nothing
+    // outside that node.
+    bool ChangeNode(NodeId scope, const QString& name, const std::function<bool()>& change);
 
 private:
     ProjectTree& tree_;

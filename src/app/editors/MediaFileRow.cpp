@@ -97,7 +97,7 @@ void ChooseMediaFile(EditSession& session, NodeId area, int kind, const QString&
         });
     } else {
         ProjectTree& tree = session.Tree();
-        const bool added = session.ChangeProject(name, [&] {
+        const bool added = session.ChangeNode(area, name, [&] {
             CInfo* item = tree.AddItem(area, kind);
             if (!item) {
                 return false;

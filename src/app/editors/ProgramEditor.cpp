@@ -422,7 +422,7 @@ void ProgramEditor::Change(const QString& name, const std::function<void(CProgra
     }
     ProjectTree& tree = session_.Tree();
     const NodeId node = node_;
-    const bool changed = session_.ChangeProject(name, [&] {
+    const bool changed = session_.ChangeNode(node, name, [&] {
         CProgramInfo* program = tree.ProgramOf(node);
         if (!program) {
             return false;

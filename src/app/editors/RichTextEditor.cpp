@@ -179,7 +179,7 @@ void RichTextEditor::AddItem(bool singleLine)
     ProjectTree& tree = session_.Tree();
     const NodeId node = node_;
     QPushButton* button = singleLine ? single_ : multi_;
-    if (!session_.ChangeProject(button->text(), [&] {
+    if (!session_.ChangeNode(node, button->text(), [&] {
             CAreaInfo* area = tree.AreaOf(node);
             if (!area) {
                 return false;
@@ -210,7 +210,7 @@ void RichTextEditor::DeleteItem()
     if (RichTextWindow* open = Window()) {
         open->close();
     }
-    if (session_.ChangeProject(delete_->text(), [&] {
+    if (session_.ChangeNode(node, delete_->text(), [&] {
             CAreaInfo* area = tree.AreaOf(node);
             if (!area || index < 0) {
                 return false;

@@ -177,7 +177,7 @@ void SubtitleEditor::AddItem()
 {
     ProjectTree& tree = session_.Tree();
     const NodeId node = node_;
-    if (session_.ChangeProject(add_->text(), [&] {
+    if (session_.ChangeNode(node, add_->text(), [&] {
             CInfo* item = tree.AddItem(node, kKindSubtitle);
             if (item) {
                 item->Draw();
@@ -193,7 +193,7 @@ void SubtitleEditor::DeleteItem()
     ProjectTree& tree = session_.Tree();
     const NodeId node = node_;
     const int index = session_.CurrentItemIndex(node);
-    if (session_.ChangeProject(delete_->text(), [&] {
+    if (session_.ChangeNode(node, delete_->text(), [&] {
             CAreaInfo* area = tree.AreaOf(node);
             if (!area || index < 0) {
                 return false;
@@ -213,7 +213,7 @@ void SubtitleEditor::MoveItem(QPushButton* button, int delta)
     ProjectTree& tree = session_.Tree();
     const NodeId node = node_;
     const int index = session_.CurrentItemIndex(node);
-    if (session_.ChangeProject(button->text(), [&] {
+    if (session_.ChangeNode(node, button->text(), [&] {
             CAreaInfo* area = tree.AreaOf(node);
             return area && area->MoveItem(index, delta);
         })) {

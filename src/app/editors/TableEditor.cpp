@@ -179,7 +179,7 @@ void TableEditor::EditTable()
         } else {
             ProjectTree& tree = session_.Tree();
             const NodeId node = node_;
-            if (session_.ChangeProject(edit_->text(), [&] {
+            if (session_.ChangeNode(node, edit_->text(), [&] {
                     CTableInfo* added = AsTable(tree.AddItem(node, kKindTable));
                     if (added) {
                         name(*added);

@@ -379,7 +379,7 @@ void SendDispatcher::KeepSettings(NodeId screenNode, const link::DeviceSettings&
         return true;
     };
     if (context_.record) {
-        context_.record(context_.tree.Text(screenNode), store);
+        context_.record(context_.tree.Text(screenNode), screenNode, store);
     } else {
         store();
     }

@@ -30,9 +30,10 @@ struct SendContext {
     DeviceCommandDialogs& dialogs;
     QString deliveryLogPath = {}; // empty: transfers are not logged
     QString screenDataPath = {}; // where each compiled screen is also written; empty: nowhere
-    // Makes a change of the project one undo step: `change` returns true
-    // when it changed something. Empty: changes are made directly.
-    std::function<bool(const QString& name, const std::function<bool()>& change)> record = {};
+    // Makes a change of the node `scope` (a screen) one undo step: `change`
+    // returns true when it changed something. Empty: changes are made
+    // directly.
+    std::function<bool(const QString& name, NodeId scope, const std::function<bool()>& change)> record = {};
 };
 
 // The communication commands of the main window: Send and the device

@@ -41,8 +41,8 @@ WindowSend::WindowSend(MainWindow& window, const ShellContext& context, const QS
 {
     dispatcher_ = std::make_unique<SendDispatcher>(SendContext { context.tree, context.config, context.texts,
         context.messages, *this, *this, deliveryLogPath, {},
-        [&editor = window.Editor()](const QString& name, const std::function<bool()>& change) {
-            return editor.Record(name, change);
+        [&editor = window.Editor()](const QString& name, NodeId scope, const std::function<bool()>& change) {
+            return editor.Record(name, scope, change);
         } });
     for (const Command command : kHandled) {
         const CommCommand comm = *CommandOf(command);

@@ -101,8 +101,8 @@ void MainWindow::BuildPanes()
 {
     treeView_ = new ProjectTreeView(editor_);
     session_ = std::make_unique<EditSession>(context_.tree, editor_.Stack(), context_.texts,
-        [this](const QString& name, const std::function<bool()>& change) {
-            return editor_.Record(name, change);
+        [this](const QString& name, NodeId scope, const std::function<bool()>& change) {
+            return editor_.Record(name, scope, change);
         });
     session_->SetPaths(&context_.paths);
     canvas_ = new CanvasWidget(*session_);
@@ -155,13 +155,12 @@ void MainWindow::BuildPanes()
         UpdateEnabled();
     });
     treeView_->SetDeleteHandler([this] { Run(Command::Delete); });
+    // The history step that follows reloads the panes.
     editor_.SetReplaceListener([this](bool replacing) {
         if (replacing) {
-            treeView_->Suspend();
+            treeView_->HoldSelection();
         } else {
-            treeView_->Resume();
-            // The nodes are new: the pane makes its editor anew.
-            ProjectReplaced();
+            treeView_->ReleaseSelection();
         }
     });
     properties_->ShowNode(context_.tree.Selected());

@@ -102,6 +102,27 @@ void ProjectTreeView::Resume()
     Rebuild();
 }
 
+void ProjectTreeView::HoldSelection()
+{
+    holding_ = true;
+}
+
+void ProjectTreeView::ReleaseSelection()
+{
+    holding_ = false;
+    // An editor showing a node that is still there stays (the history step
+    // reloads it); a replaced node is shown anew.
+    if (NodeOf(currentItem()) != tree_.Selected() || !ItemOf(tree_.Selected())) {
+        SelectionChanged(tree_.Selected());
+    }
+}
+
+int ProjectTreeView::PlaceOf(NodeId node) const
+{
+    const std::vector<NodeId>& siblings = tree_.Children(tree_.Parent(node));
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), node) - siblings.begin());
+}
+
 QTreeWidgetItem* ProjectTreeView::MakeItem(NodeId node) const
 {
     auto* item = new QTreeWidgetItem();
@@ -137,11 +158,12 @@ void ProjectTreeView::NodeAdded(int node)
     syncing_ = true;
     QTreeWidgetItem* item = MakeItem(node);
     items_[node] = item;
+    const int place = PlaceOf(node);
     if (QTreeWidgetItem* parent = ItemOf(tree_.Parent(node))) {
-        parent->addChild(item);
+        parent->insertChild(place, item);
         parent->setExpanded(true);
     } else {
-        addTopLevelItem(item);
+        insertTopLevelItem(place, item);
     }
     syncing_ = false;
 }
@@ -194,8 +216,7 @@ void ProjectTreeView::NodeMoved(int node)
     }
     syncing_ = true;
     const bool wasCurrent = currentItem() == item;
-    const std::vector<NodeId>& siblings = tree_.Children(tree_.Parent(node));
-    const int place = static_cast<int>(std::find(siblings.begin(), siblings.end(), node) - siblings.begin());
+    const int place = PlaceOf(node);
     if (QTreeWidgetItem* parent = item->parent()) {
         parent->removeChild(item);
         parent->insertChild(place, item);
@@ -214,7 +235,7 @@ void ProjectTreeView::NodeMoved(int node)
 
 void ProjectTreeView::SelectionChanged(int node)
 {
-    if (suspended_) {
+    if (suspended_ || holding_) {
         return;
     }
     syncing_ = true;

@@ -27,6 +27,10 @@ public:
     // take far longer to show than to load.
     void Suspend();
     void Resume();
+    // While nodes are replaced the view follows them but not the selection
+    // the tree passes through; it shows the tree's selection once released.
+    void HoldSelection();
+    void ReleaseSelection();
     // The texts of the pop-up menu ("Delete", "Rename").
     void SetMenuTexts(const QString& deleteText, const QString& renameText);
     // Called after a selection change in the tree, for the other panes.
@@ -67,9 +71,12 @@ private:
     QString renameText_;
     QList<QAction*> menuActions_;
     QTreeWidgetItem* MakeItem(NodeId node) const;
+    // The node's place among its siblings in the tree.
+    int PlaceOf(NodeId node) const;
 
     bool syncing_ = false;
     bool suspended_ = false;
+    bool holding_ = false;
 };
 
 // The icon of a node kind (0 screen to 10 lunar date).

@@ -5,37 +5,46 @@
 #include "model/ProjectSaver.h"
 
 #include <QUndoCommand>
+#include <algorithm>
 
 namespace kavet::app {
 
 namespace {
 
-// The whole tree before and after a change; undo and redo restore one of
-// them. A deletion keeps the deleted nodes' media files until the command
-// is dropped while the deletion is in force.
-class SnapshotCommand : public QUndoCommand {
+// A node before and after a change, each as its compressed file text at
+// the node's path; an empty text stands for no node there (before an add,
+// after a deletion). Undo and redo replace only that node. A deletion keeps
+// the deleted node's media files, listed when it was deleted, until the
+// command is dropped while the deletion is in force.
+class NodeCommand : public QUndoCommand {
 public:
-    SnapshotCommand(TreeEditor& editor, const QString& name, ProjectSnapshot before, ProjectSnapshot after,
-        NodePath deleted)
+    struct State {
+        QByteArray text;
+        NodePath selected;
+    };
+
+    NodeCommand(
+        TreeEditor& editor, const QString& name, NodePath path, State before, State after, QStringList media)
         : QUndoCommand(name)
         , editor_(editor)
-        , tree_(editor.Tree())
+        , path_(std::move(path))
         , before_(std::move(before))
         , after_(std::move(after))
-        , deleted_(std::move(deleted))
+        , media_(std::move(media))
+        , zoom_(editor.Tree().Zoom())
     {
     }
 
-    ~SnapshotCommand() override
+    ~NodeCommand() override
     {
-        if (done_ && !deleted_.empty()) {
-            DeleteMediaOf(deleted_);
+        if (done_) {
+            DeleteMediaFiles(media_);
         }
     }
 
     void undo() override
     {
-        editor_.Restore(before_);
+        Apply(after_, before_);
         done_ = false;
     }
 
@@ -45,39 +54,22 @@ public:
         if (done_) {
             return;
         }
-        editor_.Restore(after_);
+        Apply(before_, after_);
         done_ = true;
     }
 
 private:
-    // Rebuilds the tree as it was before the deletion in a scratch tree and
-    // deletes the node there with its media.
-    void DeleteMediaOf(const NodePath& path) const
+    void Apply(const State& from, const State& to)
     {
-        AcceptingMessageSink quiet;
-        ProjectTree scratch(tree_.Environment(), quiet);
-        if (!RestoreSnapshot(scratch, before_)) {
-            return;
-        }
-        const NodeId node = NodeAt(scratch, path);
-        if (node == 0 || PathOf(scratch, node) != path) {
-            return;
-        }
-        const int kind = scratch.Kind(node);
-        if (kind == kKindScreen) {
-            scratch.DeleteScreen(node, true);
-        } else if (kind == kKindProgram) {
-            scratch.DeleteProgram(node, true);
-        } else if (const CAreaInfo* area = scratch.AreaOf(node)) {
-            DeleteAreaMedia(*area);
-        }
+        editor_.Replace(path_, !from.text.isEmpty(), to.text, zoom_, to.selected);
     }
 
     TreeEditor& editor_;
-    ProjectTree& tree_;
-    ProjectSnapshot before_;
-    ProjectSnapshot after_;
-    NodePath deleted_;
+    NodePath path_;
+    State before_;
+    State after_;
+    QStringList media_;
+    int zoom_;
     bool done_ = true;
 };
 
@@ -161,25 +153,10 @@ private:
 
 } // namespace
 
-ProjectSnapshot TakeSnapshot(ProjectTree& tree)
-{
-    return { qCompress(ProjectSaver(tree).ToText().toUtf8()), tree.Zoom(), PathOf(tree, tree.Selected()) };
-}
-
-bool RestoreSnapshot(ProjectTree& tree, const ProjectSnapshot& snapshot)
-{
-    tree.ClearAll(false);
-    tree.SetZoom(1);
-    const bool loaded = ProjectLoader(tree).LoadBytes(qUncompress(snapshot.text), QString());
-    tree.SetZoom(snapshot.zoom);
-    tree.Select(NodeAt(tree, snapshot.selected));
-    return loaded;
-}
-
 TreeEditor::TreeEditor(ProjectTree& tree)
     : tree_(tree)
 {
-    // Each step holds the whole project twice (compressed).
+    // A step holds at most one screen twice (compressed).
     stack_.setUndoLimit(100);
 }
 
@@ -188,25 +165,49 @@ TreeEditor::~TreeEditor()
     stack_.clear();
 }
 
+QByteArray TreeEditor::NodeText(NodeId node)
+{
+    return qCompress(ProjectSaver(tree_).NodeText(node).toUtf8());
+}
+
 NodeId TreeEditor::Add(int kind)
 {
-    NodeId added = 0;
-    RecordSnapshot(
-        tree_.NewNodeName(kind, 0),
-        [&] {
-            added = kind == kKindProgram ? tree_.AddProgram() : tree_.AddAreaFromMenu(kind);
-            return added != 0;
-        },
-        false);
+    const QString name = tree_.NewNodeName(kind, 0);
+    const NodePath selected = PathOf(tree_, tree_.Selected());
+    // An area added to a screen without programs comes with a new program.
+    const NodeId screen = tree_.CurrentScreenNode();
+    const std::vector<NodeId> programs = tree_.Children(screen);
+    const NodeId added = kind == kKindProgram ? tree_.AddProgram() : tree_.AddAreaFromMenu(kind);
+    if (added == 0) {
+        return 0;
+    }
+    NodeId top = added;
+    const NodeId program = tree_.Parent(added);
+    if (kind != kKindProgram && tree_.Parent(program) == screen
+        && std::find(programs.begin(), programs.end(), program) == programs.end()) {
+        top = program;
+    }
+    stack_.push(new NodeCommand(*this, name, PathOf(tree_, top), { {}, selected },
+        { NodeText(top), PathOf(tree_, tree_.Selected()) }, {}));
     return added;
 }
 
 bool TreeEditor::DeleteSelected()
 {
-    const NodePath deleted = PathOf(tree_, tree_.Selected());
-    const QString name = tree_.Text(tree_.Selected());
-    return RecordSnapshot(
-        name, [&] { return tree_.DeleteSelected(false); }, !deleted.empty());
+    const NodeId node = tree_.Selected();
+    if (node == 0) {
+        return false;
+    }
+    const NodePath path = PathOf(tree_, node);
+    const QString name = tree_.Text(node);
+    QByteArray text = NodeText(node);
+    QStringList media = tree_.MediaFilesOf(node);
+    if (!tree_.DeleteSelected(false)) {
+        return false;
+    }
+    stack_.push(new NodeCommand(*this, name, path, { std::move(text), path },
+        { {}, PathOf(tree_, tree_.Selected()) }, std::move(media)));
+    return true;
 }
 
 bool TreeEditor::Rename(NodeId node, const QString& text)
@@ -229,33 +230,51 @@ bool TreeEditor::Move(NodeId node, int step)
     return true;
 }
 
-bool TreeEditor::Restore(const ProjectSnapshot& snapshot)
+void TreeEditor::Replace(
+    const NodePath& path, bool remove, const QByteArray& text, int zoom, const NodePath& selected)
 {
+    if (path.empty()) {
+        return;
+    }
     if (replacing_) {
         replacing_(true);
     }
-    const bool restored = RestoreSnapshot(tree_, snapshot);
+    tree_.SetZoom(zoom);
+    const NodeId old = NodeAt(tree_, path);
+    if (remove && old != 0 && PathOf(tree_, old) == path) {
+        tree_.DeleteNode(old, false);
+    }
+    const NodePath parentPath(path.begin(), path.end() - 1);
+    const NodeId parent = NodeAt(tree_, parentPath);
+    if (!text.isEmpty() && PathOf(tree_, parent) == parentPath) {
+        ProjectLoader loader(tree_);
+        if (loader.LoadNode(QString::fromUtf8(qUncompress(text)), parent, path.back()) == 0) {
+            tree_.Messages().Show(loader.Error());
+        }
+    }
+    tree_.Select(NodeAt(tree_, selected));
     if (replacing_) {
         replacing_(false);
     }
-    return restored;
 }
 
-bool TreeEditor::Record(const QString& name, const std::function<bool()>& change)
+bool TreeEditor::Record(const QString& name, NodeId scope, const std::function<bool()>& change)
 {
-    return RecordSnapshot(name, change, false);
-}
-
-bool TreeEditor::RecordSnapshot(const QString& name, const std::function<bool()>& change, bool mediaOnDiscard)
-{
+    if (scope == 0 || tree_.Kind(scope) < 0) {
+        return false;
+    }
+    const NodePath path = PathOf(tree_, scope);
     const NodePath selected = PathOf(tree_, tree_.Selected());
-    ProjectSnapshot before = TakeSnapshot(tree_);
+    QByteArray before = NodeText(scope);
     if (!change()) {
         return false;
     }
-    ProjectSnapshot after = TakeSnapshot(tree_);
-    stack_.push(new SnapshotCommand(
-        *this, name, std::move(before), std::move(after), mediaOnDiscard ? selected : NodePath {}));
+    const NodeId after = NodeAt(tree_, path);
+    if (after == 0 || PathOf(tree_, after) != path) {
+        return true;
+    }
+    stack_.push(new NodeCommand(*this, name, path, { std::move(before), selected },
+        { NodeText(after), PathOf(tree_, tree_.Selected()) }, {}));
     return true;
 }
 

@@ -5,22 +5,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QUndoStack>
 #include <functional>
 #include <vector>
 
 namespace kavet::app {
-
-// The whole project as its file text (compressed), with the zoom factor and
-// the selection, to restore it later.
-struct ProjectSnapshot {
-    QByteArray text;
-    int zoom = 1;
-    NodePath selected;
-};
-ProjectSnapshot TakeSnapshot(ProjectTree& tree);
-// Replaces the tree's content with the snapshot; false when it does not load.
-bool RestoreSnapshot(ProjectTree& tree, const ProjectSnapshot& snapshot);
 
 // The project tree commands of the editor, each recorded on an undo stack:
 // adding, deleting, renaming and moving nodes. Questions and refusals go through
@@ -45,21 +35,28 @@ public:
     // Moves the node one place up (-1) or down (+1) among its siblings and
     // keeps it selected.
     bool Move(NodeId node, int step);
-    // Records any other change of the tree: `change` returns true when it
-    // changed something.
-    bool Record(const QString& name, const std::function<bool()>& change);
+    // Records any other change of the tree: `change` edits the node `scope`
+    // (a screen, program or area) or what lies below it, and returns true
+    // when it changed something. Undo and redo put back the whole node.
+    // False, with nothing run, when `scope` is not such a node.
+    bool Record(const QString& name, NodeId scope, const std::function<bool()>& change);
     // Forgets the history (a new project, another file): media of deleted
     // nodes are deleted now.
     void Forget() { stack_.clear(); }
 
-    // Told before (true) and after (false) undo or redo replaces the whole
-    // tree, so that a view can rebuild itself once.
+    // Told before (true) and after (false) undo or redo replaces a node of
+    // the tree with everything below it, so that a view can hold its
+    // selection until the tree is whole again.
     void SetReplaceListener(std::function<void(bool)> listener) { replacing_ = std::move(listener); }
-    // Replaces the tree's content with the snapshot, telling the listener.
-    bool Restore(const ProjectSnapshot& snapshot);
+    // Deletes the node at `path` (when `remove`), then inserts the node of
+    // `text` (compressed file text; none when empty) at `path`, sets the
+    // zoom factor and selects `selected`, telling the listener.
+    void Replace(
+        const NodePath& path, bool remove, const QByteArray& text, int zoom, const NodePath& selected);
 
 private:
-    bool RecordSnapshot(const QString& name, const std::function<bool()>& change, bool mediaOnDiscard);
+    // The node's file text, compressed.
+    QByteArray NodeText(NodeId node);
 
     ProjectTree& tree_;
     QUndoStack stack_;

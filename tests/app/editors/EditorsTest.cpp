@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "app/editors/AreaFrameGroup.h"
 #include "app/editors/EditorRules.h"
 #include "app/editors/ProgramEditor.h"
 #include "app/editors/ScreenInfoPanel.h"
@@ -6,6 +7,7 @@
 #include "app/editors/TableEditor.h"
 #include "app/editors/TableWindow.h"
 #include "app/shell/Panes.h"
+#include "app/shell/TreeEditor.h"
 #include "compiler/ScreenDataBuilder.h"
 #include "model/CAreaInfo.h"
 #include "model/CProgramInfo.h"
@@ -230,6 +232,62 @@ TEST(ProgramEditorTest, ShowingTheBorderNarrowsTheAreasUntilUndone)
     shell.window->Editor().Stack().undo();
     const NodeId restored = tree.Children(NodeAt(tree, PathOf(tree, tree.Selected()))).front();
     EXPECT_EQ(tree.AreaOf(restored)->BorderBand(), 0);
+}
+
+// The ids of every node outside the node at `path` and below it.
+std::vector<NodeId> IdsOutside(const ProjectTree& tree, const NodePath& path)
+{
+    std::vector<NodeId> ids = SubtreeIds(tree, 0);
+    const std::vector<NodeId> inside = SubtreeIds(tree, NodeAt(tree, path));
+    ids.erase(std::remove_if(ids.begin(), ids.end(),
+                  [&](NodeId id) { return std::find(inside.begin(), inside.end(), id) != inside.end(); }),
+        ids.end());
+    return ids;
+}
+
+// A step of an editor puts back the node it edits (the area, or the
+// program whose border reshapes its areas) and leaves every other node as
+// it is.
+TEST(EditSessionTest, AnEditorsStepPutsBackOnlyTheNodeItEdits)
+{
+    Shell shell;
+    ProjectTree& tree = *shell.tree;
+    TreeEditor& editor = shell.window->Editor();
+    const NodeId program = editor.Add(kKindProgram);
+    const NodeId area = editor.Add(kKindSubtitle);
+    ASSERT_NE(tree.AddItem(area, kKindSubtitle), nullptr);
+    ASSERT_NE(editor.Add(kKindSubtitle), 0);
+    struct Case {
+        const char* name;
+        NodePath scope;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        { "area frame", PathOf(tree, area),
+            [&] { ChildOf<AreaFrameGroup>(*Showing<SubtitleEditor>(shell))->ShowFrame()->click(); } },
+        { "program border", PathOf(tree, program),
+            [&] { Showing<ProgramEditor>(shell)->ShowBorder()->click(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.Select(NodeAt(tree, c.scope));
+        const std::vector<NodeId> outside = IdsOutside(tree, c.scope);
+        const QString before = ProjectText(tree);
+        const int steps = editor.Stack().index();
+        c.act();
+        ASSERT_EQ(editor.Stack().index(), steps + 1);
+        const QString after = ProjectText(tree);
+        ASSERT_NE(after, before);
+
+        editor.Stack().undo();
+        EXPECT_EQ(FirstDifference(ProjectText(tree), before), "");
+        EXPECT_EQ(IdsOutside(tree, c.scope), outside);
+        EXPECT_EQ(PathOf(tree, tree.Selected()), c.scope);
+        editor.Stack().redo();
+        EXPECT_EQ(FirstDifference(ProjectText(tree), after), "");
+        EXPECT_EQ(IdsOutside(tree, c.scope), outside);
+        editor.Stack().undo();
+    }
 }
 
 TEST(ProgramEditorTest, FieldsFollowThePlayModeAndTheBorderTakesItsCatalogueSize)

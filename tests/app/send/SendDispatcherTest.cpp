@@ -159,8 +159,8 @@ protected:
         tree_ = std::make_unique<ProjectTree>(*environment_, messages_);
         dispatcher_ = std::make_unique<SendDispatcher>(SendContext { *tree_, *config_, texts_, messages_,
             view_, dialogs_, home_.filePath("DeliveryLog.sqlite"), {},
-            [this](const QString& name, const std::function<bool()>& change) {
-                Step step { name, Text(), {} };
+            [this](const QString& name, NodeId scope, const std::function<bool()>& change) {
+                Step step { name, scope, Text(), {} };
                 if (!change()) {
                     return false;
                 }
@@ -235,6 +235,7 @@ protected:
     // project text before and after it.
     struct Step {
         QString name;
+        NodeId scope;
         QString before;
         QString after;
     };
@@ -512,6 +513,7 @@ TEST_F(SendDispatcherTest, AChosenDeviceSettingIsOneStepOfTheProjectsHistory)
         ASSERT_EQ(steps_.size(), steps + (c.step ? 1 : 0));
         if (c.step) {
             EXPECT_EQ(steps_.back().name, tree_->Text(tree_->CurrentScreenNode()));
+            EXPECT_EQ(steps_.back().scope, tree_->CurrentScreenNode());
             EXPECT_EQ(steps_.back().before, before);
             EXPECT_EQ(steps_.back().after, Text());
             EXPECT_NE(steps_.back().after, before);

@@ -472,6 +472,131 @@ TEST(MainWindowTest, UndoOfAddAndDeleteGivesBackTheProjectTextExactly)
     }
 }
 
+// Undo and redo of an add, a deletion or a recorded change put back the
+// node concerned only: a screen they do not touch keeps its node ids and
+// its view items with their expanded state, and the view shows the tree.
+TEST(MainWindowTest, HistoryStepsReplaceOnlyTheNodeTheyConcern)
+{
+    Shell shell;
+    ProjectTree& tree = *shell.tree;
+    TreeEditor& editor = shell.window->Editor();
+    ProjectTreeView& view = *shell.window->TreeView();
+    tree.AddDefaultScreen();
+    const NodeId untouched = tree.AddDefaultScreen();
+    tree.Select(untouched);
+    tree.AddProgram();
+    view.Rebuild();
+    view.ItemOf(untouched)->setExpanded(false);
+    const std::vector<NodeId> untouchedIds = SubtreeIds(tree, untouched);
+    QTreeWidgetItem* untouchedItem = view.ItemOf(untouched);
+    const auto frame = [&] {
+        CAreaInfo* area = tree.AreaOf(tree.Selected());
+        area->Border = area->Border == 0 ? 1 : 0;
+        return true;
+    };
+    const auto brightness = [&] {
+        tree.ScreenOf(tree.Selected())->Brightness = QStringLiteral("0*3");
+        return true;
+    };
+    struct Case {
+        const char* name;
+        NodePath selected;
+        std::function<bool()> change;
+    };
+    const Case cases[] = {
+        { "add program", { 0, 1 }, [&] { return editor.Add(kKindProgram) != 0; } },
+        { "add area", { 0, 1, 0 }, [&] { return editor.Add(kKindPicture) != 0; } },
+        { "delete area", { 0, 1, 1 }, [&] { return editor.DeleteSelected(); } },
+        { "delete program", { 0, 2 }, [&] { return editor.DeleteSelected(); } },
+        { "delete screen", { 1 }, [&] { return editor.DeleteSelected(); } },
+        { "area frame", { 0, 1, 0 },
+            [&] { return editor.Record(QStringLiteral("frame"), tree.Selected(), frame); } },
+        { "screen settings", { 0 },
+            [&] { return editor.Record(QStringLiteral("settings"), tree.Selected(), brightness); } },
+    };
+    const auto expectViewShowsTree = [&] {
+        for (NodeId node : SubtreeIds(tree, 0)) {
+            EXPECT_EQ(ViewTexts(view, node), ChildTexts(tree, node)) << tree.Text(node).toStdString();
+        }
+        EXPECT_EQ(view.currentItem(), view.ItemOf(tree.Selected()));
+        EXPECT_EQ(view.ItemOf(untouched), untouchedItem);
+        EXPECT_FALSE(untouchedItem->isExpanded());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.Select(NodeAt(tree, c.selected));
+        const QString before = ProjectSaver(tree).ToText();
+        ASSERT_TRUE(c.change());
+        const QString after = ProjectSaver(tree).ToText();
+        ASSERT_NE(after, before);
+        const NodePath selectedAfter = PathOf(tree, tree.Selected());
+
+        editor.Stack().undo();
+        EXPECT_EQ(ProjectSaver(tree).ToText(), before);
+        EXPECT_EQ(PathOf(tree, tree.Selected()), c.selected);
+        EXPECT_EQ(SubtreeIds(tree, untouched), untouchedIds);
+        expectViewShowsTree();
+
+        editor.Stack().redo();
+        EXPECT_EQ(ProjectSaver(tree).ToText(), after);
+        EXPECT_EQ(PathOf(tree, tree.Selected()), selectedAfter);
+        EXPECT_EQ(SubtreeIds(tree, untouched), untouchedIds);
+        expectViewShowsTree();
+        editor.Stack().undo();
+    }
+}
+
+// The files a deletion would delete are listed when it is made: they stay
+// while it can be undone or once it is undone, and go, alone, when the
+// step is dropped while the deletion is in force.
+TEST(MainWindowTest, ADeletionsMediaGoOnlyWhenItsStepIsDroppedInForce)
+{
+    struct Case {
+        const char* name;
+        NodePath node;
+    } cases[] = { { "picture area", { 0, 1, 1 } }, { "program", { 0, 3 } }, { "screen", { 0 } } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shell shell;
+        ProjectTree& tree = *shell.tree;
+        TreeEditor& editor = shell.window->Editor();
+        tree.AddDefaultScreen();
+        const QDir folder(shell.File(QStringLiteral("Project")));
+        const QStringList all = folder.entryList(QDir::Files);
+        const NodeId node = NodeAt(tree, c.node);
+        QStringList referenced;
+        for (NodeId each : SubtreeIds(tree, node)) {
+            if (const CAreaInfo* area = tree.AreaOf(each)) {
+                for (const QString& file : area->MediaFiles()) {
+                    // Stored paths may use either separator.
+                    referenced
+                        << QFileInfo(QString(file).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+                }
+            }
+        }
+        ASSERT_FALSE(referenced.isEmpty());
+
+        // Undone, then dropped: everything stays.
+        tree.Select(node);
+        ASSERT_TRUE(editor.DeleteSelected());
+        editor.Stack().undo();
+        editor.Forget();
+        EXPECT_EQ(folder.entryList(QDir::Files), all);
+
+        tree.Select(NodeAt(tree, c.node));
+        ASSERT_TRUE(editor.DeleteSelected());
+        editor.Stack().undo();
+        editor.Stack().redo();
+        EXPECT_EQ(folder.entryList(QDir::Files), all);
+        editor.Forget();
+        QStringList left = all;
+        for (const QString& file : referenced) {
+            left.removeAll(file);
+        }
+        EXPECT_EQ(folder.entryList(QDir::Files), left);
+    }
+}
+
 TEST(MainWindowTest, TheTreesMenuOffersTheMovesInTheLanguage)
 {
     struct Case {

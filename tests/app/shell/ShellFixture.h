@@ -15,6 +15,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace kavet::app::test {
 
@@ -43,6 +44,17 @@ public:
     std::deque<MessageAnswer> answers;
     std::vector<Message> shown;
 };
+
+// The ids of a node and of everything below it, parents first.
+inline std::vector<NodeId> SubtreeIds(const ProjectTree& tree, NodeId node)
+{
+    std::vector<NodeId> ids { node };
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const auto& children = tree.Children(ids[i]);
+        ids.insert(ids.end(), children.begin(), children.end());
+    }
+    return ids;
+}
 
 // A copy of the shipped data folder as the program's folder, with the
 // editor built on it in the language `lcid`, the demo project loaded.
