@@ -106,7 +106,14 @@ MediaCache::File MediaCache::Read(const QString& path)
     // One open, one status and the reads: opened without waiting, so that a
     // pipe cannot block, and read only when it is a regular file.
     File file;
-    Descriptor source { ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) };
+    const QByteArray name = QFile::encodeName(path);
+    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    Descriptor source { ::open(name.constData(), kFlags | O_NOFOLLOW) };
+    if (source.fd < 0 && errno == ELOOP) {
+        // A link: its target may change in a folder nobody watches.
+        watched = false;
+        source.fd = ::open(name.constData(), kFlags);
+    }
     struct stat status { };
     if (source.fd < 0 || ::fstat(source.fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         Forget(path);
@@ -121,9 +128,6 @@ MediaCache::File MediaCache::Read(const QString& path)
     file.size = filled < limit ? filled : std::max<qint64>(filled, status.st_size);
     // Identified by its status before reading: a change while it was read
     // makes the next compile read it again.
-    // A link's target may change in a folder nobody watches.
-    struct stat link { };
-    watched = watched && ::lstat(QFile::encodeName(path).constData(), &link) == 0 && S_ISREG(link.st_mode);
     Keep(path, file, IdentityFrom(status), watched);
     return file;
 }

@@ -130,6 +130,23 @@ TEST(MediaCache, AFileChangedOnDiskIsReadAgain)
     }
 }
 
+TEST(MediaCache, AFileReachedThroughALinkIsCheckedByItsStatus)
+{
+    // The watched folder holds only the link: a change of its target, in
+    // another folder, is not told.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("media"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("elsewhere"));
+    Write(dir.filePath("elsewhere/t.gif"), "GIF89a");
+    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere/t.gif"), dir.filePath("media/a.gif")));
+    MediaCache media;
+    ASSERT_EQ(media.Read(dir.filePath("media/a.gif")).bytes, QByteArray("GIF89a"));
+    Write(dir.filePath("elsewhere/t.gif"), "GIF89a, longer");
+    media.Refresh();
+    EXPECT_EQ(media.Read(dir.filePath("media/a.gif")).bytes, QByteArray("GIF89a, longer"));
+}
+
 TEST(MediaCache, KeepsTheMostRecentlyUsedWithinItsBound)
 {
     QTemporaryDir dir;
