@@ -417,30 +417,28 @@ inline unsigned LaneBitMask(const uint8_t* lane, int bit)
 }
 
 // The 24 planes of a page whose pixel count is a multiple of 16, from its
-// lanes; four bit planes per pass over a channel's lanes.
+// lanes; with 512-bit registers all eight planes of a channel in one pass,
+// else four bit planes per pass over a channel's lanes.
 inline void GreyPlanesAligned(const uint8_t* lanes, size_t groups, uint8_t* out)
 {
     const size_t planeBytes = 2 * groups;
     for (int c = 0; c < 3; ++c) {
         const uint8_t* channel = lanes + 16 * c * groups;
+        size_t done = 0; // groups whose eight planes are written
+#if defined(__AVX512BW__)
+        // Four groups at a time: one mask holds the four groups' bytes in order.
+        for (; done + 4 <= groups; done += 4) {
+            __m512i bits = _mm512_loadu_si512(channel + 16 * done);
+            uint8_t* dst = out + 8 * c * planeBytes + 2 * done;
+            for (int k = 0; k < 8; ++k) {
+                Store8(dst + k * planeBytes, _mm512_movepi8_mask(bits));
+                bits = _mm512_add_epi8(bits, bits);
+            }
+        }
+#endif
         for (int first = 0; first < 8; first += 4) { // bit 7 - first is the pass's first plane
             uint8_t* dst = out + (8 * c + first) * planeBytes;
-            size_t g = 0;
-#if defined(__AVX512BW__)
-            // Four groups at a time: one mask holds the four groups' bytes in order.
-            for (; g + 4 <= groups; g += 4) {
-                __m512i bits = _mm512_loadu_si512(channel + 16 * g);
-                for (int i = 0; i < first; ++i) {
-                    bits = _mm512_add_epi8(bits, bits);
-                }
-                for (int k = 0; k < 4; ++k) {
-                    const uint64_t mask = _mm512_movepi8_mask(bits);
-                    Store4(dst + k * planeBytes + 2 * g, static_cast<uint32_t>(mask));
-                    Store4(dst + k * planeBytes + 2 * g + 4, static_cast<uint32_t>(mask >> 32));
-                    bits = _mm512_add_epi8(bits, bits);
-                }
-            }
-#endif
+            size_t g = done;
 #if defined(__AVX2__)
             // Two groups at a time: one mask holds both groups' bytes in order.
             for (; g + 2 <= groups; g += 2) {
