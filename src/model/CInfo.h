@@ -13,6 +13,7 @@
 namespace kavet {
 
 class CAreaInfo;
+class MediaCache;
 
 // The abstract content item. This part holds the fields every item shares
 // and the three operations each kind implements; the rendering half (the
@@ -67,6 +68,9 @@ public:
     // Where the item's media files are found: relative names are taken
     // relative to its home (the environment's paths when the item is made).
     AppPaths paths;
+    // The environment's media cache, through which the item reads its media
+    // file when it draws (null for an item made without an environment).
+    MediaCache* media = nullptr;
 
     // The area that owns the item (set by CAreaInfo::CreateItem).
     CAreaInfo* area = nullptr;

@@ -88,7 +88,7 @@ void FolderWatch::Drop(int watch, Changes& changes)
     ::inotify_rm_watch(fd_, watch);
 }
 
-FolderWatch::Changes FolderWatch::Take()
+FolderWatch::Changes FolderWatch::Take(bool checkFolders)
 {
     Changes changes;
     if (fd_ < 0) {
@@ -127,7 +127,7 @@ FolderWatch::Changes FolderWatch::Take()
     }
     // A folder renamed or removed with a parent keeps its watch; another
     // folder may stand under its path now.
-    for (auto it = folders_.begin(); it != folders_.end();) {
+    for (auto it = folders_.begin(); checkFolders && it != folders_.end();) {
         struct stat status { };
         const bool same = ::stat(QFile::encodeName(it->path).constData(), &status) == 0
             && static_cast<uint64_t>(status.st_dev) == it->device

@@ -27,8 +27,9 @@ public:
         QStringList folders; // no longer watched: removed, renamed or replaced under their path
         bool all = false; // changes were lost: nothing seen before can be trusted
     };
-    // What changed since the last call.
-    Changes Take();
+    // What changed since the last call; with `checkFolders`, also whether
+    // each folder still stands under its path (a look at each folder).
+    Changes Take(bool checkFolders = true);
 
 private:
     struct Folder {

@@ -32,6 +32,7 @@ std::unique_ptr<CInfo> ItemFactory::Create(int kind, const ModelEnvironment& env
     std::unique_ptr<CInfo> item = creators_[kind] ? creators_[kind](env) : std::make_unique<CUnknownInfo>();
     item->kind = static_cast<uint8_t>(kind);
     item->paths = env.Paths();
+    item->media = &env.Media();
     const ItemKindTraits& traits = KindTraits(kind);
     if (traits.startsWithDefaultText) {
         item->content = env.DefaultSubtitleText();

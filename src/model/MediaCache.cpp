@@ -89,6 +89,7 @@ MediaCache::File MediaCache::Read(const QString& path)
 {
     {
         std::lock_guard lock(mutex_);
+        TakeChanges(false);
         const auto known = kept_.find(path);
         Identity now;
         if (known != kept_.end() && (known->watched || (IdentityOf(path, now) && now == known->identity))) {
@@ -174,7 +175,12 @@ void MediaCache::ForgetFolder(const QString& folder)
 void MediaCache::Refresh()
 {
     std::lock_guard lock(mutex_);
-    const FolderWatch::Changes changes = watch_.Take();
+    TakeChanges(true);
+}
+
+void MediaCache::TakeChanges(bool checkFolders)
+{
+    const FolderWatch::Changes changes = watch_.Take(checkFolders);
     if (changes.all) {
         kept_.clear();
         keptBytes_ = 0;

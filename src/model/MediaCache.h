@@ -40,11 +40,12 @@ public:
     MediaCache& operator=(const MediaCache&) = delete;
 
     // The file at `path` (an absolute path): the bytes kept of it while the
-    // file is unchanged, else read now; a file larger than kMaxBytes gives
-    // its first kMaxBytes + 1 bytes.
+    // file is unchanged (a change the watch told is seen at once), else read
+    // now; a file larger than kMaxBytes gives its first kMaxBytes + 1 bytes.
     File Read(const QString& path);
-    // Takes in the changes told since the last refresh: a compile starts
-    // with it, so that it sees every file as it is now.
+    // Takes in the changes told since the last refresh and checks that each
+    // watched folder still stands under its path: a compile starts with it,
+    // so that it sees every file as it is now.
     void Refresh();
     // Drops what was read of `path`, after a compile wrote the file.
     void Forget(const QString& path);
@@ -75,6 +76,9 @@ private:
     void Keep(const QString& path, const File& file, const Identity& identity, bool watched);
     QHash<QString, Kept>::iterator Erase(QHash<QString, Kept>::iterator kept);
     void ForgetFolder(const QString& folder);
+    // Drops what the watch told changed; with `checkFolders`, also what lies
+    // in folders no longer under their paths. The caller locks.
+    void TakeChanges(bool checkFolders);
 
     mutable std::mutex mutex_;
     QHash<QString, Kept> kept_;

@@ -79,6 +79,7 @@ TEST(MediaCache, AFileChangedOnDiskIsReadAgain)
         const char* name;
         std::function<void(const QString&)> change;
         QByteArray bytes;
+        bool seenOnlyAfterARefresh = false;
     };
     const Case cases[] = {
         { "rewritten longer", [](const QString& p) { Write(p, "a longer text"); }, "a longer text" },
@@ -105,9 +106,10 @@ TEST(MediaCache, AFileChangedOnDiskIsReadAgain)
                 Write(p, "GIF89d");
                 SetModified(p, 2000);
             },
-            "GIF89d" },
+            "GIF89d", true },
     };
-    // Told by the watched folder, or seen in the file's status.
+    // Told by the watched folder, or seen in the file's status; a folder
+    // replaced under its path is looked for when a compile starts.
     for (const bool watchFolders : { true, false }) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (watchFolders ? ", folder watched" : ", status checked"));
@@ -120,7 +122,9 @@ TEST(MediaCache, AFileChangedOnDiskIsReadAgain)
             MediaCache media(MediaCache::kDefaultKeptBytes, watchFolders);
             ASSERT_EQ(media.Read(path).bytes, QByteArray("GIF89a"));
             c.change(path);
-            media.Refresh();
+            if (c.seenOnlyAfterARefresh) {
+                media.Refresh(); // as each compile starts
+            }
             EXPECT_EQ(media.Read(path).bytes, c.bytes);
             // Unchanged since: kept.
             const QByteArray kept = media.Read(path).bytes;

@@ -77,8 +77,7 @@ int CRichTextInfo::Fail()
 int CRichTextInfo::Draw()
 {
     tooLong_ = false;
-    const QString path = paths.Resolve(content);
-    if (content.isEmpty() || !QFileInfo(path).isFile() || !holder_.Load(path)) {
+    if (content.isEmpty() || !LoadDocument()) {
         // Nothing of an earlier drawing may be sent for a file that is gone.
         ReleaseBitmaps();
         frameCount = 0;
@@ -87,11 +86,21 @@ int CRichTextInfo::Draw()
     return Render();
 }
 
+bool CRichTextInfo::LoadDocument()
+{
+    const QString path = paths.Resolve(content);
+    // Without the environment's media cache, only a regular file is opened
+    // (a pipe could block); the cache checks that itself.
+    if (media == nullptr && !QFileInfo(path).isFile()) {
+        return false;
+    }
+    return holder_.Load(path, nullptr, media);
+}
+
 bool CRichTextInfo::AfterLoad()
 {
     unreadableMedia.clear();
-    const QString path = paths.Resolve(content);
-    if (!content.isEmpty() && (!QFileInfo(path).isFile() || !holder_.Load(path))) {
+    if (!content.isEmpty() && !LoadDocument()) {
         unreadableMedia = content;
     }
     return true;

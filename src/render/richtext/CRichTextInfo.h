@@ -73,6 +73,8 @@ private:
     bool MakeBitmaps();
     void ReleaseBitmaps();
     int Fail();
+    // Reads the item's file into its document; false when it cannot.
+    bool LoadDocument();
 
     RichTextLayout holder_;
     bool tooLong_ = false;

@@ -198,9 +198,9 @@ private:
 
 RichTextLayout::RichTextLayout() = default;
 
-bool RichTextLayout::Load(const QString& path, Message* failure)
+bool RichTextLayout::Load(const QString& path, Message* failure, MediaCache* media)
 {
-    return LoadRtfFile(path, doc_, failure);
+    return LoadRtfFile(path, doc_, failure, media);
 }
 
 bool RichTextLayout::Save(const QString& path, Message* failure) const

@@ -10,6 +10,7 @@
 namespace kavet {
 
 class CSurface;
+class MediaCache;
 
 // The result of laying out part of a document: `end` is the index of the
 // first character not laid out (the text length when everything fitted),
@@ -36,9 +37,10 @@ public:
 
     RichTextLayout();
 
-    // Replaces the document by the RTF file's contents; false (document
-    // unchanged) with a reason when the file cannot be read.
-    bool Load(const QString& path, Message* failure = nullptr);
+    // Replaces the document by the RTF file's contents (through `media`
+    // when given); false (document unchanged) with a reason when the file
+    // cannot be read.
+    bool Load(const QString& path, Message* failure = nullptr, MediaCache* media = nullptr);
     // Writes the document as an RTF file, replacing it.
     bool Save(const QString& path, Message* failure = nullptr) const;
 
