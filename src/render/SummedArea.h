@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace kavet {
 
@@ -34,14 +34,15 @@ public:
     // fits 32 bits: up to 16 million pixels).
     const uint32_t* CornerRow(int y) const
     {
-        return corners_.data() + 4 * static_cast<size_t>(y) * (static_cast<size_t>(width_) + 1);
+        return corners_.get() + 4 * static_cast<size_t>(y) * (static_cast<size_t>(width_) + 1);
     }
 
 private:
     const CSurface* source_;
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint32_t> corners_;
+    // Row 0 and column 0 are zero; every other corner is written once.
+    std::unique_ptr<uint32_t[]> corners_;
 };
 
 } // namespace kavet

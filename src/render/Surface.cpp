@@ -10,6 +10,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -84,6 +85,21 @@ template<typename Lane> void AddColumnLanes(const Lane* lanes, int x0, int x1, u
 // Counts up to 65536 divide in single precision (exact: the quotient of
 // exactly converted totals is never rounded across an integer), larger ones
 // in integers.
+constexpr uint32_t kMaxCountByReciprocal = 2048;
+constexpr float kNudge = 1.0f / 4096;
+
+#if defined(__SSE2__)
+// A pixel of the lane totals plus half their count, times the count's
+// reciprocal, nudged and cut: see RowAverager.
+uint32_t AverageByReciprocal(__m128i total, __m128i half, __m128 reciprocal)
+{
+    const __m128 n = _mm_cvtepi32_ps(_mm_add_epi32(total, half));
+    __m128i bytes = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(n, reciprocal), _mm_set1_ps(kNudge)));
+    bytes = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), bytes);
+    return kBlackPixel | (static_cast<uint32_t>(_mm_cvtsi128_si32(bytes)) & 0x00FFFFFFu);
+}
+#endif
+
 class RowAverager {
 public:
     void Prepare(int rowCount, int widestSpan)
@@ -91,44 +107,123 @@ public:
         rowCount_ = rowCount;
         dividers_.clear();
         reciprocals_.clear();
+#if defined(__SSE2__)
+        // Counts the float lanes take need no divider.
+        const bool needsDividers = int64_t { widestSpan } * rowCount > kMaxCountInFloatLanes;
+#else
+        const bool needsDividers = true;
+#endif
         for (int span = 0; span <= widestSpan; ++span) {
             const uint32_t count = static_cast<uint32_t>(std::max(1, span * rowCount));
-            dividers_.emplace_back(count);
+            if (needsDividers) {
+                dividers_.emplace_back(count);
+            }
             reciprocals_.push_back(1.0f / static_cast<float>(count));
         }
     }
 
+#if defined(__SSE2__)
+    // The same for totals held in the four 32-bit lanes of a register.
+    uint32_t Of(__m128i total, int span) const
+    {
+        const uint32_t count = static_cast<uint32_t>(std::max(1, span * rowCount_));
+        if (count > kMaxCountInFloatLanes) {
+            uint32_t lanes[4];
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), total);
+            return OfByDivider(lanes, span);
+        }
+        const __m128i half = _mm_set1_epi32(static_cast<int>(count / 2));
+        if (count <= kMaxCountByReciprocal) {
+            return AverageByReciprocal(total, half, _mm_set1_ps(reciprocals_[span]));
+        }
+        const __m128 n = _mm_cvtepi32_ps(_mm_add_epi32(total, half));
+        __m128i bytes = _mm_cvttps_epi32(_mm_div_ps(n, _mm_set1_ps(static_cast<float>(count))));
+        bytes = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), bytes);
+        return kBlackPixel | (static_cast<uint32_t>(_mm_cvtsi128_si32(bytes)) & 0x00FFFFFFu);
+    }
+#endif
+
     uint32_t Of(const uint32_t total[4], int span) const
+    {
+#if defined(__SSE2__)
+        return Of(_mm_loadu_si128(reinterpret_cast<const __m128i*>(total)), span);
+#else
+        return OfByDivider(total, span);
+#endif
+    }
+
+private:
+    uint32_t OfByDivider(const uint32_t total[4], int span) const
     {
         const uint32_t count = static_cast<uint32_t>(std::max(1, span * rowCount_));
         const uint32_t half = count / 2;
-#if defined(__SSE2__)
-        if (count <= kMaxCountInFloatLanes) {
-            const __m128 n
-                = _mm_cvtepi32_ps(_mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(total)),
-                    _mm_set1_epi32(static_cast<int>(half))));
-            const __m128 q = count <= kMaxCountByReciprocal
-                ? _mm_add_ps(_mm_mul_ps(n, _mm_set1_ps(reciprocals_[span])), _mm_set1_ps(kNudge))
-                : _mm_div_ps(n, _mm_set1_ps(static_cast<float>(count)));
-            __m128i bytes = _mm_cvttps_epi32(q);
-            bytes = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), bytes);
-            return kBlackPixel | (static_cast<uint32_t>(_mm_cvtsi128_si32(bytes)) & 0x00FFFFFFu);
-        }
-#endif
         const Divider& d = dividers_[span];
         return kBlackPixel | d.Quotient(total[2] + half) << 16 | d.Quotient(total[1] + half) << 8
             | d.Quotient(total[0] + half);
     }
 
-private:
-    static constexpr uint32_t kMaxCountByReciprocal = 2048;
     static constexpr uint32_t kMaxCountInFloatLanes = 65536;
-    static constexpr float kNudge = 1.0f / 4096;
 
     int rowCount_ = 1;
     std::vector<Divider> dividers_;
     std::vector<float> reciprocals_;
 };
+
+#if defined(__SSE2__)
+// The averages of the pixels of a row when every pixel's count takes the
+// reciprocal: per column the half count and the reciprocal, worked out once
+// per number of source rows (a row of a scaled copy takes one of two).
+class ColumnAverager {
+public:
+    // False when a column's count is too large for the reciprocal.
+    bool Prepare(int rowCount, const std::vector<int>& spans)
+    {
+        for (const Columns& c : kept_) {
+            if (c.rows == rowCount) {
+                current_ = &c;
+                return c.usable;
+            }
+        }
+        if (kept_.size() == kKept) {
+            kept_.pop_front();
+        }
+        Columns& c = kept_.emplace_back();
+        c.rows = rowCount;
+        c.scales.reserve(spans.size());
+        current_ = &c;
+        for (int span : spans) {
+            const uint32_t count = static_cast<uint32_t>(std::max(1, span * rowCount));
+            if (count > kMaxCountByReciprocal) {
+                c.usable = false;
+                break;
+            }
+            c.scales.push_back({ _mm_set1_epi32(static_cast<int>(count / 2)),
+                _mm_set1_ps(1.0f / static_cast<float>(count)) });
+        }
+        return c.usable;
+    }
+
+    uint32_t Of(__m128i total, size_t column) const
+    {
+        const Scale& scale = current_->scales[column];
+        return AverageByReciprocal(total, scale.half, scale.reciprocal);
+    }
+
+private:
+    struct Scale {
+        __m128i half;
+        __m128 reciprocal;
+    };
+    struct Columns {
+        int rows = 0;
+        bool usable = true;
+        std::vector<Scale> scales;
+    };
+    static constexpr size_t kKept = 2;
+    std::deque<Columns> kept_;
+    const Columns* current_ = nullptr;
+};
+#endif
 
 // First source index of each of `targetCount` target positions, plus the end
 // of the last; every target position gets at least one source position.
@@ -675,9 +770,11 @@ void CSurface::StretchHalftone(const SummedArea& source, const Rect& sourceRect,
         span[i] = x1 - x0;
     }
     RowAverager averager;
+#if defined(__SSE2__)
+    ColumnAverager columns;
+#endif
     for (int ty = plan.visible.top; ty < plan.visible.bottom; ++ty) {
         const auto [r0, r1] = plan.Rows(ty);
-        averager.Prepare(r1 - r0, plan.widestSpan);
         const uint32_t* top = source.CornerRow(std::clamp(sourceRect.top + r0, 0, source.Height()));
         const uint32_t* bottom = source.CornerRow(std::clamp(sourceRect.top + r1, 0, source.Height()));
         uint32_t* out = Pixels() + static_cast<size_t>(ty) * Width() + plan.visible.left;
@@ -686,12 +783,32 @@ void CSurface::StretchHalftone(const SummedArea& source, const Rect& sourceRect,
             plan.CopyNearestRow(source.Source(), sourceRect.top + r0, out, left, right);
             continue;
         }
+#if defined(__SSE2__)
+        auto corner = [](const uint32_t* row, int at) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at));
+        };
+        auto totalOf = [&](int i) {
+            return _mm_add_epi32(_mm_sub_epi32(corner(bottom, right[i]), corner(bottom, left[i])),
+                _mm_sub_epi32(corner(top, left[i]), corner(top, right[i])));
+        };
+        if (columns.Prepare(r1 - r0, span)) {
+            for (int i = 0; i < visibleWidth; ++i) {
+                out[i] = columns.Of(totalOf(i), static_cast<size_t>(i));
+            }
+            continue;
+        }
+#endif
+        averager.Prepare(r1 - r0, plan.widestSpan);
         for (int i = 0; i < visibleWidth; ++i) {
+#if defined(__SSE2__)
+            const __m128i total = totalOf(i);
+#else
             uint32_t total[4];
             for (int lane = 0; lane < 4; ++lane) {
                 total[lane] = bottom[right[i] + lane] - bottom[left[i] + lane] - top[right[i] + lane]
                     + top[left[i] + lane];
             }
+#endif
             out[i] = averager.Of(total, span[i]);
         }
     }
