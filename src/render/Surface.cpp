@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -224,6 +225,19 @@ private:
     const Columns* current_ = nullptr;
 };
 #endif
+
+// Lines drawn without the painter: upright or level, with end points near
+// enough to the bitmap for whole-pixel sides.
+constexpr int kMaxLineCoordinate = 1 << 20;
+bool IsStraightLine(QPoint from, QPoint to)
+{
+    for (const QPoint& p : { from, to }) {
+        if (std::abs(p.x()) > kMaxLineCoordinate || std::abs(p.y()) > kMaxLineCoordinate) {
+            return false;
+        }
+    }
+    return from.x() == to.x() || from.y() == to.y();
+}
 
 // First source index of each of `targetCount` target positions, plus the end
 // of the last; every target position gets at least one source position.
@@ -557,6 +571,14 @@ void CSurface::FillPolygonRegion(std::span<const QPoint> points, Rgb color)
 void CSurface::Line(QPoint from, QPoint to)
 {
     if (penWidth_ <= 0) {
+        return;
+    }
+    if (IsStraightLine(from, to) && penWidth_ == 1) {
+        // A one-pixel pen lights every pixel of an upright or level line
+        // from end to end, as the painter draws it.
+        FillRect({ std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::max(from.x(), to.x()) + 1,
+                     std::max(from.y(), to.y()) + 1 },
+            penColor_);
         return;
     }
     WithPainter([&](QPainter& p) { p.drawLine(from, to); });
