@@ -12,6 +12,7 @@ namespace kavet {
 
 SummedArea::SummedArea(const CSurface& source)
     : source_(&source)
+    , sourceKey_(source.Image().cacheKey())
     , width_(source.IsNull() ? 0 : source.Width())
     , height_(source.IsNull() ? 0 : source.Height())
     , corners_(new uint32_t[4 * (static_cast<size_t>(width_) + 1) * (static_cast<size_t>(height_) + 1)])
@@ -48,6 +49,11 @@ SummedArea::SummedArea(const CSurface& source)
         }
 #endif
     }
+}
+
+bool SummedArea::Matches(const CSurface& source) const
+{
+    return source_ == &source && sourceKey_ == source.Image().cacheKey();
 }
 
 bool SummedArea::Suits(const CSurface& source)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,10 @@ public:
     explicit SummedArea(const CSurface& source);
 
     const CSurface& Source() const { return *source_; }
+    // Whether these are the totals of `source` as it is now: the same
+    // surface, its pixels untouched since (any write to a surface's pixels
+    // gives its image a new key).
+    bool Matches(const CSurface& source) const;
 
     // Sixteen bytes per pixel: sources above this size are better stretched
     // directly, one pass per copy.
@@ -39,6 +44,7 @@ public:
 
 private:
     const CSurface* source_;
+    qint64 sourceKey_;
     int width_ = 0;
     int height_ = 0;
     // Row 0 and column 0 are zero; every other corner is written once.

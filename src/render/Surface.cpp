@@ -475,6 +475,12 @@ void CSurface::Ellipse(const Rect& box)
     if (r.Width() <= 0 || r.Height() <= 0) {
         return;
     }
+    if (hasBrush_) {
+        // Drawn from the kept stamp of its size where one suits.
+        const FilledEllipse filled { r, brushColor_ };
+        Ellipses(std::span<const FilledEllipse>(&filled, 1));
+        return;
+    }
     WithPainter([&](QPainter& p) { p.drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1)); });
 }
 
