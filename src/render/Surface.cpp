@@ -854,10 +854,18 @@ void CSurface::DrawParallelogram(const CSurface& source, QPointF p0, QPointF p1,
     if (!transform.isInvertible()) {
         return;
     }
-    WithPainter([&](QPainter& p) {
-        p.setTransform(transform);
-        p.drawImage(QPointF(0, 0), source.image_);
-    });
+    if (IsNull() || clip_.Width() <= 0 || clip_.Height() <= 0) {
+        return;
+    }
+    // An image takes neither pen nor brush, and a clip of the whole bitmap
+    // is no clip: the painter is set up for the image alone.
+    QPainter painter(&image_);
+    SetUpShapePainter(painter);
+    if (clip_ != Bounds()) {
+        painter.setClipRect(QRect(clip_.left, clip_.top, clip_.Width(), clip_.Height()));
+    }
+    painter.setTransform(transform);
+    painter.drawImage(QPointF(0, 0), source.image_);
 }
 
 void CSurface::AndWith(const CSurface& source)
