@@ -90,14 +90,35 @@ constexpr uint32_t kMaxCountByReciprocal = 2048;
 constexpr float kNudge = 1.0f / 4096;
 
 #if defined(__SSE2__)
-// A pixel of the lane totals plus half their count, times the count's
-// reciprocal, nudged and cut: see RowAverager.
-uint32_t AverageByReciprocal(__m128i total, __m128i half, __m128 reciprocal)
+// The channels (32-bit lanes) of the lane totals plus half their count,
+// times the count's reciprocal, nudged and cut: see RowAverager.
+__m128i ChannelsByReciprocal(__m128i total, __m128i half, __m128 reciprocal)
 {
     const __m128 n = _mm_cvtepi32_ps(_mm_add_epi32(total, half));
-    __m128i bytes = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(n, reciprocal), _mm_set1_ps(kNudge)));
-    bytes = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), bytes);
+    return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(n, reciprocal), _mm_set1_ps(kNudge)));
+}
+
+// The pixel of channels in 32-bit lanes.
+uint32_t PixelOf(__m128i channels)
+{
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(channels, channels), channels);
     return kBlackPixel | (static_cast<uint32_t>(_mm_cvtsi128_si32(bytes)) & 0x00FFFFFFu);
+}
+
+// Two pixels side by side, as PixelOf makes each.
+uint64_t PixelsOf(__m128i first, __m128i second)
+{
+    const __m128i words = _mm_packs_epi32(first, second);
+    uint64_t pixels;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&pixels), _mm_packus_epi16(words, words));
+    constexpr uint64_t kColours = 0x00FFFFFF00FFFFFFull;
+    constexpr uint64_t kOpaque = 0xFF000000FF000000ull;
+    return (pixels & kColours) | kOpaque;
+}
+
+uint32_t AverageByReciprocal(__m128i total, __m128i half, __m128 reciprocal)
+{
+    return PixelOf(ChannelsByReciprocal(total, half, reciprocal));
 }
 #endif
 
@@ -204,10 +225,10 @@ public:
         return c.usable;
     }
 
-    uint32_t Of(__m128i total, size_t column) const
+    __m128i Channels(__m128i total, size_t column) const
     {
         const Scale& scale = current_->scales[column];
-        return AverageByReciprocal(total, scale.half, scale.reciprocal);
+        return ChannelsByReciprocal(total, scale.half, scale.reciprocal);
     }
 
 private:
@@ -800,6 +821,10 @@ void CSurface::StretchHalftone(const SummedArea& source, const Rect& sourceRect,
     RowAverager averager;
 #if defined(__SSE2__)
     ColumnAverager columns;
+    bool adjoining = visibleWidth > 0;
+    for (int i = 0; i + 1 < visibleWidth && adjoining; ++i) {
+        adjoining = left[i + 1] == right[i];
+    }
 #endif
     for (int ty = plan.visible.top; ty < plan.visible.bottom; ++ty) {
         const auto [r0, r1] = plan.Rows(ty);
@@ -819,9 +844,29 @@ void CSurface::StretchHalftone(const SummedArea& source, const Rect& sourceRect,
             return _mm_add_epi32(_mm_sub_epi32(corner(bottom, right[i]), corner(bottom, left[i])),
                 _mm_sub_epi32(corner(top, left[i]), corner(top, right[i])));
         };
+        if (columns.Prepare(r1 - r0, span) && adjoining) {
+            // Each column's right corners are the next one's left: the
+            // difference of the two corner rows is taken once per corner,
+            // and two pixels are made at a time.
+            auto down = [&](int at) { return _mm_sub_epi32(corner(bottom, at), corner(top, at)); };
+            __m128i before = down(left[0]);
+            int i = 0;
+            for (; i + 1 < visibleWidth; i += 2) {
+                const __m128i middle = down(right[i]);
+                const __m128i after = down(right[i + 1]);
+                const uint64_t two = PixelsOf(columns.Channels(_mm_sub_epi32(middle, before), i),
+                    columns.Channels(_mm_sub_epi32(after, middle), i + 1));
+                std::memcpy(out + i, &two, sizeof two);
+                before = after;
+            }
+            if (i < visibleWidth) {
+                out[i] = PixelOf(columns.Channels(_mm_sub_epi32(down(right[i]), before), i));
+            }
+            continue;
+        }
         if (columns.Prepare(r1 - r0, span)) {
             for (int i = 0; i < visibleWidth; ++i) {
-                out[i] = columns.Of(totalOf(i), static_cast<size_t>(i));
+                out[i] = PixelOf(columns.Channels(totalOf(i), static_cast<size_t>(i)));
             }
             continue;
         }
