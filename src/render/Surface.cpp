@@ -77,15 +77,6 @@ template<typename Lane> void AddColumnLanes(const Lane* lanes, int x0, int x1, u
 #endif
 }
 
-// Rounds the lane totals of a target pixel (blue, green, red, unused) to the
-// average of its source pixels, rounded to nearest, for one target row: every
-// pixel of the row covers the row's source rows times its own column span.
-// Small counts multiply by a single-precision reciprocal and a nudge of 2^-12
-// before cutting: with totals below 2^24 the product errs by less than
-// 2^-15, so the cut lands on the integer quotient for counts up to 3449.
-// Counts up to 65536 divide in single precision (exact: the quotient of
-// exactly converted totals is never rounded across an integer), larger ones
-// in integers.
 constexpr uint32_t kMaxCountByReciprocal = 2048;
 constexpr float kNudge = 1.0f / 4096;
 
@@ -122,6 +113,15 @@ uint32_t AverageByReciprocal(__m128i total, __m128i half, __m128 reciprocal)
 }
 #endif
 
+// Rounds the lane totals of a target pixel (blue, green, red, unused) to the
+// average of its source pixels, rounded to nearest, for one target row: every
+// pixel of the row covers the row's source rows times its own column span.
+// Small counts multiply by a single-precision reciprocal and a nudge of 2^-12
+// before cutting: with totals below 2^24 the product errs by less than
+// 2^-15, so the cut lands on the integer quotient for counts up to 3449.
+// Counts up to 65536 divide in single precision (exact: the quotient of
+// exactly converted totals is never rounded across an integer), larger ones
+// in integers.
 class RowAverager {
 public:
     void Prepare(int rowCount, int widestSpan)
@@ -159,9 +159,7 @@ public:
             return AverageByReciprocal(total, half, _mm_set1_ps(reciprocals_[span]));
         }
         const __m128 n = _mm_cvtepi32_ps(_mm_add_epi32(total, half));
-        __m128i bytes = _mm_cvttps_epi32(_mm_div_ps(n, _mm_set1_ps(static_cast<float>(count))));
-        bytes = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), bytes);
-        return kBlackPixel | (static_cast<uint32_t>(_mm_cvtsi128_si32(bytes)) & 0x00FFFFFFu);
+        return PixelOf(_mm_cvttps_epi32(_mm_div_ps(n, _mm_set1_ps(static_cast<float>(count)))));
     }
 #endif
 
