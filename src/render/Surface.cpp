@@ -283,8 +283,9 @@ struct EllipseStamp {
     std::vector<uint8_t> outline;
 };
 
-// Boxes up to this side use ellipse stamps; larger ones go to the painter.
-constexpr int kMaxStampSide = 128;
+// Boxes up to this side use ellipse stamps (a stamp holds about a byte per
+// pixel of its box); larger ones go to the painter.
+constexpr int kMaxStampSide = 256;
 constexpr size_t kMaxStamps = 256;
 
 void SetUpShapePainter(QPainter& painter)

@@ -276,6 +276,37 @@ TEST(Surface, LinesDrawThePaintersPixels)
     }
 }
 
+// Ellipses up to twice as wide as the largest area side of an effect, much
+// larger than the bitmap, at places that cut them on every side.
+TEST(Surface, LargeEllipsesDrawThePaintersPixels)
+{
+    const Size sizes[] = { { 129, 3 }, { 200, 31 }, { 248, 62 }, { 256, 256 }, { 255, 130 }, { 257, 40 } };
+    const QPoint places[] = { { -60, -10 }, { 0, 0 }, { -120, 20 }, { -200, -100 } };
+    for (const Size& size : sizes) {
+        for (const QPoint& at : places) {
+            CSurface s(128, 32);
+            s.SetBrush(kWhite);
+            s.SetPen(kRed, 1);
+            s.Ellipse({ at.x(), at.y(), at.x() + size.width, at.y() + size.height });
+            QImage reference(128, 32, QImage::Format_RGB32);
+            reference.fill(0xFF000000u);
+            QPainter painter(&reference);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(QPen(QColor(ToPixel(kRed)), 1));
+            painter.setBrush(QColor(0xFFFFFFFFu));
+            painter.drawEllipse(QRect(at.x(), at.y(), size.width - 1, size.height - 1));
+            painter.end();
+            int differing = 0;
+            for (int y = 0; y < 32; ++y) {
+                for (int x = 0; x < 128; ++x) {
+                    differing += s.GetPixel(x, y) != FromPixel(reference.pixel(x, y));
+                }
+            }
+            EXPECT_EQ(differing, 0) << size.width << "x" << size.height << " at " << at.x() << "," << at.y();
+        }
+    }
+}
+
 // Many ellipses of every small size, overlapping and crossing the edges and
 // the clip, drawn as the platform painter draws them one by one.
 TEST(Surface, EllipsesDrawThePaintersPixels)
