@@ -510,9 +510,7 @@ void CSurface::Ellipses(std::span<const FilledEllipse> ellipses)
         return;
     }
     const QRgb pen = ToPixel(penColor_);
-    std::vector<uint32_t> painted; // the stamp's pixels in the last ellipse's colours
-    Size paintedSize;
-    QRgb paintedFill = 0;
+    uint32_t* pixels = Pixels();
     for (const FilledEllipse& e : ellipses) {
         const Rect r = Normalized(e.box);
         if (r.Width() <= 0 || r.Height() <= 0) {
@@ -523,27 +521,22 @@ void CSurface::Ellipses(std::span<const FilledEllipse> ellipses)
                 p.setBrush(ToQColor(e.fill));
                 p.drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
             });
-            paintedSize = {};
             continue;
         }
         const EllipseStamp& stamp = StampFor(r.Width(), r.Height(), penWidth_);
         const QRgb fill = ToPixel(e.fill);
-        if (paintedSize != Size { r.Width(), r.Height() } || paintedFill != fill) {
-            painted.resize(stamp.outline.size());
-            for (size_t i = 0; i < painted.size(); ++i) {
-                painted[i] = stamp.outline[i] ? pen : fill;
-            }
-            paintedSize = { r.Width(), r.Height() };
-            paintedFill = fill;
-        }
+        // Only the runs' pixels inside the clip are coloured.
         for (const EllipseRun& run : stamp.runs) {
             const int y = r.top + run.dy;
             const int left = std::max(r.left + run.left, clip_.left);
             const int right = std::min(r.left + run.right, clip_.right);
-            if (y >= clip_.top && y < clip_.bottom && left < right) {
-                std::memcpy(Pixels() + static_cast<size_t>(y) * Width() + left,
-                    painted.data() + run.first + (left - r.left - run.left),
-                    static_cast<size_t>(right - left) * 4);
+            if (y < clip_.top || y >= clip_.bottom || left >= right) {
+                continue;
+            }
+            const uint8_t* outline = stamp.outline.data() + run.first + (left - r.left - run.left);
+            uint32_t* into = pixels + static_cast<size_t>(y) * Width() + left;
+            for (int i = 0; i < right - left; ++i) {
+                into[i] = outline[i] ? pen : fill;
             }
         }
     }
