@@ -149,7 +149,6 @@ void EffectRenderer::Advance()
     }
     ++page_;
     pageDone_ = true;
-    sourceTotals_.reset();
     step_ = range_.start;
     if (page_ >= pages_) {
         allDone_ = true;

@@ -25,7 +25,7 @@ struct Frame {
     FastRandom& random;
     std::vector<Flake>& flakes;
     // The running totals of the source, built by the first routine that
-    // needs them and kept while the page runs.
+    // needs them and kept while the source stays as it was (SummedArea::Matches).
     std::optional<SummedArea>& sourceTotals;
     // The steps drawn so far and the masks kept of them: a mask depends on
     // the area and the step only, so later pages and repeated steps apply

@@ -385,7 +385,7 @@ void Grow(Frame& f)
         f.target.StretchHalftone(f.source, f.source.Bounds(), to);
         return;
     }
-    if (!f.sourceTotals) {
+    if (!f.sourceTotals || !f.sourceTotals->Matches(f.source)) {
         f.sourceTotals.emplace(f.source);
     }
     f.target.StretchHalftone(*f.sourceTotals, f.source.Bounds(), to);

@@ -12,16 +12,19 @@ namespace kavet {
 
 SummedArea::SummedArea(const CSurface& source)
     : source_(&source)
+    , sourceKey_(source.Image().cacheKey())
     , width_(source.IsNull() ? 0 : source.Width())
     , height_(source.IsNull() ? 0 : source.Height())
-    , corners_(4 * (static_cast<size_t>(width_) + 1) * (static_cast<size_t>(height_) + 1), 0u)
+    , corners_(new uint32_t[4 * (static_cast<size_t>(width_) + 1) * (static_cast<size_t>(height_) + 1)])
 {
     const size_t stride = 4 * (static_cast<size_t>(width_) + 1);
+    std::fill_n(corners_.get(), stride, 0u);
     for (int y = 0; y < height_; ++y) {
         const auto* bytes
             = reinterpret_cast<const uint8_t*>(source.Pixels() + static_cast<size_t>(y) * width_);
-        const uint32_t* above = corners_.data() + static_cast<size_t>(y) * stride;
-        uint32_t* row = corners_.data() + (static_cast<size_t>(y) + 1) * stride;
+        const uint32_t* above = corners_.get() + static_cast<size_t>(y) * stride;
+        uint32_t* row = corners_.get() + (static_cast<size_t>(y) + 1) * stride;
+        std::fill_n(row, 4, 0u);
 #if defined(__SSE2__)
         __m128i run = _mm_setzero_si128(); // this row's lanes so far
         for (int x = 0; x < width_; ++x) {
@@ -46,6 +49,11 @@ SummedArea::SummedArea(const CSurface& source)
         }
 #endif
     }
+}
+
+bool SummedArea::Matches(const CSurface& source) const
+{
+    return source_ == &source && sourceKey_ == source.Image().cacheKey();
 }
 
 bool SummedArea::Suits(const CSurface& source)

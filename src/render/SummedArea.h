@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QtGlobal>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace kavet {
 
@@ -18,6 +19,10 @@ public:
     explicit SummedArea(const CSurface& source);
 
     const CSurface& Source() const { return *source_; }
+    // Whether these are the totals of `source` as it is now: the same
+    // surface, its pixels untouched since (any write to a surface's pixels
+    // gives its image a new key).
+    bool Matches(const CSurface& source) const;
 
     // Sixteen bytes per pixel: sources above this size are better stretched
     // directly, one pass per copy.
@@ -34,14 +39,16 @@ public:
     // fits 32 bits: up to 16 million pixels).
     const uint32_t* CornerRow(int y) const
     {
-        return corners_.data() + 4 * static_cast<size_t>(y) * (static_cast<size_t>(width_) + 1);
+        return corners_.get() + 4 * static_cast<size_t>(y) * (static_cast<size_t>(width_) + 1);
     }
 
 private:
     const CSurface* source_;
+    qint64 sourceKey_;
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint32_t> corners_;
+    // Row 0 and column 0 are zero; every other corner is written once.
+    std::unique_ptr<uint32_t[]> corners_;
 };
 
 } // namespace kavet

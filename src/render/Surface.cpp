@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -75,6 +77,42 @@ template<typename Lane> void AddColumnLanes(const Lane* lanes, int x0, int x1, u
 #endif
 }
 
+constexpr uint32_t kMaxCountByReciprocal = 2048;
+constexpr float kNudge = 1.0f / 4096;
+
+#if defined(__SSE2__)
+// The channels (32-bit lanes) of the lane totals plus half their count,
+// times the count's reciprocal, nudged and cut: see RowAverager.
+__m128i ChannelsByReciprocal(__m128i total, __m128i half, __m128 reciprocal)
+{
+    const __m128 n = _mm_cvtepi32_ps(_mm_add_epi32(total, half));
+    return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(n, reciprocal), _mm_set1_ps(kNudge)));
+}
+
+// The pixel of channels in 32-bit lanes.
+uint32_t PixelOf(__m128i channels)
+{
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(channels, channels), channels);
+    return kBlackPixel | (static_cast<uint32_t>(_mm_cvtsi128_si32(bytes)) & 0x00FFFFFFu);
+}
+
+// Two pixels side by side, as PixelOf makes each.
+uint64_t PixelsOf(__m128i first, __m128i second)
+{
+    const __m128i words = _mm_packs_epi32(first, second);
+    uint64_t pixels;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&pixels), _mm_packus_epi16(words, words));
+    constexpr uint64_t kColours = 0x00FFFFFF00FFFFFFull;
+    constexpr uint64_t kOpaque = 0xFF000000FF000000ull;
+    return (pixels & kColours) | kOpaque;
+}
+
+uint32_t AverageByReciprocal(__m128i total, __m128i half, __m128 reciprocal)
+{
+    return PixelOf(ChannelsByReciprocal(total, half, reciprocal));
+}
+#endif
+
 // Rounds the lane totals of a target pixel (blue, green, red, unused) to the
 // average of its source pixels, rounded to nearest, for one target row: every
 // pixel of the row covers the row's source rows times its own column span.
@@ -91,44 +129,134 @@ public:
         rowCount_ = rowCount;
         dividers_.clear();
         reciprocals_.clear();
+#if defined(__SSE2__)
+        // Counts the float lanes take need no divider.
+        const bool needsDividers = int64_t { widestSpan } * rowCount > kMaxCountInFloatLanes;
+#else
+        const bool needsDividers = true;
+#endif
         for (int span = 0; span <= widestSpan; ++span) {
             const uint32_t count = static_cast<uint32_t>(std::max(1, span * rowCount));
-            dividers_.emplace_back(count);
+            if (needsDividers) {
+                dividers_.emplace_back(count);
+            }
             reciprocals_.push_back(1.0f / static_cast<float>(count));
         }
     }
 
+#if defined(__SSE2__)
+    // The same for totals held in the four 32-bit lanes of a register.
+    uint32_t Of(__m128i total, int span) const
+    {
+        const uint32_t count = static_cast<uint32_t>(std::max(1, span * rowCount_));
+        if (count > kMaxCountInFloatLanes) {
+            uint32_t lanes[4];
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), total);
+            return OfByDivider(lanes, span);
+        }
+        const __m128i half = _mm_set1_epi32(static_cast<int>(count / 2));
+        if (count <= kMaxCountByReciprocal) {
+            return AverageByReciprocal(total, half, _mm_set1_ps(reciprocals_[span]));
+        }
+        const __m128 n = _mm_cvtepi32_ps(_mm_add_epi32(total, half));
+        return PixelOf(_mm_cvttps_epi32(_mm_div_ps(n, _mm_set1_ps(static_cast<float>(count)))));
+    }
+#endif
+
     uint32_t Of(const uint32_t total[4], int span) const
+    {
+#if defined(__SSE2__)
+        return Of(_mm_loadu_si128(reinterpret_cast<const __m128i*>(total)), span);
+#else
+        return OfByDivider(total, span);
+#endif
+    }
+
+private:
+    uint32_t OfByDivider(const uint32_t total[4], int span) const
     {
         const uint32_t count = static_cast<uint32_t>(std::max(1, span * rowCount_));
         const uint32_t half = count / 2;
-#if defined(__SSE2__)
-        if (count <= kMaxCountInFloatLanes) {
-            const __m128 n
-                = _mm_cvtepi32_ps(_mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(total)),
-                    _mm_set1_epi32(static_cast<int>(half))));
-            const __m128 q = count <= kMaxCountByReciprocal
-                ? _mm_add_ps(_mm_mul_ps(n, _mm_set1_ps(reciprocals_[span])), _mm_set1_ps(kNudge))
-                : _mm_div_ps(n, _mm_set1_ps(static_cast<float>(count)));
-            __m128i bytes = _mm_cvttps_epi32(q);
-            bytes = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), bytes);
-            return kBlackPixel | (static_cast<uint32_t>(_mm_cvtsi128_si32(bytes)) & 0x00FFFFFFu);
-        }
-#endif
         const Divider& d = dividers_[span];
         return kBlackPixel | d.Quotient(total[2] + half) << 16 | d.Quotient(total[1] + half) << 8
             | d.Quotient(total[0] + half);
     }
 
-private:
-    static constexpr uint32_t kMaxCountByReciprocal = 2048;
     static constexpr uint32_t kMaxCountInFloatLanes = 65536;
-    static constexpr float kNudge = 1.0f / 4096;
 
     int rowCount_ = 1;
     std::vector<Divider> dividers_;
     std::vector<float> reciprocals_;
 };
+
+#if defined(__SSE2__)
+// The averages of the pixels of a row when every pixel's count takes the
+// reciprocal: per column the half count and the reciprocal, worked out once
+// per number of source rows (a row of a scaled copy takes one of two).
+class ColumnAverager {
+public:
+    // False when a column's count is too large for the reciprocal.
+    bool Prepare(int rowCount, const std::vector<int>& spans)
+    {
+        for (const Columns& c : kept_) {
+            if (c.rows == rowCount) {
+                current_ = &c;
+                return c.usable;
+            }
+        }
+        if (kept_.size() == kKept) {
+            kept_.pop_front();
+        }
+        Columns& c = kept_.emplace_back();
+        c.rows = rowCount;
+        c.scales.reserve(spans.size());
+        current_ = &c;
+        for (int span : spans) {
+            const uint32_t count = static_cast<uint32_t>(std::max(1, span * rowCount));
+            if (count > kMaxCountByReciprocal) {
+                c.usable = false;
+                break;
+            }
+            c.scales.push_back({ _mm_set1_epi32(static_cast<int>(count / 2)),
+                _mm_set1_ps(1.0f / static_cast<float>(count)) });
+        }
+        return c.usable;
+    }
+
+    __m128i Channels(__m128i total, size_t column) const
+    {
+        const Scale& scale = current_->scales[column];
+        return ChannelsByReciprocal(total, scale.half, scale.reciprocal);
+    }
+
+private:
+    struct Scale {
+        __m128i half;
+        __m128 reciprocal;
+    };
+    struct Columns {
+        int rows = 0;
+        bool usable = true;
+        std::vector<Scale> scales;
+    };
+    static constexpr size_t kKept = 2;
+    std::deque<Columns> kept_;
+    const Columns* current_ = nullptr;
+};
+#endif
+
+// Lines drawn without the painter: upright or level, with end points near
+// enough to the bitmap for whole-pixel sides.
+constexpr int kMaxLineCoordinate = 1 << 20;
+bool IsStraightLine(QPoint from, QPoint to)
+{
+    for (const QPoint& p : { from, to }) {
+        if (std::abs(p.x()) > kMaxLineCoordinate || std::abs(p.y()) > kMaxLineCoordinate) {
+            return false;
+        }
+    }
+    return from.x() == to.x() || from.y() == to.y();
+}
 
 // First source index of each of `targetCount` target positions, plus the end
 // of the last; every target position gets at least one source position.
@@ -155,8 +283,9 @@ struct EllipseStamp {
     std::vector<uint8_t> outline;
 };
 
-// Boxes up to this side use ellipse stamps; larger ones go to the painter.
-constexpr int kMaxStampSide = 128;
+// Boxes up to this side use ellipse stamps (a stamp holds about a byte per
+// pixel of its box); larger ones go to the painter.
+constexpr int kMaxStampSide = 256;
 constexpr size_t kMaxStamps = 256;
 
 void SetUpShapePainter(QPainter& painter)
@@ -366,6 +495,12 @@ void CSurface::Ellipse(const Rect& box)
     if (r.Width() <= 0 || r.Height() <= 0) {
         return;
     }
+    if (hasBrush_) {
+        // Drawn from the kept stamp of its size where one suits.
+        const FilledEllipse filled { r, brushColor_ };
+        Ellipses(std::span<const FilledEllipse>(&filled, 1));
+        return;
+    }
     WithPainter([&](QPainter& p) { p.drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1)); });
 }
 
@@ -375,9 +510,7 @@ void CSurface::Ellipses(std::span<const FilledEllipse> ellipses)
         return;
     }
     const QRgb pen = ToPixel(penColor_);
-    std::vector<uint32_t> painted; // the stamp's pixels in the last ellipse's colours
-    Size paintedSize;
-    QRgb paintedFill = 0;
+    uint32_t* pixels = Pixels();
     for (const FilledEllipse& e : ellipses) {
         const Rect r = Normalized(e.box);
         if (r.Width() <= 0 || r.Height() <= 0) {
@@ -388,27 +521,22 @@ void CSurface::Ellipses(std::span<const FilledEllipse> ellipses)
                 p.setBrush(ToQColor(e.fill));
                 p.drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
             });
-            paintedSize = {};
             continue;
         }
         const EllipseStamp& stamp = StampFor(r.Width(), r.Height(), penWidth_);
         const QRgb fill = ToPixel(e.fill);
-        if (paintedSize != Size { r.Width(), r.Height() } || paintedFill != fill) {
-            painted.resize(stamp.outline.size());
-            for (size_t i = 0; i < painted.size(); ++i) {
-                painted[i] = stamp.outline[i] ? pen : fill;
-            }
-            paintedSize = { r.Width(), r.Height() };
-            paintedFill = fill;
-        }
+        // Only the runs' pixels inside the clip are coloured.
         for (const EllipseRun& run : stamp.runs) {
             const int y = r.top + run.dy;
             const int left = std::max(r.left + run.left, clip_.left);
             const int right = std::min(r.left + run.right, clip_.right);
-            if (y >= clip_.top && y < clip_.bottom && left < right) {
-                std::memcpy(Pixels() + static_cast<size_t>(y) * Width() + left,
-                    painted.data() + run.first + (left - r.left - run.left),
-                    static_cast<size_t>(right - left) * 4);
+            if (y < clip_.top || y >= clip_.bottom || left >= right) {
+                continue;
+            }
+            const uint8_t* outline = stamp.outline.data() + run.first + (left - r.left - run.left);
+            uint32_t* into = pixels + static_cast<size_t>(y) * Width() + left;
+            for (int i = 0; i < right - left; ++i) {
+                into[i] = outline[i] ? pen : fill;
             }
         }
     }
@@ -462,6 +590,14 @@ void CSurface::FillPolygonRegion(std::span<const QPoint> points, Rgb color)
 void CSurface::Line(QPoint from, QPoint to)
 {
     if (penWidth_ <= 0) {
+        return;
+    }
+    if (IsStraightLine(from, to) && penWidth_ == 1) {
+        // A one-pixel pen lights every pixel of an upright or level line
+        // from end to end, as the painter draws it.
+        FillRect({ std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::max(from.x(), to.x()) + 1,
+                     std::max(from.y(), to.y()) + 1 },
+            penColor_);
         return;
     }
     WithPainter([&](QPainter& p) { p.drawLine(from, to); });
@@ -675,9 +811,15 @@ void CSurface::StretchHalftone(const SummedArea& source, const Rect& sourceRect,
         span[i] = x1 - x0;
     }
     RowAverager averager;
+#if defined(__SSE2__)
+    ColumnAverager columns;
+    bool adjoining = visibleWidth > 0;
+    for (int i = 0; i + 1 < visibleWidth && adjoining; ++i) {
+        adjoining = left[i + 1] == right[i];
+    }
+#endif
     for (int ty = plan.visible.top; ty < plan.visible.bottom; ++ty) {
         const auto [r0, r1] = plan.Rows(ty);
-        averager.Prepare(r1 - r0, plan.widestSpan);
         const uint32_t* top = source.CornerRow(std::clamp(sourceRect.top + r0, 0, source.Height()));
         const uint32_t* bottom = source.CornerRow(std::clamp(sourceRect.top + r1, 0, source.Height()));
         uint32_t* out = Pixels() + static_cast<size_t>(ty) * Width() + plan.visible.left;
@@ -686,12 +828,52 @@ void CSurface::StretchHalftone(const SummedArea& source, const Rect& sourceRect,
             plan.CopyNearestRow(source.Source(), sourceRect.top + r0, out, left, right);
             continue;
         }
+#if defined(__SSE2__)
+        auto corner = [](const uint32_t* row, int at) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at));
+        };
+        auto totalOf = [&](int i) {
+            return _mm_add_epi32(_mm_sub_epi32(corner(bottom, right[i]), corner(bottom, left[i])),
+                _mm_sub_epi32(corner(top, left[i]), corner(top, right[i])));
+        };
+        if (columns.Prepare(r1 - r0, span) && adjoining) {
+            // Each column's right corners are the next one's left: the
+            // difference of the two corner rows is taken once per corner,
+            // and two pixels are made at a time.
+            auto down = [&](int at) { return _mm_sub_epi32(corner(bottom, at), corner(top, at)); };
+            __m128i before = down(left[0]);
+            int i = 0;
+            for (; i + 1 < visibleWidth; i += 2) {
+                const __m128i middle = down(right[i]);
+                const __m128i after = down(right[i + 1]);
+                const uint64_t two = PixelsOf(columns.Channels(_mm_sub_epi32(middle, before), i),
+                    columns.Channels(_mm_sub_epi32(after, middle), i + 1));
+                std::memcpy(out + i, &two, sizeof two);
+                before = after;
+            }
+            if (i < visibleWidth) {
+                out[i] = PixelOf(columns.Channels(_mm_sub_epi32(down(right[i]), before), i));
+            }
+            continue;
+        }
+        if (columns.Prepare(r1 - r0, span)) {
+            for (int i = 0; i < visibleWidth; ++i) {
+                out[i] = PixelOf(columns.Channels(totalOf(i), static_cast<size_t>(i)));
+            }
+            continue;
+        }
+#endif
+        averager.Prepare(r1 - r0, plan.widestSpan);
         for (int i = 0; i < visibleWidth; ++i) {
+#if defined(__SSE2__)
+            const __m128i total = totalOf(i);
+#else
             uint32_t total[4];
             for (int lane = 0; lane < 4; ++lane) {
                 total[lane] = bottom[right[i] + lane] - bottom[left[i] + lane] - top[right[i] + lane]
                     + top[left[i] + lane];
             }
+#endif
             out[i] = averager.Of(total, span[i]);
         }
     }
@@ -709,10 +891,18 @@ void CSurface::DrawParallelogram(const CSurface& source, QPointF p0, QPointF p1,
     if (!transform.isInvertible()) {
         return;
     }
-    WithPainter([&](QPainter& p) {
-        p.setTransform(transform);
-        p.drawImage(QPointF(0, 0), source.image_);
-    });
+    if (IsNull() || clip_.Width() <= 0 || clip_.Height() <= 0) {
+        return;
+    }
+    // An image takes neither pen nor brush, and a clip of the whole bitmap
+    // is no clip: the painter is set up for the image alone.
+    QPainter painter(&image_);
+    SetUpShapePainter(painter);
+    if (clip_ != Bounds()) {
+        painter.setClipRect(QRect(clip_.left, clip_.top, clip_.Width(), clip_.Height()));
+    }
+    painter.setTransform(transform);
+    painter.drawImage(QPointF(0, 0), source.image_);
 }
 
 void CSurface::AndWith(const CSurface& source)

@@ -202,6 +202,50 @@ TEST(EffectFrames, EveryFrameEffectGivesItsFrameCountOfAreaSizedFrames)
 }
 
 // The controller effects end each page's preview on the whole page.
+// The pixels of every step of one round of `renderer`'s steps.
+std::vector<std::vector<uint32_t>> Round(EffectRenderer& renderer, const CSurface& target)
+{
+    const StepRange r = renderer.Range();
+    std::vector<std::vector<uint32_t>> frames;
+    for (int s = r.start; r.increment > 0 ? s <= r.end : s >= r.end; s += r.increment) {
+        renderer.RenderStep(0, s);
+        frames.emplace_back(
+            target.Pixels(), target.Pixels() + static_cast<size_t>(target.Width()) * target.Height());
+    }
+    return frames;
+}
+
+// A renderer keeps what it worked out from the source between rounds of
+// its steps only while the source stays as it was: a source redrawn between
+// rounds (a page of new content) is drawn as a fresh renderer draws it.
+TEST(EffectFrames, GrowingFollowsASourceRedrawnBetweenRounds)
+{
+    constexpr int kGrow = 56;
+    struct Case {
+        const char* name;
+        void (*redraw)(CSurface&);
+    };
+    const Case cases[] = {
+        { "one pixel", [](CSurface& s) { s.SetPixel(3, 2, kGreen); } },
+        { "filled", [](CSurface& s) { s.Fill(kYellow); } },
+        { "made anew", [](CSurface& s) { s = Filled(s.Width(), s.Height(), kBlue); } },
+    };
+    for (const Case& c : cases) {
+        CSurface source = Stripes(64, 16);
+        CSurface target(64, 16);
+        EffectRenderer kept;
+        kept.Setup(source, target, kGrow, 0);
+        Round(kept, target);
+        c.redraw(source);
+        const auto again = Round(kept, target);
+
+        CSurface freshTarget(64, 16);
+        EffectRenderer fresh;
+        fresh.Setup(source, freshTarget, kGrow, 0);
+        EXPECT_EQ(again, Round(fresh, freshTarget)) << c.name;
+    }
+}
+
 TEST(EffectPreview, CurtainsAndMovesEndOnTheWholePage)
 {
     const CSurface source = Filled(32, 16, kYellow);

@@ -218,6 +218,95 @@ TEST(Surface, HalftoneStretchGivesTheRoundedAverages)
     }
 }
 
+// Upright and level lines of a one-pixel pen, inside, across and beyond the
+// edges and the clip, either end first, light the painter's pixels; slanted
+// and wide ones as well.
+TEST(Surface, LinesDrawThePaintersPixels)
+{
+    struct Case {
+        Size size;
+        Rect clip;
+    };
+    const Case cases[] = {
+        { { 128, 32 }, { 0, 0, 128, 32 } },
+        { { 9, 5 }, { 0, 0, 9, 5 } },
+        { { 1, 1 }, { 0, 0, 1, 1 } },
+        { { 40, 30 }, { 6, 4, 31, 22 } },
+    };
+    for (const Case& c : cases) {
+        const int w = c.size.width;
+        const int h = c.size.height;
+        std::vector<std::pair<QPoint, QPoint>> lines;
+        for (int x : { -1, 0, w / 2, w - 1, w }) {
+            lines.push_back({ { x, 0 }, { x, h } });
+            lines.push_back({ { x, h - 1 }, { x, 1 } });
+            lines.push_back({ { x, -7 }, { x, h + 7 } });
+            lines.push_back({ { x, h / 2 }, { x, h / 2 } });
+        }
+        for (int y : { -1, 0, h / 2, h - 1, h }) {
+            lines.push_back({ { 0, y }, { w, y } });
+            lines.push_back({ { w - 1, y }, { 1, y } });
+            lines.push_back({ { -9, y }, { w + 9, y } });
+        }
+        lines.push_back({ { 0, 0 }, { w, h } });
+        for (int penWidth : { 1, 2 }) {
+            for (const auto& [from, to] : lines) {
+                CSurface s(w, h);
+                s.SetClip(c.clip);
+                s.SetPen(kWhite, penWidth);
+                s.Line(from, to);
+                QImage reference(w, h, QImage::Format_RGB32);
+                reference.fill(0xFF000000u);
+                QPainter painter(&reference);
+                painter.setRenderHint(QPainter::Antialiasing, false);
+                painter.setClipRect(QRect(c.clip.left, c.clip.top, c.clip.Width(), c.clip.Height()));
+                painter.setPen(QPen(QColor(0xFFFFFFFFu), penWidth));
+                painter.drawLine(from, to);
+                painter.end();
+                int differing = 0;
+                for (int y = 0; y < h; ++y) {
+                    for (int x = 0; x < w; ++x) {
+                        differing += s.GetPixel(x, y) != FromPixel(reference.pixel(x, y));
+                    }
+                }
+                EXPECT_EQ(differing, 0) << w << "x" << h << " pen " << penWidth << " from " << from.x() << ","
+                                        << from.y() << " to " << to.x() << "," << to.y();
+            }
+        }
+    }
+}
+
+// Ellipses up to twice as wide as the largest area side of an effect, much
+// larger than the bitmap, at places that cut them on every side.
+TEST(Surface, LargeEllipsesDrawThePaintersPixels)
+{
+    const Size sizes[] = { { 129, 3 }, { 200, 31 }, { 248, 62 }, { 256, 256 }, { 255, 130 }, { 257, 40 } };
+    const QPoint places[] = { { -60, -10 }, { 0, 0 }, { -120, 20 }, { -200, -100 } };
+    for (const Size& size : sizes) {
+        for (const QPoint& at : places) {
+            CSurface s(128, 32);
+            s.SetBrush(kWhite);
+            s.SetPen(kRed, 1);
+            s.Ellipse({ at.x(), at.y(), at.x() + size.width, at.y() + size.height });
+            QImage reference(128, 32, QImage::Format_RGB32);
+            reference.fill(0xFF000000u);
+            QPainter painter(&reference);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(QPen(QColor(ToPixel(kRed)), 1));
+            painter.setBrush(QColor(0xFFFFFFFFu));
+            painter.drawEllipse(QRect(at.x(), at.y(), size.width - 1, size.height - 1));
+            painter.end();
+            int differing = 0;
+            for (int y = 0; y < 32; ++y) {
+                for (int x = 0; x < 128; ++x) {
+                    differing += s.GetPixel(x, y) != FromPixel(reference.pixel(x, y));
+                }
+            }
+            EXPECT_EQ(differing, 0) << size.width << "x" << size.height << " at " << at.x() << "," << at.y();
+        }
+    }
+}
+
 // Many ellipses of every small size, overlapping and crossing the edges and
 // the clip, drawn as the platform painter draws them one by one.
 TEST(Surface, EllipsesDrawThePaintersPixels)
