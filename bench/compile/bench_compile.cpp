@@ -1,8 +1,9 @@
 // Compiles a large generated reference project and sets the compile time
 // beside the time its items alone take to draw and make their data, so the
-// builder's own share shows, both for a compile that reads every media file
-// and for one that finds them kept from the compile before; also prints the builder's peak memory against
-// twice the output size plus the largest item bitmap. Both are measured in
+// builder's own share shows, both for the first compile after loading and
+// for one that finds every media file kept from the compile before; also
+// prints the builder's peak memory against twice the output size plus the
+// largest item bitmap. Both are measured in
 // CPU time, in interleaved rounds so that load from other work on the
 // machine falls on both alike, and the best round of each counts.
 #include "../common/BestCpuTimes.h"
@@ -60,15 +61,22 @@ void DrawAll(const std::vector<CInfo*>& items)
 }
 
 // Drawing every item, then building the screen: what a compile costs.
-// `rereadMedia`: every media file is read as by the first compile after
-// loading; else they are kept from the compile before, as when sending again.
-void CompileScreen(benchmark::State& state, bool rereadMedia)
+// `afterLoading`: as the first compile after the project loaded, which finds
+// kept only what loading read (untimed here: the cache emptied and each
+// item's loading step run again); else every media file is kept from the
+// compile before, as when sending again.
+void CompileScreen(benchmark::State& state, bool afterLoading)
 {
     const auto items = AllItems(g_fixture->tree, g_fixture->screen);
     size_t bytes = 0;
     for (auto _ : state) {
-        if (rereadMedia) {
+        if (afterLoading) {
+            state.PauseTiming();
             g_fixture->tree.Environment().Media().Clear();
+            for (CInfo* item : items) {
+                item->AfterLoad();
+            }
+            state.ResumeTiming();
         }
         DrawAll(items);
         ScreenDataBuilder builder(g_fixture->tree, g_fixture->files.config);
@@ -88,7 +96,7 @@ void Compile(benchmark::State& state)
     CompileScreen(state, false);
 }
 
-void CompileReadingMedia(benchmark::State& state)
+void CompileAfterLoading(benchmark::State& state)
 {
     CompileScreen(state, true);
 }
@@ -169,7 +177,7 @@ void RegisterRounds()
             ->Unit(benchmark::kMillisecond)
             ->MeasureProcessCPUTime()
             ->MinTime(0.5);
-        benchmark::RegisterBenchmark("CompileReadingMedia", CompileReadingMedia)
+        benchmark::RegisterBenchmark("CompileAfterLoading", CompileAfterLoading)
             ->Unit(benchmark::kMillisecond)
             ->MeasureProcessCPUTime()
             ->MinTime(0.5);
@@ -219,7 +227,7 @@ int main(int argc, char** argv)
             what, compile * 1e-6, items * 1e-6, kRounds, 100.0 * share, share < 0.10 ? "met" : "NOT met");
     };
     printShare("Compile", "media files kept from the compile before (sending again)");
-    printShare("CompileReadingMedia", "every media file read (the first compile after loading)");
+    printShare("CompileAfterLoading", "the first compile after loading the project");
     PrintPeakMemory();
     benchmark::Shutdown();
     return 0;
