@@ -249,49 +249,37 @@ private:
     // True when nothing is left.
     bool Clip(double& x1, double& y1, double& x2, double& y2)
     {
-        if (x1 < xMin_) {
-            if (x2 <= xMin_) {
-                return Clipped();
-            }
-            y1 += (y2 - y1) / (x2 - x1) * (xMin_ - x1);
-            x1 = xMin_;
-        } else if (x1 > xMax_) {
-            if (x2 >= xMax_) {
-                return Clipped();
-            }
-            y1 += (y2 - y1) / (x2 - x1) * (xMax_ - x1);
-            x1 = xMax_;
+        if (ClipAxis(x1, y1, x2, y2, xMin_, xMax_) || ClipAxis(y1, x1, y2, x2, yMin_, yMax_)) {
+            return Clipped();
         }
-        if (x2 < xMin_) {
-            lastPixel_.x = kNoPixel;
-            y2 += (y2 - y1) / (x2 - x1) * (xMin_ - x2);
-            x2 = xMin_;
-        } else if (x2 > xMax_) {
-            lastPixel_.x = kNoPixel;
-            y2 += (y2 - y1) / (x2 - x1) * (xMax_ - x2);
-            x2 = xMax_;
-        }
-        if (y1 < yMin_) {
-            if (y2 <= yMin_) {
-                return Clipped();
+        return false;
+    }
+
+    // Cuts the side along one axis (a) to [lo, hi], moving the other
+    // coordinate (b) along the side; true when the side lies beyond.
+    bool ClipAxis(double& a1, double& b1, double& a2, double& b2, double lo, double hi)
+    {
+        if (a1 < lo) {
+            if (a2 <= lo) {
+                return true;
             }
-            x1 += (x2 - x1) / (y2 - y1) * (yMin_ - y1);
-            y1 = yMin_;
-        } else if (y1 > yMax_) {
-            if (y2 >= yMax_) {
-                return Clipped();
+            b1 += (b2 - b1) / (a2 - a1) * (lo - a1);
+            a1 = lo;
+        } else if (a1 > hi) {
+            if (a2 >= hi) {
+                return true;
             }
-            x1 += (x2 - x1) / (y2 - y1) * (yMax_ - y1);
-            y1 = yMax_;
+            b1 += (b2 - b1) / (a2 - a1) * (hi - a1);
+            a1 = hi;
         }
-        if (y2 < yMin_) {
+        if (a2 < lo) {
             lastPixel_.x = kNoPixel;
-            x2 += (x2 - x1) / (y2 - y1) * (yMin_ - y2);
-            y2 = yMin_;
-        } else if (y2 > yMax_) {
+            b2 += (b2 - b1) / (a2 - a1) * (lo - a2);
+            a2 = lo;
+        } else if (a2 > hi) {
             lastPixel_.x = kNoPixel;
-            x2 += (x2 - x1) / (y2 - y1) * (yMax_ - y2);
-            y2 = yMax_;
+            b2 += (b2 - b1) / (a2 - a1) * (hi - a2);
+            a2 = hi;
         }
         return false;
     }
