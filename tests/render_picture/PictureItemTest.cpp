@@ -1,8 +1,10 @@
 #include "../common/StyleRangeCases.h"
 #include "PictureFixture.h"
 #include "model/ItemKind.h"
+#include "render/picture/PictureDecoder.h"
 #include "render/table/CTableInfo.h"
 
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QtEndian>
 
@@ -38,6 +40,29 @@ TEST_P(PictureFormatTest, DecodesAtItsOwnSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PictureFormatTest, ::testing::Values("bmp", "jpg", "png", "tiff", "gif"));
+
+TEST(PictureItemTest, LoadsThroughTheMediaCacheAsFromTheFile)
+{
+    // The bytes the picture is decoded from are kept for the compile, and
+    // decode as the file itself does, also when its suffix names another
+    // format.
+    PictureFixture f(kKindPicture, 64, 32);
+    QImage green = MakeImage(20, 10);
+    green.fill(qRgb(0, 255, 0));
+    for (const char* name : { "g.png", "png-named.bmp", "png-named.gif" }) {
+        SCOPED_TRACE(name);
+        const QString path = f.Path(QString::fromLatin1(name));
+        ASSERT_TRUE(green.save(path, "PNG"));
+        QImage fromFile;
+        const bool decoded = PictureDecoder::DecodePicture(path, fromFile);
+        f.env.Media().Clear();
+        EXPECT_EQ(Picture(f).LoadPicture(path), decoded);
+        if (decoded) {
+            EXPECT_EQ(Picture(f).picture.GetSize(), (Size { 20, 10 }));
+        }
+        EXPECT_EQ(f.env.Media().KeptBytes(), QFileInfo(path).size());
+    }
+}
 
 TEST(PictureItemTest, DrawsTheLayoutOfItsZoomModeAndEffect)
 {

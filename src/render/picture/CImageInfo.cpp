@@ -37,7 +37,7 @@ bool CImageInfo::LoadPicture(const QString& path, QString* error)
         }
         return false;
     }
-    if (!PictureDecoder::DecodePicture(paths.Resolve(path), image, error)) {
+    if (!PictureDecoder::DecodePicture(paths.Resolve(path), image, error, media)) {
         return false;
     }
     SetPicture(image);

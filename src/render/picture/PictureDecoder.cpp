@@ -1,5 +1,8 @@
 #include "render/picture/PictureDecoder.h"
 
+#include "model/MediaCache.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 
@@ -85,8 +88,21 @@ bool DecodePicture(QIODevice& device, QImage& image, QString* error)
     return ReadOne(reader, image, kMaxPixels, error);
 }
 
-bool DecodePicture(const QString& path, QImage& image, QString* error)
+bool DecodePicture(const QString& path, QImage& image, QString* error, MediaCache* media)
 {
+    if (media != nullptr) {
+        const MediaCache::File kept = media->Read(path);
+        if (kept.isFile && kept.size <= MediaCache::kMaxBytes) {
+            QBuffer buffer;
+            buffer.setData(kept.bytes);
+            buffer.open(QIODevice::ReadOnly);
+            // Told by its content; a format only the file's suffix names is
+            // read from the file below.
+            if (DecodePicture(buffer, image, nullptr)) {
+                return true;
+            }
+        }
+    }
     return WithFile(path, error, [&](QIODevice& device) { return DecodePicture(device, image, error); });
 }
 

@@ -11,6 +11,8 @@ class QIODevice;
 
 namespace kavet {
 
+class MediaCache;
+
 // Reads picture and animation files (BMP, JPEG, PNG, GIF, TIFF and whatever
 // else the installed image plug-ins read) into RGB32 images. Files are
 // outside input: sizes are checked before anything is decoded, so a file
@@ -26,7 +28,10 @@ constexpr qint64 kMaxAnimationPixels = qint64(1) << 26;
 
 // One picture: the first image of the file. False with `error` when the
 // file cannot be opened or decoded or is too large.
-bool DecodePicture(const QString& path, QImage& image, QString* error = nullptr);
+// With `media`, the file's bytes come from that cache (read once while the
+// file is unchanged); what they do not decode by their content is read from
+// the file as without it.
+bool DecodePicture(const QString& path, QImage& image, QString* error = nullptr, MediaCache* media = nullptr);
 bool DecodePicture(QIODevice& device, QImage& image, QString* error = nullptr);
 
 // Every frame along the time dimension, each as the whole canvas with
