@@ -4,6 +4,7 @@
 #include "config/LedConfig.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -124,8 +125,18 @@ TEST_F(AccessCodesTest, StoredCodesAreAcceptedButNeverWrittenInTheClear)
     }
     // The other gate keeps its own codes.
     EXPECT_FALSE(codes.Accepts(AccessGate::Maintenance, "4455"));
-    const QByteArray ini = IniBytes();
+    // Each record is a scheme, a salt and a digest in hex (where four digits
+    // may stand by chance); nothing else in the file holds a code.
+    QByteArray ini = IniBytes();
     EXPECT_TRUE(ini.contains("[AccessCodes]"));
+    const QStringList records
+        = config.ReadIniString("AccessCodes", "ScreenParameters", {}).split(u',', Qt::SkipEmptyParts);
+    ASSERT_EQ(records.size(), 2);
+    static const QRegularExpression kRecord(QStringLiteral("^sha256\\$[0-9a-f]+\\$[0-9a-f]{64}$"));
+    for (const QString& record : records) {
+        EXPECT_TRUE(kRecord.match(record).hasMatch()) << record.toStdString();
+        ini.replace(record.toLatin1(), QByteArray());
+    }
     EXPECT_FALSE(ini.contains("4455"));
     EXPECT_FALSE(ini.contains("8127"));
 }
