@@ -295,26 +295,11 @@ private:
     void LastPixelOf(QPoint from, QPoint to)
     {
         lastPixel_ = { kNoPixel, kNoPixel };
-        double rx1 = from.x();
-        double ry1 = from.y();
-        double rx2 = to.x();
-        double ry2 = to.y();
-        if (Clip(rx1, ry1, rx2, ry2)) {
+        FixedSide side;
+        if (!ToFixed(from.x(), from.y(), to.x(), to.y(), side)) {
             return;
         }
-        int x1 = To26Dot6(rx1);
-        int y1 = To26Dot6(ry1);
-        int x2 = To26Dot6(rx2);
-        int y2 = To26Dot6(ry2);
-        const bool steep = std::abs(x2 - x1) < std::abs(y2 - y1);
-        if (!steep && x1 == x2) {
-            return;
-        }
-        // Along the main axis a, across it b.
-        if (!steep) {
-            std::swap(x1, y1);
-            std::swap(x2, y2);
-        }
+        auto [x1, y1, x2, y2, steep] = side;
         const bool swapped = y1 > y2;
         if (swapped) {
             std::swap(y1, y2);
@@ -336,25 +321,43 @@ private:
         lastAxisAligned_ = std::abs(inc) < (1 << 14);
     }
 
-    void Side(double rx1, double ry1, double rx2, double ry2, int caps)
+    // A side clipped to the bitmap in 26.6 fixed point, turned so that y
+    // runs along its main axis and x across it.
+    struct FixedSide {
+        int x1 = 0;
+        int y1 = 0;
+        int x2 = 0;
+        int y2 = 0;
+        bool steep = false; // the main axis is the bitmap's y
+    };
+
+    // False when nothing of the side is left to step.
+    bool ToFixed(double rx1, double ry1, double rx2, double ry2, FixedSide& side)
     {
         if (Clip(rx1, ry1, rx2, ry2)) {
+            return false;
+        }
+        side = { To26Dot6(rx1), To26Dot6(ry1), To26Dot6(rx2), To26Dot6(ry2), false };
+        side.steep = std::abs(side.x2 - side.x1) < std::abs(side.y2 - side.y1);
+        if (!side.steep && side.x1 == side.x2) {
+            return false;
+        }
+        if (!side.steep) {
+            std::swap(side.x1, side.y1);
+            std::swap(side.x2, side.y2);
+        }
+        return true;
+    }
+
+    void Side(double rx1, double ry1, double rx2, double ry2, int caps)
+    {
+        FixedSide side;
+        if (!ToFixed(rx1, ry1, rx2, ry2, side)) {
             return;
         }
-        int x1 = To26Dot6(rx1);
-        int y1 = To26Dot6(ry1);
-        int x2 = To26Dot6(rx2);
-        int y2 = To26Dot6(ry2);
-        Pixel last = lastPixel_;
-        const bool steep = std::abs(x2 - x1) < std::abs(y2 - y1);
-        if (!steep && x1 == x2) {
-            return;
-        }
+        Pixel last = lastPixel_; // as the clip left it
+        auto [x1, y1, x2, y2, steep] = side;
         // Along the main axis a, across it b; pixels are (b, a) when steep.
-        if (!steep) {
-            std::swap(x1, y1);
-            std::swap(x2, y2);
-        }
         auto toPixel = [steep](int across, int along) {
             return steep ? Pixel { across, along } : Pixel { along, across };
         };
