@@ -136,8 +136,7 @@ QString ArchiveAreaText(const CAreaInfo& a)
 
 ArchiveSectionWriter::ArchiveSectionWriter(ProjectTree& tree, MediaFiles* media)
     : tree_(tree)
-    , ownMedia_(tree.Environment().Media())
-    , media_(media != nullptr ? *media : ownMedia_)
+    , media_(media != nullptr ? *media : ownMedia_.emplace(tree.Environment().Media()))
 {
 }
 

@@ -62,7 +62,7 @@ private:
     }
 
     ProjectTree& tree_;
-    MediaFiles ownMedia_;
+    std::optional<MediaFiles> ownMedia_; // only when none was given
     MediaFiles& media_;
     size_t base_ = 0; // the section's first byte in the output
     Message error_;
