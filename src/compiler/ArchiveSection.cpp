@@ -13,7 +13,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <algorithm>
 
@@ -43,6 +42,13 @@ QString Quoted(const QString& text)
 {
     constexpr int kShown = 40;
     return u'"' + (text.size() > kShown ? text.left(kShown) + QStringLiteral("...") : text) + u'"';
+}
+
+// Whether every character of `text` is one of 1 to 127, which a code page
+// that keeps ASCII writes as the same byte.
+bool IsPlainAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() - 1u < 0x7Fu; });
 }
 
 void AppendBlock(std::vector<uint8_t>& out, const QByteArray& bytes)
@@ -121,17 +127,14 @@ QString ArchiveProgramText(const CProgramInfo& p)
 
 QString ArchiveAreaText(const CAreaInfo& a)
 {
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|")
-               .arg(a.Type)
-               .arg(a.ItemCount())
-               .arg(a.rect.top)
-               .arg(a.rect.left)
-               .arg(a.rect.right)
-               .arg(a.rect.bottom)
-               .arg(a.Border == 1 ? 1 : 0)
-               .arg(a.Color)
-               .arg(a.MoveWay)
-        + a.Name;
+    QString text;
+    text.reserve(48 + a.Name.size());
+    for (int value : { int { a.Type }, a.ItemCount(), a.rect.top, a.rect.left, a.rect.right, a.rect.bottom,
+             a.Border == 1 ? 1 : 0, int { a.Color }, int { a.MoveWay } }) {
+        text += QString::number(value);
+        text += u'|';
+    }
+    return text + a.Name;
 }
 
 ArchiveSectionWriter::ArchiveSectionWriter(ProjectTree& tree, MediaFiles* media)
@@ -225,12 +228,52 @@ bool ArchiveSectionWriter::WriteArea(std::vector<uint8_t>& section, NodeId areaN
             return false;
         }
         item.ExchangeStyle(true);
-        QByteArray style;
-        if (!Encode(StyleText::Join(item.styleFields), 3, style) || !FitsBlock(media.size, item.content)) {
+        if (!PutStyleAndFile(section, item.styleFields, media, item.content)) {
             return false;
         }
-        AppendTextAndFile(section, style, media.bytes);
     }
+    return true;
+}
+
+bool ArchiveSectionWriter::PutStyleAndFile(
+    std::vector<uint8_t>& out, const QStringList& fields, const MediaFiles::File& media, const QString& path)
+{
+    // The style text is the fields joined; when each is plain ASCII that the
+    // code page keeps, its bytes are the characters themselves, written here
+    // without joining or converting the text first.
+    const qsizetype separators = fields.size() == 1 ? 0 : fields.size();
+    qsizetype length = separators * StyleText::kSeparator.size();
+    bool plain = CodePageKeepsAscii();
+    for (const QString& field : fields) {
+        length += field.size();
+        plain = plain && IsPlainAscii(field);
+    }
+    if (!plain || length > qsizetype(kMaxPosition)) {
+        QByteArray style;
+        if (!Encode(StyleText::Join(fields), 3, style) || !FitsBlock(media.size, path)) {
+            return false;
+        }
+        AppendTextAndFile(out, style, media.bytes);
+        return true;
+    }
+    if (!FitsBlock(media.size, path)) {
+        return false;
+    }
+    BigEndian::Append24(out, static_cast<uint32_t>(length));
+    BigEndian::Append24(out, static_cast<uint32_t>(media.bytes.size()));
+    const auto appendAscii = [&out](QStringView text) {
+        const size_t at = out.size();
+        out.resize(at + static_cast<size_t>(text.size()));
+        std::transform(text.begin(), text.end(), out.begin() + static_cast<std::ptrdiff_t>(at),
+            [](QChar c) { return static_cast<uint8_t>(c.unicode()); });
+    };
+    for (const QString& field : fields) {
+        appendAscii(field);
+        if (separators != 0) {
+            appendAscii(StyleText::kSeparator);
+        }
+    }
+    AppendBlock(out, media.bytes);
     return true;
 }
 
@@ -262,9 +305,7 @@ bool ArchiveSectionWriter::CodePageKeepsAscii()
 
 bool ArchiveSectionWriter::Encode(const QString& text, int lengthBytes, QByteArray& bytes)
 {
-    const bool ascii
-        = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() - 1u < 0x7Fu; });
-    if (ascii && CodePageKeepsAscii()) {
+    if (IsPlainAscii(text) && CodePageKeepsAscii()) {
         bytes = text.toLatin1(); // the same bytes, without a round through the code page
     } else if (bytes = TextCodec::ToAnsi(text); TextCodec::FromAnsi(bytes) != text) {
         const QString lost = LostCharacters(text);
@@ -333,8 +374,7 @@ bool ArchiveSectionWriter::MediaOf(CInfo& item, MediaFiles::File& media)
     if (!file.isFile) {
         return true;
     }
-    const QString suffix = QFileInfo(path).suffix();
-    if (item.kind != kKindPicture || suffix.compare(u"png", Qt::CaseInsensitive) == 0) {
+    if (item.kind != kKindPicture || path.endsWith(u".png", Qt::CaseInsensitive)) {
         media = file;
         return true;
     }

@@ -37,6 +37,10 @@ private:
     bool WriteArea(std::vector<uint8_t>& section, NodeId areaNode);
     // The media file `item` carries in the section (none when it has none).
     bool MediaOf(CInfo& item, MediaFiles::File& media);
+    // An item's style text (its fields joined) in the code page and its
+    // media file, each after its BE24 length.
+    bool PutStyleAndFile(std::vector<uint8_t>& out, const QStringList& fields, const MediaFiles::File& media,
+        const QString& path);
     // A text in the code page after its length in `lengthBytes` bytes.
     bool PutText(std::vector<uint8_t>& out, const QString& text, int lengthBytes);
     // `text` in the code page when every character survives and the bytes

@@ -54,6 +54,19 @@ QString AppPaths::LanguageFolder() const
     return home_ + QStringLiteral("/Language");
 }
 
+namespace {
+
+// Whether cleaning changes an absolute path with "/" separators: an empty,
+// "." or ".." segment, or a "/" at its end. Most paths of a project are
+// clean already, and a compile resolves each media file's path.
+bool NeedsCleaning(QStringView path)
+{
+    return path.contains(u"//") || path.contains(u"/./") || path.contains(u"/../") || path.endsWith(u"/.")
+        || path.endsWith(u"/..") || (path.size() > 1 && path.endsWith(u'/'));
+}
+
+} // namespace
+
 QString AppPaths::Resolve(const QString& path) const
 {
     QString p = path;
@@ -61,10 +74,11 @@ QString AppPaths::Resolve(const QString& path) const
     if (p.isEmpty()) {
         return p;
     }
-    if (QDir::isRelativePath(p)) {
+    // Absolute: from the root, or one of the program's built-in resources.
+    if (!p.startsWith(u'/') && !p.startsWith(u':')) {
         p = home_ + u'/' + p;
     }
-    return QDir::cleanPath(p);
+    return NeedsCleaning(p) ? QDir::cleanPath(p) : p;
 }
 
 bool AppPaths::IsInside(const QString& folder, const QString& path)

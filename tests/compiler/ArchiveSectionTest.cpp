@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace kavet;
@@ -279,6 +280,11 @@ TEST_F(ArchiveSectionTest, TextsTakeTheBytesOfTheCodePage)
     const QByteArray previous = TextCodec::AnsiCodePage();
     const QString name = QStringLiteral("Door 1 (west)");
     tree.ScreenOf(screen)->Name = name;
+    // Item style texts: plain ASCII fields, and a field with a character
+    // outside ASCII.
+    const NodeId area = tree.AddArea(kKindSubtitle);
+    tree.AddItem(area, kKindSubtitle)->content = QStringLiteral("Gate-7");
+    tree.AddItem(area, kKindSubtitle)->content = QStringLiteral("Café 7");
     for (const char* codePage : { "GBK", "UTF-16BE", "CP1252" }) {
         SCOPED_TRACE(codePage);
         TextCodec::SetAnsiCodePage(codePage);
@@ -288,6 +294,16 @@ TEST_F(ArchiveSectionTest, TextsTakeTheBytesOfTheCodePage)
         ASSERT_EQ(lengths.at(2), static_cast<size_t>(expected.size()));
         const size_t at = 21 + 1 + lengths[0] + 2 + lengths[1] + 1;
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(section.data() + at), expected.size()), expected);
+        for (const QString& content : { QStringLiteral("Gate-7"), QStringLiteral("Café 7") }) {
+            // Both lengths (the text's, no file), then the joined fields.
+            const QByteArray style = TextCodec::Encode(content + QStringLiteral("{)&(}b{)&(}"), codePage);
+            std::vector<uint8_t> entry;
+            BigEndian::Append24(entry, static_cast<uint32_t>(style.size()));
+            BigEndian::Append24(entry, 0);
+            entry.insert(entry.end(), style.begin(), style.end());
+            EXPECT_NE(std::search(section.begin(), section.end(), entry.begin(), entry.end()), section.end())
+                << content.toStdString();
+        }
     }
     TextCodec::SetAnsiCodePage(previous);
 }

@@ -4,6 +4,7 @@
 #include "render/picture/PictureDecoder.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 
 using namespace kavet;
 using namespace kavet::testing;
@@ -62,6 +63,22 @@ TEST(AnimationTest, PayloadIsEveryFramePackedInOrder)
     item.invert = 1; // the picture threshold, inverted
     ASSERT_EQ(item.GenerateData(data), 5 * 16);
     EXPECT_EQ(data[0], 0x7F);
+}
+
+TEST(AnimationTest, LoadsThroughTheMediaCacheAndSeesTheFileChange)
+{
+    // Loading keeps the file's bytes for the compile; a file rewritten on
+    // disk is decoded anew at the next load.
+    AnimationFixture f;
+    CAnimationInfo& item = f.Item();
+    item.content = f.Gif(QStringLiteral("anim.gif"), 5);
+    f.env.Media().Clear();
+    ASSERT_TRUE(item.AfterLoad());
+    EXPECT_EQ(item.frameCount, 5);
+    EXPECT_EQ(f.env.Media().KeptBytes(), QFileInfo(f.ProjectFile(QStringLiteral("anim.gif"))).size());
+    item.content = f.Gif(QStringLiteral("anim.gif"), 3);
+    ASSERT_TRUE(item.AfterLoad());
+    EXPECT_EQ(item.frameCount, 3);
 }
 
 TEST(AnimationTest, SingleFrameIsRejectedAndContentEmptied)

@@ -1,8 +1,10 @@
 #include "render/table/TableFile.h"
 
+#include "model/MediaCache.h"
 #include "render/table/TableCommands.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -177,25 +179,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableFileRejects,
 
 TEST(TableFile, FileRoundTripAndMissingFile)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("t.tab"));
-    CTable table(2, 3);
-    table.Cell(2, 3).text = QStringLiteral("末");
-    Message failure;
-    ASSERT_TRUE(SaveTable(table, path, &failure)) << BuiltInMessageText(failure).toStdString();
-    CTable loaded;
-    ASSERT_TRUE(LoadTable(path, loaded, &failure));
-    EXPECT_EQ(loaded.Cell(2, 3).text, QStringLiteral("末"));
-    const QString missing = dir.filePath(QStringLiteral("none.tab"));
-    EXPECT_FALSE(LoadTable(missing, loaded, &failure));
-    EXPECT_EQ(
-        BuiltInMessageText(failure), QStringLiteral("Cannot read %1: no such file or folder.").arg(missing));
-    // A damaged file is named, with what the reader found as the detail.
-    QFile damaged(path);
-    ASSERT_TRUE(damaged.resize(10));
-    EXPECT_FALSE(LoadTable(path, loaded, &failure));
-    EXPECT_EQ(failure.key, QStringLiteral("TheTableFileIsDamaged"));
-    EXPECT_EQ(failure.args, QStringList { path });
-    ASSERT_EQ(failure.details.size(), 1u);
-    EXPECT_EQ(failure.details[0].key, QStringLiteral("TableLongerThanTheFile"));
+    // Read from the file, and through a media cache that keeps its bytes
+    // (a later change on disk is seen all the same).
+    MediaCache cache;
+    for (MediaCache* media : { static_cast<MediaCache*>(nullptr), &cache }) {
+        SCOPED_TRACE(media ? "through the cache" : "from the file");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("t.tab"));
+        CTable table(2, 3);
+        table.Cell(2, 3).text = QStringLiteral("末");
+        Message failure;
+        ASSERT_TRUE(SaveTable(table, path, &failure)) << BuiltInMessageText(failure).toStdString();
+        CTable loaded;
+        ASSERT_TRUE(LoadTable(path, loaded, &failure, media));
+        EXPECT_EQ(loaded.Cell(2, 3).text, QStringLiteral("末"));
+        if (media) {
+            EXPECT_EQ(media->KeptBytes(), QFileInfo(path).size());
+        }
+        const QString missing = dir.filePath(QStringLiteral("none.tab"));
+        EXPECT_FALSE(LoadTable(missing, loaded, &failure, media));
+        EXPECT_EQ(BuiltInMessageText(failure),
+            QStringLiteral("Cannot read %1: no such file or folder.").arg(missing));
+        // A damaged file is named, with what the reader found as the detail.
+        QFile damaged(path);
+        ASSERT_TRUE(damaged.resize(10));
+        EXPECT_FALSE(LoadTable(path, loaded, &failure, media));
+        EXPECT_EQ(failure.key, QStringLiteral("TheTableFileIsDamaged"));
+        EXPECT_EQ(failure.args, QStringList { path });
+        ASSERT_EQ(failure.details.size(), 1u);
+        EXPECT_EQ(failure.details[0].key, QStringLiteral("TableLongerThanTheFile"));
+    }
 }

@@ -23,10 +23,10 @@ void SetError(QString* error, const QString& text)
     }
 }
 
-bool Decode(const QString& resolved, std::vector<CSurface>& frames, QString* error)
+bool Decode(const QString& resolved, std::vector<CSurface>& frames, QString* error, MediaCache* media)
 {
     std::vector<QImage> images;
-    if (!PictureDecoder::DecodeFrames(resolved, images, error)) {
+    if (!PictureDecoder::DecodeFrames(resolved, images, error, media)) {
         return false;
     }
     frames.resize(images.size());
@@ -88,7 +88,7 @@ bool CAnimationInfo::LoadAnimation(const QString& path, QString* error)
     frameCount = 0;
     currentFrame = 0;
     std::vector<CSurface> frames;
-    if (path.isEmpty() || !Decode(paths.Resolve(path), frames, error)) {
+    if (path.isEmpty() || !Decode(paths.Resolve(path), frames, error, media)) {
         if (path.isEmpty()) {
             SetError(error, QStringLiteral("no animation file"));
         }
@@ -100,7 +100,7 @@ bool CAnimationInfo::LoadAnimation(const QString& path, QString* error)
 bool CAnimationInfo::ChooseAnimation(const QString& chosen, QString* error)
 {
     std::vector<CSurface> frames;
-    if (chosen.isEmpty() || !Decode(paths.Resolve(chosen), frames, error)) {
+    if (chosen.isEmpty() || !Decode(paths.Resolve(chosen), frames, error, media)) {
         return false; // not an animation: nothing changes
     }
     if (!Accept(frames, error)) {

@@ -79,6 +79,26 @@ template<class Decode> bool WithFile(const QString& path, QString* error, Decode
     return decode(file);
 }
 
+// Decodes the file's bytes kept in `media` when their content tells the
+// format; else (no cache, a format only the suffix names, a file too large
+// to keep) the file itself.
+template<class Decode>
+bool WithKeptOrFile(const QString& path, MediaCache* media, QString* error, Decode&& decode)
+{
+    if (media != nullptr) {
+        const MediaCache::File kept = media->Read(path);
+        if (kept.isFile && kept.size <= MediaCache::kMaxBytes) {
+            QBuffer buffer;
+            buffer.setData(kept.bytes);
+            buffer.open(QIODevice::ReadOnly);
+            if (decode(buffer, nullptr)) {
+                return true;
+            }
+        }
+    }
+    return WithFile(path, error, [&](QIODevice& device) { return decode(device, error); });
+}
+
 } // namespace
 
 bool DecodePicture(QIODevice& device, QImage& image, QString* error)
@@ -90,20 +110,8 @@ bool DecodePicture(QIODevice& device, QImage& image, QString* error)
 
 bool DecodePicture(const QString& path, QImage& image, QString* error, MediaCache* media)
 {
-    if (media != nullptr) {
-        const MediaCache::File kept = media->Read(path);
-        if (kept.isFile && kept.size <= MediaCache::kMaxBytes) {
-            QBuffer buffer;
-            buffer.setData(kept.bytes);
-            buffer.open(QIODevice::ReadOnly);
-            // Told by its content; a format only the file's suffix names is
-            // read from the file below.
-            if (DecodePicture(buffer, image, nullptr)) {
-                return true;
-            }
-        }
-    }
-    return WithFile(path, error, [&](QIODevice& device) { return DecodePicture(device, image, error); });
+    return WithKeptOrFile(path, media, error,
+        [&](QIODevice& device, QString* failure) { return DecodePicture(device, image, failure); });
 }
 
 bool DecodeFrames(QIODevice& device, std::vector<QImage>& frames, QString* error)
@@ -134,9 +142,10 @@ bool DecodeFrames(QIODevice& device, std::vector<QImage>& frames, QString* error
     return true;
 }
 
-bool DecodeFrames(const QString& path, std::vector<QImage>& frames, QString* error)
+bool DecodeFrames(const QString& path, std::vector<QImage>& frames, QString* error, MediaCache* media)
 {
-    return WithFile(path, error, [&](QIODevice& device) { return DecodeFrames(device, frames, error); });
+    return WithKeptOrFile(path, media, error,
+        [&](QIODevice& device, QString* failure) { return DecodeFrames(device, frames, failure); });
 }
 
 } // namespace kavet::PictureDecoder

@@ -36,8 +36,9 @@ bool DecodePicture(QIODevice& device, QImage& image, QString* error = nullptr);
 
 // Every frame along the time dimension, each as the whole canvas with
 // earlier frames composed in. False with `error` when nothing can be
-// decoded or the animation is too large.
-bool DecodeFrames(const QString& path, std::vector<QImage>& frames, QString* error = nullptr);
+// decoded or the animation is too large. `media` as for DecodePicture.
+bool DecodeFrames(
+    const QString& path, std::vector<QImage>& frames, QString* error = nullptr, MediaCache* media = nullptr);
 bool DecodeFrames(QIODevice& device, std::vector<QImage>& frames, QString* error = nullptr);
 
 } // namespace PictureDecoder

@@ -37,7 +37,7 @@ bool CTableInfo::LoadTableFile(const QString& path, CTable& table, Message* fail
     if (path.isEmpty() || !QFileInfo(resolved).isFile()) {
         return FailWith(failure, ReadFailure(path, ENOENT));
     }
-    if (!LoadTable(resolved, table, failure)) {
+    if (!LoadTable(resolved, table, failure, media)) {
         table = CTable();
         return false;
     }

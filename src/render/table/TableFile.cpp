@@ -1,6 +1,7 @@
 #include "render/table/TableFile.h"
 
 #include "model/AtomicFile.h"
+#include "model/MediaCache.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -287,14 +288,25 @@ bool LoadTable(QByteArrayView bytes, CTable& table, Message* failure)
     return true;
 }
 
-bool LoadTable(const QString& path, CTable& table, Message* failure)
+bool LoadTable(const QString& path, CTable& table, Message* failure, MediaCache* media)
 {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        return FailWith(failure, ReadFailure(path, errno));
+    QByteArray bytes;
+    if (media != nullptr) {
+        // A file the cache could not keep whole, or could not read, is
+        // read below, which also tells why it cannot be.
+        const MediaCache::File kept = media->Read(path);
+        if (kept.isFile && kept.size == kept.bytes.size()) {
+            bytes = kept.bytes;
+        }
     }
-    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty()) {
+        QFile file(path);
+        errno = 0;
+        if (!file.open(QIODevice::ReadOnly)) {
+            return FailWith(failure, ReadFailure(path, errno));
+        }
+        bytes = file.readAll();
+    }
     Message found;
     if (!LoadTable(QByteArrayView(bytes), table, &found)) {
         return FailWith(failure, MessageOf(kTableFileDamaged, { path }, std::move(found)));

@@ -9,6 +9,8 @@
 
 namespace kavet {
 
+class MediaCache;
+
 // The ".tab" table file: little-endian, no header. Row and column counts,
 // row heights, column widths, then one record per data cell, row by row.
 // Strings are tagged UTF-16: FF FE FF, a length in UTF-16 units (one byte
@@ -24,7 +26,8 @@ bool SaveTable(const CTable& table, const QString& path, Message* failure = null
 // unchanged and `failure` says what the reader found where.
 bool LoadTable(QByteArrayView bytes, CTable& table, Message* failure = nullptr);
 // The same from a file; `failure` names the file and holds what was found
-// as its detail, or says why the file cannot be read.
-bool LoadTable(const QString& path, CTable& table, Message* failure = nullptr);
+// as its detail, or says why the file cannot be read. With `media`, the
+// file's bytes come from that cache (read once while the file is unchanged).
+bool LoadTable(const QString& path, CTable& table, Message* failure = nullptr, MediaCache* media = nullptr);
 
 } // namespace kavet
