@@ -3,10 +3,11 @@
 // builder's own share shows, both for the first compile after loading and
 // for one that finds every media file kept from the compile before; also
 // prints the builder's peak memory against twice the output size plus the
-// largest item bitmap. Both are measured in
-// CPU time, in interleaved rounds so that load from other work on the
-// machine falls on both alike, and the best round of each counts.
-#include "../common/BestCpuTimes.h"
+// largest item bitmap. Both are measured in CPU time, one run at a time: a
+// compile and the items alone run by turns, many times, and the fastest run
+// of each counts. Load from other work on a shared machine only ever adds
+// to a run (by tens of per cent at times), so the fastest runs are the ones
+// it disturbed least, and taking them by turns lets both meet it alike.
 #include "HeapCounter.h"
 #include "compiler/ScreenDataBuilder.h"
 #include "config/StreamMessageSink.h"
@@ -20,8 +21,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
+#include <map>
 
 namespace {
 
@@ -61,58 +66,102 @@ void DrawAll(const std::vector<CInfo*>& items)
 }
 
 // Drawing every item, then building the screen: what a compile costs.
-// `afterLoading`: as the first compile after the project loaded, which finds
-// kept only what loading read (untimed here: the cache emptied and each
-// item's loading step run again); else every media file is kept from the
-// compile before, as when sending again.
-void CompileScreen(benchmark::State& state, bool afterLoading)
+// False when the build fails.
+bool CompileOnce(const std::vector<CInfo*>& items, size_t& bytes)
+{
+    DrawAll(items);
+    ScreenDataBuilder builder(g_fixture->tree, g_fixture->files.config);
+    builder.SetOutputPath(QString());
+    std::vector<uint8_t> out;
+    if (!builder.Build(out, g_fixture->screen)) {
+        std::fprintf(stderr, "build failed: %s\n", BuiltInMessageText(builder.Error()).toUtf8().constData());
+        return false;
+    }
+    bytes = out.size();
+    return true;
+}
+
+// The items alone: each draws and makes its data.
+void ItemsOnce(const std::vector<CInfo*>& items)
+{
+    for (CInfo* item : items) {
+        item->Draw();
+        std::vector<uint8_t> data;
+        benchmark::DoNotOptimize(item->GenerateData(data));
+    }
+}
+
+// As the first compile after loading, which finds kept only what loading
+// read: the cache emptied and each item's loading step run again.
+void ReloadItems(const std::vector<CInfo*>& items)
+{
+    g_fixture->tree.Environment().Media().Clear();
+    for (CInfo* item : items) {
+        item->AfterLoad();
+    }
+}
+
+double ProcessCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+struct Runs {
+    std::vector<double> compile, items; // seconds
+};
+std::map<std::string, Runs> g_runs;
+
+// Each iteration is one compile and one run of the items alone, in turns
+// first. `afterLoading`: each compile is the first after loading (its
+// reloading untimed); else every media file is kept from the compile
+// before, as when sending again.
+void CompileBesideItems(benchmark::State& state, bool afterLoading)
 {
     const auto items = AllItems(g_fixture->tree, g_fixture->screen);
+    Runs& runs = g_runs[afterLoading ? "afterLoading" : "kept"];
+    runs = {};
     size_t bytes = 0;
+    bool compileFirst = true;
     for (auto _ : state) {
-        if (afterLoading) {
-            state.PauseTiming();
-            g_fixture->tree.Environment().Media().Clear();
-            for (CInfo* item : items) {
-                item->AfterLoad();
+        const auto timeCompile = [&] {
+            if (afterLoading) {
+                ReloadItems(items);
             }
-            state.ResumeTiming();
+            const double start = ProcessCpuSeconds();
+            const bool built = CompileOnce(items, bytes);
+            runs.compile.push_back(ProcessCpuSeconds() - start);
+            return built;
+        };
+        const auto timeItems = [&] {
+            const double start = ProcessCpuSeconds();
+            ItemsOnce(items);
+            runs.items.push_back(ProcessCpuSeconds() - start);
+        };
+        if (!compileFirst) {
+            timeItems();
         }
-        DrawAll(items);
-        ScreenDataBuilder builder(g_fixture->tree, g_fixture->files.config);
-        builder.SetOutputPath(QString());
-        std::vector<uint8_t> out;
-        if (!builder.Build(out, g_fixture->screen)) {
-            state.SkipWithError(BuiltInMessageText(builder.Error()).toStdString().c_str());
+        if (!timeCompile()) {
+            state.SkipWithError("the build failed");
             return;
         }
-        bytes = out.size();
+        if (compileFirst) {
+            timeItems();
+        }
+        compileFirst = !compileFirst;
     }
     state.counters["output_MB"] = static_cast<double>(bytes) / 1048576.0;
 }
 
-void Compile(benchmark::State& state)
+void CompileKept(benchmark::State& state)
 {
-    CompileScreen(state, false);
+    CompileBesideItems(state, false);
 }
 
 void CompileAfterLoading(benchmark::State& state)
 {
-    CompileScreen(state, true);
-}
-
-// The items alone: each draws and makes its data.
-void ItemsAlone(benchmark::State& state)
-{
-    const auto items = AllItems(g_fixture->tree, g_fixture->screen);
-    for (auto _ : state) {
-        for (CInfo* item : items) {
-            item->Draw();
-            std::vector<uint8_t> data;
-            benchmark::DoNotOptimize(item->GenerateData(data));
-        }
-    }
-    state.counters["items"] = static_cast<double>(items.size());
+    CompileBesideItems(state, true);
 }
 
 // Heap memory the build adds at its peak, beside what the target allows.
@@ -168,23 +217,17 @@ bool PrepareHome(const QTemporaryDir& home)
 
 } // namespace
 
-constexpr int kRounds = 5;
+constexpr int kRuns = 21;
 
-void RegisterRounds()
+void RegisterRuns()
 {
-    for (int round = 0; round < kRounds; ++round) {
-        benchmark::RegisterBenchmark("Compile", Compile)
+    using Function = void (*)(benchmark::State&);
+    for (auto [name, function] : { std::pair<const char*, Function> { "CompileKept", CompileKept },
+             std::pair<const char*, Function> { "CompileAfterLoading", CompileAfterLoading } }) {
+        benchmark::RegisterBenchmark(name, function)
             ->Unit(benchmark::kMillisecond)
             ->MeasureProcessCPUTime()
-            ->MinTime(0.5);
-        benchmark::RegisterBenchmark("CompileAfterLoading", CompileAfterLoading)
-            ->Unit(benchmark::kMillisecond)
-            ->MeasureProcessCPUTime()
-            ->MinTime(0.5);
-        benchmark::RegisterBenchmark("ItemsAlone", ItemsAlone)
-            ->Unit(benchmark::kMillisecond)
-            ->MeasureProcessCPUTime()
-            ->MinTime(0.5);
+            ->Iterations(kRuns);
     }
 }
 
@@ -211,23 +254,26 @@ int main(int argc, char** argv)
         shape.width, shape.height, shape.colors + 1, shape.programs, shape.areasPerProgram,
         shape.itemsPerArea);
 
-    RegisterRounds();
+    RegisterRuns();
     benchmark::Initialize(&argc, argv);
-    BestCpuTimes times;
-    benchmark::RunSpecifiedBenchmarks(&times);
-    const double items = times.Of("ItemsAlone");
+    benchmark::RunSpecifiedBenchmarks();
     const auto printShare = [&](const char* name, const char* what) {
-        const double compile = times.Of(name);
-        if (compile <= 0 || items <= 0) {
+        const auto found = g_runs.find(name);
+        if (found == g_runs.end() || found->second.compile.empty() || found->second.items.empty()) {
             return;
         }
+        const Runs& runs = found->second;
+        const double compile = *std::min_element(runs.compile.begin(), runs.compile.end());
+        const double items = *std::min_element(runs.items.begin(), runs.items.end());
         const double share = (compile - items) / compile;
-        std::printf("%s: compile %.1f ms, items alone %.1f ms (CPU time, best of %d interleaved rounds): the "
-                    "builder's own work is %.1f %% of the total (target < 10 %%: %s)\n",
-            what, compile * 1e-6, items * 1e-6, kRounds, 100.0 * share, share < 0.10 ? "met" : "NOT met");
+        std::printf(
+            "%s: compile %.1f ms, items alone %.1f ms (CPU time, the fastest of %zu runs each, taken by "
+            "turns): the builder's own work is %.1f %% of the total (target < 10 %%: %s)\n",
+            what, 1e3 * compile, 1e3 * items, runs.compile.size(), 100.0 * share,
+            share < 0.10 ? "met" : "NOT met");
     };
-    printShare("Compile", "media files kept from the compile before (sending again)");
-    printShare("CompileAfterLoading", "the first compile after loading the project");
+    printShare("kept", "media files kept from the compile before (sending again)");
+    printShare("afterLoading", "the first compile after loading the project");
     PrintPeakMemory();
     benchmark::Shutdown();
     return 0;

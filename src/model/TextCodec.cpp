@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <cerrno>
 #include <iconv.h>
+#include <map>
 
 namespace kavet::TextCodec {
 
@@ -20,10 +21,59 @@ QByteArray& CodePageName()
     return name;
 }
 
-// Opens a converter; falls back to the ANSI code page for unknown names.
+// What iconv_open gives for an encoding it does not know.
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// The converters this thread opened, kept open for its later texts:
+// opening one looks up and loads its conversion module every time, which
+// costs more than converting a short text. A converter is used by one
+// thread at a time, hence one set per thread; few pairs of encodings are
+// ever used, and the set is emptied should it grow past a bound.
+class OpenConverters {
+public:
+    OpenConverters() = default;
+    OpenConverters(const OpenConverters&) = delete;
+    OpenConverters& operator=(const OpenConverters&) = delete;
+    ~OpenConverters() { CloseAll(); }
+
+    // A converter in its initial state, or kNoConverter when iconv knows
+    // either encoding not.
+    iconv_t Get(const QByteArray& to, const QByteArray& from)
+    {
+        const QByteArray key = to + '\0' + from;
+        const auto known = open_.find(key);
+        if (known != open_.end()) {
+            iconv(known->second, nullptr, nullptr, nullptr, nullptr);
+            return known->second;
+        }
+        const iconv_t cd = iconv_open(to.constData(), from.constData());
+        if (cd == kNoConverter) {
+            return cd;
+        }
+        if (open_.size() >= kMaxOpen) {
+            CloseAll();
+        }
+        open_.emplace(key, cd);
+        return cd;
+    }
+
+private:
+    static constexpr size_t kMaxOpen = 16;
+    void CloseAll()
+    {
+        for (const auto& [key, cd] : open_) {
+            iconv_close(cd);
+        }
+        open_.clear();
+    }
+    std::map<QByteArray, iconv_t> open_;
+};
+
+// A converter of this thread, not to be closed by the caller.
 iconv_t OpenConverter(const QByteArray& to, const QByteArray& from)
 {
-    return iconv_open(to.constData(), from.constData());
+    thread_local OpenConverters converters;
+    return converters.Get(to, from);
 }
 
 QByteArray ResolveEncoding(const QByteArray& encoding)
@@ -84,12 +134,7 @@ bool IsKnownEncoding(const QByteArray& encoding)
     if (encoding.isEmpty()) {
         return false;
     }
-    iconv_t cd = OpenConverter("UTF-16LE", encoding.toUpper());
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        return false;
-    }
-    iconv_close(cd);
-    return true;
+    return OpenConverter("UTF-16LE", encoding.toUpper()) != kNoConverter;
 }
 
 QString Decode(QByteArrayView bytes, const QByteArray& encoding)
@@ -99,11 +144,10 @@ QString Decode(QByteArrayView bytes, const QByteArray& encoding)
         return QString::fromUtf8(bytes);
     }
     iconv_t cd = OpenConverter("UTF-16LE", name);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    if (cd == kNoConverter) {
         return QString::fromLatin1(bytes);
     }
     const QByteArray utf16 = Convert(cd, bytes, 1);
-    iconv_close(cd);
     return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
 }
 
@@ -111,7 +155,7 @@ qsizetype FirstUndecodable(QByteArrayView bytes, const QByteArray& encoding)
 {
     const QByteArray name = ResolveEncoding(encoding);
     iconv_t cd = OpenConverter("UTF-16LE", name);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    if (cd == kNoConverter) {
         return bytes.isEmpty() ? -1 : 0;
     }
     char buffer[4096];
@@ -129,7 +173,6 @@ qsizetype FirstUndecodable(QByteArrayView bytes, const QByteArray& encoding)
             break;
         }
     }
-    iconv_close(cd);
     return bad;
 }
 
@@ -140,12 +183,11 @@ QByteArray Encode(const QString& text, const QByteArray& encoding)
         return text.toUtf8();
     }
     iconv_t cd = OpenConverter(name, "UTF-16LE");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    if (cd == kNoConverter) {
         return text.toLatin1();
     }
     const QByteArrayView in(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     QByteArray out = Convert(cd, in, 2);
-    iconv_close(cd);
     return out;
 }
 
