@@ -47,7 +47,7 @@ bool TreeScreenProject::DeleteScreen(int index)
     const auto& screens = tree_.ScreenNodes();
     const size_t at = static_cast<size_t>(index);
     const NodeId neighbour = at + 1 < screens.size() ? screens[at + 1] : at > 0 ? screens[at - 1] : 0;
-    tree_.DeleteScreen(node, true);
+    tree_.DeleteNode(node, true);
     tree_.Select(neighbour);
     return true;
 }
@@ -56,7 +56,7 @@ void TreeScreenProject::DeletePrograms(int index)
 {
     const NodeId node = NodeAt(index);
     for (NodeId program : std::vector<NodeId>(tree_.Children(node))) {
-        tree_.DeleteProgram(program, true);
+        tree_.DeleteNode(program, true);
     }
 }
 

@@ -102,15 +102,16 @@ public:
     // Asks, then deletes the selected node; `deleteMedia` false keeps the
     // media files (an editor that can undo the deletion removes them later).
     bool DeleteSelected(bool deleteMedia = true);
-    // Deletes without asking: a screen or a program with everything below
-    // it, and its media files when `deleteMedia` is set.
-    void DeleteScreen(NodeId node, bool deleteMedia);
-    void DeleteProgram(NodeId node, bool deleteMedia);
-    // The same for a screen, a program or an area, by the node's kind.
+    // Deletes without asking a screen, a program or an area (by the node's
+    // kind) with everything below it, and, when `deleteMedia` is set, those
+    // of its media files that no area left in the project shows.
     void DeleteNode(NodeId node, bool deleteMedia);
-    // The media files that deleting the node with its media would delete:
-    // those of the areas at or below it, as resolved paths.
+    // The media files of the areas at or below the node (0: the whole
+    // project), as resolved paths.
     QStringList MediaFilesOf(NodeId node) const;
+    // Of `paths` (resolved media paths), each that no area of the project
+    // shows, once: what may be deleted after areas were.
+    QStringList MediaNotInUse(const QStringList& paths) const;
     bool Rename(NodeId node, const QString& text);
     void ClearAll(bool deleteMedia);
     // Moves a screen, program or area one place up (`step` -1) or down
@@ -153,7 +154,10 @@ private:
     NodeId ProgramForNewArea();
     bool Ask(const QString& key);
     void Inform(const QString& key);
-    void DeleteArea(NodeId node, bool deleteMedia);
+    // Take the node with everything below it out of the model; files stay.
+    void DropScreen(NodeId node);
+    void DropProgram(NodeId node);
+    void DropArea(NodeId node);
     NodeId NeighbourOf(NodeId node) const;
     void ShowProgram(NodeId programNode);
     void MarkOnly(NodeId areaNode);
@@ -180,8 +184,6 @@ private:
 // resolved paths, only those inside the "Project" folder: a project file
 // cannot make the program delete anything else.
 QStringList AreaMediaPaths(const CAreaInfo& area);
-// Deletes the area's media files (those of AreaMediaPaths).
-void DeleteAreaMedia(const CAreaInfo& area);
 // Deletes the files (resolved paths, as AreaMediaPaths gives them).
 void DeleteMediaFiles(const QStringList& paths);
 

@@ -8,6 +8,7 @@
 #include "model/ProjectTree.h"
 
 #include <QFile>
+#include <QSet>
 #include <algorithm>
 
 namespace kavet {
@@ -167,11 +168,6 @@ void DeleteMediaFiles(const QStringList& paths)
     }
 }
 
-void DeleteAreaMedia(const CAreaInfo& area)
-{
-    DeleteMediaFiles(AreaMediaPaths(area));
-}
-
 QStringList ProjectTree::MediaFilesOf(NodeId node) const
 {
     if (const CAreaInfo* area = AreaOf(node)) {
@@ -184,22 +180,39 @@ QStringList ProjectTree::MediaFilesOf(NodeId node) const
     return files;
 }
 
-void ProjectTree::DeleteArea(NodeId node, bool deleteMedia)
+QStringList ProjectTree::MediaNotInUse(const QStringList& paths) const
+{
+    if (paths.isEmpty()) {
+        return {};
+    }
+    QSet<QString> used;
+    for (const CanvasArea& entry : canvas_) {
+        for (const QString& path : AreaMediaPaths(*entry.area)) {
+            used.insert(path);
+        }
+    }
+    QStringList unused;
+    for (const QString& path : paths) {
+        if (!used.contains(path) && !unused.contains(path)) {
+            unused << path;
+        }
+    }
+    return unused;
+}
+
+void ProjectTree::DropArea(NodeId node)
 {
     auto it = CanvasEntry(node);
     if (it != canvas_.end()) {
-        if (deleteMedia) {
-            DeleteAreaMedia(*it->area);
-        }
         canvas_.erase(it);
     }
     RemoveNode(node);
 }
 
-void ProjectTree::DeleteProgram(NodeId node, bool deleteMedia)
+void ProjectTree::DropProgram(NodeId node)
 {
     for (NodeId area : std::vector<NodeId>(Children(node))) {
-        DeleteArea(area, deleteMedia);
+        DropArea(area);
     }
     programs_.erase(node);
     if (currentProgram_ == node) {
@@ -211,10 +224,10 @@ void ProjectTree::DeleteProgram(NodeId node, bool deleteMedia)
     RemoveNode(node);
 }
 
-void ProjectTree::DeleteScreen(NodeId node, bool deleteMedia)
+void ProjectTree::DropScreen(NodeId node)
 {
     for (NodeId program : std::vector<NodeId>(Children(node))) {
-        DeleteProgram(program, deleteMedia);
+        DropProgram(program);
     }
     screens_.erase(node);
     RemoveNode(node);
@@ -222,14 +235,18 @@ void ProjectTree::DeleteScreen(NodeId node, bool deleteMedia)
 
 void ProjectTree::DeleteNode(NodeId node, bool deleteMedia)
 {
+    // The media files go after the nodes, and only those no area left in
+    // the project still shows: the same file can serve several areas.
+    const QStringList media = deleteMedia ? MediaFilesOf(node) : QStringList();
     const int kind = Kind(node);
     if (kind == kKindScreen) {
-        DeleteScreen(node, deleteMedia);
+        DropScreen(node);
     } else if (kind == kKindProgram) {
-        DeleteProgram(node, deleteMedia);
+        DropProgram(node);
     } else if (kind > kKindProgram) {
-        DeleteArea(node, deleteMedia);
+        DropArea(node);
     }
+    DeleteMediaFiles(MediaNotInUse(media));
 }
 
 NodeId ProjectTree::NeighbourOf(NodeId node) const
@@ -320,9 +337,11 @@ bool ProjectTree::Move(NodeId node, int step)
 
 void ProjectTree::ClearAll(bool deleteMedia)
 {
+    const QStringList media = deleteMedia ? MediaFilesOf(0) : QStringList();
     for (NodeId screen : std::vector<NodeId>(ScreenNodes())) {
-        DeleteScreen(screen, deleteMedia);
+        DropScreen(screen);
     }
+    DeleteMediaFiles(MediaNotInUse(media));
     selected_ = 0;
     currentProgram_ = 0;
     lastProgram_ = 0;

@@ -352,7 +352,7 @@ TEST_F(ScreenDataBuilderTest, ValuesBeyondTheirFieldsAreRefusedNotWrapped)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        tree.DeleteScreen(screen, false);
+        tree.DeleteNode(screen, false);
         screen = tree.AddDefaultScreen();
         tree.ScreenOf(screen)->Width = 64;
         tree.ScreenOf(screen)->Height = 32;

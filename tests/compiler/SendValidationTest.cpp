@@ -238,7 +238,7 @@ TEST_F(ScreenLimitsTest, RefusesWhatNoControllerCanTake)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
-        tree.DeleteScreen(screen, false);
+        tree.DeleteNode(screen, false);
         SetUp();
         c.setUp(*tree.ScreenOf(screen));
         EXPECT_FALSE(Validate(config));

@@ -242,6 +242,50 @@ TEST_F(ProjectTreeTest, DeletionAsksKeepsOneScreenAndRemovesMedia)
     EXPECT_TRUE(QFile::exists(outside)); // never outside the "Project" folder
 }
 
+TEST_F(ProjectTreeTest, AMediaFileGoesOnlyWithTheLastAreaThatShowsIt)
+{
+    // One picture shown by areas of two programs (named in two ways) and a
+    // second one of a single area.
+    TempHome home(env);
+    QDir().mkpath(home.Path("Project"));
+    const QString shared = home.Path("Project/shared.png");
+    const QString own = home.Path("Project/own.png");
+    for (const QString& file : { shared, own }) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const NodeId screen = Screen(128, 32);
+    const NodeId first = tree.AddProgram();
+    const NodeId a1 = tree.AddArea(kKindPicture);
+    tree.AddItem(a1, kKindPicture)->content = QStringLiteral("Project\\shared.png");
+    const NodeId a2 = tree.AddArea(kKindPicture);
+    tree.AddItem(a2, kKindPicture)->content = QStringLiteral("Project/own.png");
+    tree.Select(screen);
+    const NodeId second = tree.AddProgram();
+    const NodeId b1 = tree.AddArea(kKindPicture);
+    tree.AddItem(b1, kKindPicture)->content = shared;
+
+    tree.DeleteNode(a1, true);
+    EXPECT_TRUE(QFile::exists(shared)) << "still shown by the second program";
+    tree.DeleteNode(first, true);
+    EXPECT_FALSE(QFile::exists(own));
+    EXPECT_TRUE(QFile::exists(shared));
+    tree.DeleteNode(second, true);
+    EXPECT_FALSE(QFile::exists(shared));
+
+    // Clearing the project with its media deletes each file once.
+    ASSERT_TRUE(QFile(own).open(QIODevice::WriteOnly));
+    tree.Select(screen);
+    tree.AddProgram();
+    for (int i = 0; i < 2; ++i) {
+        tree.AddItem(tree.AddArea(kKindPicture), kKindPicture)->content = own;
+    }
+    EXPECT_EQ(tree.MediaNotInUse({ own }), QStringList());
+    EXPECT_EQ(tree.MediaFilesOf(0), QStringList({ own, own }));
+    tree.ClearAll(true);
+    EXPECT_FALSE(QFile::exists(own));
+}
+
 TEST_F(ProjectTreeTest, ClearingForLoadKeepsMedia)
 {
     TempHome home(env);

@@ -38,7 +38,7 @@ public:
     ~NodeCommand() override
     {
         if (done_) {
-            DeleteMediaFiles(media_);
+            DeleteMediaFiles(editor_.Tree().MediaNotInUse(media_));
         }
     }
 

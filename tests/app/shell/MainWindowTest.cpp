@@ -588,10 +588,19 @@ TEST(MainWindowTest, ADeletionsMediaGoOnlyWhenItsStepIsDroppedInForce)
         editor.Stack().undo();
         editor.Stack().redo();
         EXPECT_EQ(folder.entryList(QDir::Files), all);
+        // An area of another screen comes to show one of the files: that one
+        // stays when the step is dropped.
+        const QString stillShown = referenced.first();
+        tree.Select(tree.ScreenNodes().back());
+        tree.AddProgram();
+        tree.AddItem(tree.AddArea(kKindPicture), kKindPicture)->content
+            = QStringLiteral("Project/") + stillShown;
         editor.Forget();
         QStringList left = all;
         for (const QString& file : referenced) {
-            left.removeAll(file);
+            if (file != stillShown) {
+                left.removeAll(file);
+            }
         }
         EXPECT_EQ(folder.entryList(QDir::Files), left);
     }
