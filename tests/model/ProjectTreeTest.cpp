@@ -26,6 +26,19 @@ protected:
         return node;
     }
     Rect RectOf(NodeId area) const { return tree.AreaOf(area)->rect; }
+    // Empty files at `names` in the program folder `home`, whose "Project"
+    // folder is made; their paths.
+    static QStringList MakeFiles(const TempHome& home, const QStringList& names)
+    {
+        QDir().mkpath(home.Path("Project"));
+        QStringList paths;
+        for (const QString& name : names) {
+            QFile file(home.Path(name));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+            paths << file.fileName();
+        }
+        return paths;
+    }
 
     TestEnvironment env;
     RecordingSink sink;
@@ -208,13 +221,9 @@ TEST_F(ProjectTreeTest, RenameRules)
 TEST_F(ProjectTreeTest, DeletionAsksKeepsOneScreenAndRemovesMedia)
 {
     TempHome home(env);
-    QDir().mkpath(home.Path("Project"));
-    const QString picture = home.Path("Project/a.png");
-    const QString outside = home.Path("outside.png");
-    for (const QString& file : { picture, outside }) {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    const QStringList files = MakeFiles(home, { "Project/a.png", "outside.png" });
+    const QString& picture = files[0];
+    const QString& outside = files[1];
 
     const NodeId screen = Screen(128, 32);
     tree.Select(screen);
@@ -247,13 +256,9 @@ TEST_F(ProjectTreeTest, AMediaFileGoesOnlyWithTheLastAreaThatShowsIt)
     // One picture shown by areas of two programs (named in two ways) and a
     // second one of a single area.
     TempHome home(env);
-    QDir().mkpath(home.Path("Project"));
-    const QString shared = home.Path("Project/shared.png");
-    const QString own = home.Path("Project/own.png");
-    for (const QString& file : { shared, own }) {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    const QStringList files = MakeFiles(home, { "Project/shared.png", "Project/own.png" });
+    const QString& shared = files[0];
+    const QString& own = files[1];
     const NodeId screen = Screen(128, 32);
     const NodeId first = tree.AddProgram();
     const NodeId a1 = tree.AddArea(kKindPicture);
@@ -289,9 +294,7 @@ TEST_F(ProjectTreeTest, AMediaFileGoesOnlyWithTheLastAreaThatShowsIt)
 TEST_F(ProjectTreeTest, ClearingForLoadKeepsMedia)
 {
     TempHome home(env);
-    QDir().mkpath(home.Path("Project"));
-    const QString picture = home.Path("Project/b.png");
-    QFile(picture).open(QIODevice::WriteOnly);
+    const QString picture = MakeFiles(home, { "Project/b.png" }).front();
     Screen(128, 32);
     const NodeId area = tree.AddArea(kKindPicture);
     tree.AddItem(area, kKindPicture)->content = picture;
