@@ -1,5 +1,6 @@
 #include "render/table/TableFile.h"
 
+#include "model/AtomicFile.h"
 #include "model/MediaCache.h"
 #include "render/table/TableCommands.h"
 
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace kavet;
@@ -208,5 +210,22 @@ TEST(TableFile, FileRoundTripAndMissingFile)
         EXPECT_EQ(failure.args, QStringList { path });
         ASSERT_EQ(failure.details.size(), 1u);
         EXPECT_EQ(failure.details[0].key, QStringLiteral("TableLongerThanTheFile"));
+    }
+}
+
+TEST(TableFile, AFileLargerThanAnyTableIsRefusedUnread)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.tab"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(kMaxTableFileBytes + 1)); // sparse: takes no disk space
+    file.close();
+    MediaCache cache;
+    for (MediaCache* media : { static_cast<MediaCache*>(nullptr), &cache }) {
+        CTable loaded;
+        Message failure;
+        EXPECT_FALSE(LoadTable(path, loaded, &failure, media));
+        EXPECT_EQ(BuiltInMessageText(failure), BuiltInMessageText(ReadFailure(path, EFBIG)));
     }
 }

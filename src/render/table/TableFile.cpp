@@ -305,7 +305,14 @@ bool LoadTable(const QString& path, CTable& table, Message* failure, MediaCache*
         if (!file.open(QIODevice::ReadOnly)) {
             return FailWith(failure, ReadFailure(path, errno));
         }
-        bytes = file.readAll();
+        // Read no more than a table can be (a file that grew since its
+        // size was asked is cut one byte beyond, and refused all the same).
+        if (file.size() <= kMaxTableFileBytes) {
+            bytes = file.read(kMaxTableFileBytes + 1);
+        }
+        if (bytes.size() > kMaxTableFileBytes || file.size() > kMaxTableFileBytes) {
+            return FailWith(failure, ReadFailure(path, EFBIG));
+        }
     }
     Message found;
     if (!LoadTable(QByteArrayView(bytes), table, &found)) {

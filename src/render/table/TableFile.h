@@ -22,6 +22,10 @@ QByteArray SaveTable(const CTable& table);
 // Writes the file atomically. False with a reason in `failure` on failure.
 bool SaveTable(const CTable& table, const QString& path, Message* failure = nullptr);
 
+// Far more than any table file takes (a cell's record is 60 bytes or
+// more): a larger file is refused unread.
+constexpr qsizetype kMaxTableFileBytes = qsizetype { 64 } << 20;
+
 // Reads a ".tab" file from memory into `table`. On failure `table` is left
 // unchanged and `failure` says what the reader found where.
 bool LoadTable(QByteArrayView bytes, CTable& table, Message* failure = nullptr);
