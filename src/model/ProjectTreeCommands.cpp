@@ -185,10 +185,13 @@ QStringList ProjectTree::MediaNotInUse(const QStringList& paths) const
     if (paths.isEmpty()) {
         return {};
     }
+    // Every file an area names, resolved as AreaMediaPaths resolves it
+    // (where it lies does not matter here, so no file system look-ups).
     QSet<QString> used;
     for (const CanvasArea& entry : canvas_) {
-        for (const QString& path : AreaMediaPaths(*entry.area)) {
-            used.insert(path);
+        const AppPaths& paths = entry.area->Environment().Paths();
+        for (const QString& file : entry.area->MediaFiles()) {
+            used.insert(paths.Resolve(file));
         }
     }
     QStringList unused;
