@@ -12,11 +12,20 @@ namespace {
 
 // One change of an item, kept as its style text before and after. The
 // item is found again by its area's path and position, so the step stays
-// valid when the tree is rebuilt by another step.
+// valid when the tree is rebuilt by another step. A media file the area
+// showed before the change and no longer after it (a replaced picture)
+// stays while the step can bring it back; it is deleted when the whole
+// history is forgotten with the change in force, unless an area of the
+// project shows it.
 class ItemStyleCommand : public QUndoCommand {
 public:
+    struct State {
+        QStringList fields;
+        QStringList media; // the area's media files
+    };
+
     ItemStyleCommand(const EditSession& session, NodePath area, int index, const QString& name, int mergeKey,
-        QStringList before, QStringList after)
+        State before, State after)
         : QUndoCommand(name)
         , session_(session)
         , area_(std::move(area))
@@ -25,6 +34,20 @@ public:
         , before_(std::move(before))
         , after_(std::move(after))
     {
+    }
+
+    ~ItemStyleCommand() override
+    {
+        if (!done_ || !session_.Stack().Forgetting()) {
+            return;
+        }
+        QStringList gone;
+        for (const QString& file : before_.media) {
+            if (!after_.media.contains(file)) {
+                gone << file;
+            }
+        }
+        DeleteMediaFiles(session_.Tree().MediaNotInUse(gone));
     }
 
     int id() const override { return mergeKey_; }
@@ -39,16 +62,19 @@ public:
         return true;
     }
 
-    void undo() override { Apply(before_); }
+    void undo() override
+    {
+        Apply(before_.fields);
+        done_ = false;
+    }
 
     void redo() override
     {
         // The change itself ran before the step was pushed.
-        if (first_) {
-            first_ = false;
-            return;
+        if (!done_) {
+            Apply(after_.fields);
+            done_ = true;
         }
-        Apply(after_);
     }
 
 private:
@@ -67,9 +93,9 @@ private:
     NodePath area_;
     int index_;
     int mergeKey_;
-    QStringList before_;
-    QStringList after_;
-    bool first_ = true;
+    State before_;
+    State after_;
+    bool done_ = true;
 };
 
 } // namespace
@@ -93,7 +119,8 @@ QStringList StyleOf(CInfo& item)
     return item.styleFields;
 }
 
-EditSession::EditSession(ProjectTree& tree, QUndoStack& stack, const LanguageDocument& texts, Recorder record)
+EditSession::EditSession(
+    ProjectTree& tree, EditHistory& stack, const LanguageDocument& texts, Recorder record)
     : tree_(tree)
     , stack_(stack)
     , texts_(texts)
@@ -149,15 +176,15 @@ bool EditSession::ChangeItem(
         return false;
     }
     CInfo& item = *area->Item(index);
-    QStringList before = StyleOf(item);
+    ItemStyleCommand::State before { StyleOf(item), AreaMediaPaths(*area) };
     change(item);
-    QStringList after = StyleOf(item);
-    if (after == before) {
+    ItemStyleCommand::State after { StyleOf(item), AreaMediaPaths(*area) };
+    if (after.fields == before.fields) {
         return false;
     }
     item.Draw();
     stack_.push(new ItemStyleCommand(
-        *this, PathOf(tree_, areaNode), index, name, mergeKey, std::move(before), after));
+        *this, PathOf(tree_, areaNode), index, name, mergeKey, std::move(before), std::move(after)));
     if (const auto message = DrawMessageOf(item)) {
         tree_.Messages().Show(*message);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editors/EditHistory.h"
 #include "app/editors/NodePath.h"
 #include "model/ProjectTree.h"
 
@@ -27,10 +28,10 @@ public:
     using Recorder
         = std::function<bool(const QString& name, NodeId scope, const std::function<bool()>& change)>;
 
-    EditSession(ProjectTree& tree, QUndoStack& stack, const LanguageDocument& texts, Recorder record);
+    EditSession(ProjectTree& tree, EditHistory& stack, const LanguageDocument& texts, Recorder record);
 
     ProjectTree& Tree() const { return tree_; }
-    QUndoStack& Stack() const { return stack_; }
+    EditHistory& Stack() const { return stack_; }
     const LanguageDocument& Texts() const { return texts_; }
     // The program's folders, against which items' media paths resolve;
     // null until the window sets them.
@@ -64,7 +65,7 @@ public:
 
 private:
     ProjectTree& tree_;
-    QUndoStack& stack_;
+    EditHistory& stack_;
     const LanguageDocument& texts_;
     Recorder record_;
     const AppPaths* paths_ = nullptr;

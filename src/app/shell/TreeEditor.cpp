@@ -13,33 +13,42 @@ namespace {
 
 // A node before and after a change, each as its compressed file text at
 // the node's path; an empty text stands for no node there (before an add,
-// after a deletion). Undo and redo replace only that node. A deletion keeps
-// the deleted node's media files, listed when it was deleted, until the
-// command is dropped while the deletion is in force.
+// after a deletion). Undo and redo replace only that node. Media files the
+// node showed before the change and no longer shows after it (a deleted
+// area's, a replaced picture) stay while the step can bring them back, and
+// are deleted when the whole history is forgotten with the change in force
+// (see EditHistory), unless an area of the project shows them then. Files the change brought in stay
+// when it is dropped undone: they may have been in the folder before.
 class NodeCommand : public QUndoCommand {
 public:
     struct State {
         QByteArray text;
         NodePath selected;
+        QStringList media; // the node's media files in this state
     };
 
-    NodeCommand(
-        TreeEditor& editor, const QString& name, NodePath path, State before, State after, QStringList media)
+    NodeCommand(TreeEditor& editor, const QString& name, NodePath path, State before, State after)
         : QUndoCommand(name)
         , editor_(editor)
         , path_(std::move(path))
         , before_(std::move(before))
         , after_(std::move(after))
-        , media_(std::move(media))
         , zoom_(editor.Tree().Zoom())
     {
     }
 
     ~NodeCommand() override
     {
-        if (done_) {
-            DeleteMediaFiles(editor_.Tree().MediaNotInUse(media_));
+        if (!done_ || !editor_.Stack().Forgetting()) {
+            return;
         }
+        QStringList gone;
+        for (const QString& file : before_.media) {
+            if (!after_.media.contains(file)) {
+                gone << file;
+            }
+        }
+        DeleteMediaFiles(editor_.Tree().MediaNotInUse(gone));
     }
 
     void undo() override
@@ -68,7 +77,6 @@ private:
     NodePath path_;
     State before_;
     State after_;
-    QStringList media_;
     int zoom_;
     bool done_ = true;
 };
@@ -162,7 +170,7 @@ TreeEditor::TreeEditor(ProjectTree& tree)
 
 TreeEditor::~TreeEditor()
 {
-    stack_.clear();
+    stack_.Forget();
 }
 
 QByteArray TreeEditor::NodeText(NodeId node)
@@ -187,8 +195,8 @@ NodeId TreeEditor::Add(int kind)
         && std::find(programs.begin(), programs.end(), program) == programs.end()) {
         top = program;
     }
-    stack_.push(new NodeCommand(*this, name, PathOf(tree_, top), { {}, selected },
-        { NodeText(top), PathOf(tree_, tree_.Selected()) }, {}));
+    stack_.push(new NodeCommand(*this, name, PathOf(tree_, top), { {}, selected, {} },
+        { NodeText(top), PathOf(tree_, tree_.Selected()), tree_.MediaFilesOf(top) }));
     return added;
 }
 
@@ -205,8 +213,8 @@ bool TreeEditor::DeleteSelected()
     if (!tree_.DeleteSelected(false)) {
         return false;
     }
-    stack_.push(new NodeCommand(*this, name, path, { std::move(text), path },
-        { {}, PathOf(tree_, tree_.Selected()) }, std::move(media)));
+    stack_.push(new NodeCommand(*this, name, path, { std::move(text), path, std::move(media) },
+        { {}, PathOf(tree_, tree_.Selected()), {} }));
     return true;
 }
 
@@ -266,6 +274,7 @@ bool TreeEditor::Record(const QString& name, NodeId scope, const std::function<b
     const NodePath path = PathOf(tree_, scope);
     const NodePath selected = PathOf(tree_, tree_.Selected());
     QByteArray before = NodeText(scope);
+    QStringList mediaBefore = tree_.MediaFilesOf(scope);
     if (!change()) {
         return false;
     }
@@ -273,8 +282,8 @@ bool TreeEditor::Record(const QString& name, NodeId scope, const std::function<b
     if (after == 0 || PathOf(tree_, after) != path) {
         return true;
     }
-    stack_.push(new NodeCommand(*this, name, path, { std::move(before), selected },
-        { NodeText(after), PathOf(tree_, tree_.Selected()) }, {}));
+    stack_.push(new NodeCommand(*this, name, path, { std::move(before), selected, std::move(mediaBefore) },
+        { NodeText(after), PathOf(tree_, tree_.Selected()), tree_.MediaFilesOf(after) }));
     return true;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/editors/EditHistory.h"
 #include "app/editors/NodePath.h"
 #include "model/ProjectTree.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <QUndoStack>
 #include <functional>
 #include <vector>
 
@@ -23,13 +23,14 @@ public:
     TreeEditor& operator=(const TreeEditor&) = delete;
 
     ProjectTree& Tree() { return tree_; }
-    QUndoStack& Stack() { return stack_; }
+    EditHistory& Stack() { return stack_; }
 
     // A program (kind 1) or an area of `kind` with the menu's size rules.
     NodeId Add(int kind);
     // Asks with the kind's question, then deletes the selected node. Its
-    // media files stay while the deletion can be undone and are deleted
-    // once it no longer can.
+    // media files stay in the history and are deleted when it is forgotten
+    // with the deletion in force (as are the files a recorded change left
+    // unshown, see Record), unless an area then shows them.
     bool DeleteSelected();
     bool Rename(NodeId node, const QString& text);
     // Moves the node one place up (-1) or down (+1) among its siblings and
@@ -38,11 +39,13 @@ public:
     // Records any other change of the tree: `change` edits the node `scope`
     // (a screen, program or area) or what lies below it, and returns true
     // when it changed something. Undo and redo put back the whole node.
-    // False, with nothing run, when `scope` is not such a node.
+    // A media file the change leaves unshown stays while the history can
+    // show it again. False, with nothing run, when `scope` is not such a
+    // node.
     bool Record(const QString& name, NodeId scope, const std::function<bool()>& change);
-    // Forgets the history (a new project, another file): media of deleted
-    // nodes are deleted now.
-    void Forget() { stack_.clear(); }
+    // Forgets the history (a new project, another file): media files its
+    // steps left unshown are deleted now, unless an area shows them.
+    void Forget() { stack_.Forget(); }
 
     // Told before (true) and after (false) undo or redo replaces a node of
     // the tree with everything below it, so that a view can hold its
@@ -59,7 +62,7 @@ private:
     QByteArray NodeText(NodeId node);
 
     ProjectTree& tree_;
-    QUndoStack stack_;
+    EditHistory stack_;
     std::function<void(bool)> replacing_;
 };
 

@@ -100,6 +100,38 @@ TEST(PictureEditorTest, ReplacingThePictureIsUndoneWithThePreviousPictureShown)
     EXPECT_EQ(picture->picture.Width(), 100);
 }
 
+TEST(PictureEditorTest, AReplacedPictureGoesWhenItsStepIsDroppedUnlessShownElsewhere)
+{
+    struct Case {
+        const char* name;
+        bool undone; // the replacement undone before the history is dropped
+        bool shownElsewhere; // another area shows the replaced picture
+        bool replacedStays;
+    } cases[] = {
+        { "dropped in force", false, false, false },
+        { "dropped in force, shown elsewhere", false, true, true },
+        { "dropped undone", true, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shell shell;
+        shell.window->Editor().Add(kKindProgram);
+        shell.window->Editor().Add(kKindPicture);
+        Showing<PictureEditor>(shell)->ChooseFile(Outside(shell, QStringLiteral("a.png"), Png(100, 40)));
+        Showing<PictureEditor>(shell)->ChooseFile(Outside(shell, QStringLiteral("b.png"), Png(30, 20)));
+        if (c.undone) {
+            shell.window->Editor().Stack().undo();
+        }
+        if (c.shownElsewhere) {
+            ProjectTree& tree = *shell.tree;
+            tree.AddItem(tree.AddArea(kKindPicture), kKindPicture)->content = QStringLiteral("Project/a.png");
+        }
+        shell.window->Editor().Forget();
+        EXPECT_EQ(QFileInfo(InProject(shell, QStringLiteral("a.png"))).isFile(), c.replacedStays);
+        EXPECT_TRUE(QFileInfo(InProject(shell, QStringLiteral("b.png"))).isFile());
+    }
+}
+
 TEST(PictureEditorTest, AFileThatCannotBeDecodedIsReportedAndChangesNothing)
 {
     Shell shell;

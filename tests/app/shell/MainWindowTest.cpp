@@ -548,7 +548,7 @@ TEST(MainWindowTest, HistoryStepsReplaceOnlyTheNodeTheyConcern)
 
 // The files a deletion would delete are listed when it is made: they stay
 // while it can be undone or once it is undone, and go, alone, when the
-// step is dropped while the deletion is in force.
+// history is forgotten while the deletion is in force.
 TEST(MainWindowTest, ADeletionsMediaGoOnlyWhenItsStepIsDroppedInForce)
 {
     struct Case {
@@ -604,6 +604,26 @@ TEST(MainWindowTest, ADeletionsMediaGoOnlyWhenItsStepIsDroppedInForce)
         }
         EXPECT_EQ(folder.entryList(QDir::Files), left);
     }
+}
+
+// A step that drops out at the history's limit keeps its files: a later
+// step still in the history may show them again.
+TEST(MainWindowTest, ADeletionThatDropsOutAtTheLimitKeepsItsMedia)
+{
+    Shell shell;
+    ProjectTree& tree = *shell.tree;
+    TreeEditor& editor = shell.window->Editor();
+    const QDir folder(shell.File(QStringLiteral("Project")));
+    const QStringList all = folder.entryList(QDir::Files);
+    tree.Select(NodeAt(tree, { 0, 1, 1 })); // a picture area
+    ASSERT_FALSE(tree.MediaFilesOf(tree.Selected()).isEmpty());
+    ASSERT_TRUE(editor.DeleteSelected());
+    const NodeId screen = NodeAt(tree, { 0 });
+    for (int i = 0; i <= editor.Stack().undoLimit(); ++i) {
+        ASSERT_TRUE(editor.Rename(screen, QStringLiteral("screen %1").arg(i)));
+    }
+    ASSERT_EQ(editor.Stack().count(), editor.Stack().undoLimit());
+    EXPECT_EQ(folder.entryList(QDir::Files), all);
 }
 
 TEST(MainWindowTest, TheTreesMenuOffersTheMovesInTheLanguage)
