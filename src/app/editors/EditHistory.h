@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QStringList>
 #include <QUndoStack>
+
+namespace kavet {
+class ProjectTree;
+}
 
 namespace kavet::app {
 
@@ -22,6 +27,12 @@ public:
     }
     // Whether the steps being dropped now go with the whole history.
     bool Forgetting() const { return forgetting_; }
+    // For a step being dropped, whose node or area showed the media files
+    // `before` its change and `after` it: when the whole history goes with
+    // the change in force (`done`), deletes those it showed only before,
+    // unless an area of `tree` shows them.
+    void DropMedia(
+        const ProjectTree& tree, bool done, const QStringList& before, const QStringList& after) const;
 
 private:
     bool forgetting_ = false;

@@ -38,16 +38,7 @@ public:
 
     ~ItemStyleCommand() override
     {
-        if (!done_ || !session_.Stack().Forgetting()) {
-            return;
-        }
-        QStringList gone;
-        for (const QString& file : before_.media) {
-            if (!after_.media.contains(file)) {
-                gone << file;
-            }
-        }
-        DeleteMediaFiles(session_.Tree().MediaNotInUse(gone));
+        session_.Stack().DropMedia(session_.Tree(), done_, before_.media, after_.media);
     }
 
     int id() const override { return mergeKey_; }

@@ -37,19 +37,7 @@ public:
     {
     }
 
-    ~NodeCommand() override
-    {
-        if (!done_ || !editor_.Stack().Forgetting()) {
-            return;
-        }
-        QStringList gone;
-        for (const QString& file : before_.media) {
-            if (!after_.media.contains(file)) {
-                gone << file;
-            }
-        }
-        DeleteMediaFiles(editor_.Tree().MediaNotInUse(gone));
-    }
+    ~NodeCommand() override { editor_.Stack().DropMedia(editor_.Tree(), done_, before_.media, after_.media); }
 
     void undo() override
     {
