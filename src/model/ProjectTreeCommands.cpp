@@ -196,7 +196,8 @@ QStringList ProjectTree::MediaNotInUse(const QStringList& paths) const
     }
     QStringList unused;
     for (const QString& path : paths) {
-        if (!used.contains(path) && !unused.contains(path)) {
+        if (!used.contains(path)) {
+            used.insert(path); // each once
             unused << path;
         }
     }
