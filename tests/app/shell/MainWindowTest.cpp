@@ -438,25 +438,33 @@ TEST(MainWindowTest, MovesScreensProgramsAndAreasWithUndoAndRedo)
     EXPECT_EQ(shell.window->Editor().Stack().count(), steps);
 }
 
+// A tree step run on the node at `selected`.
+struct StepCase {
+    const char* name;
+    NodePath selected;
+    std::function<bool()> change;
+};
+
+// Adding a program and an area, deleting an area, a program and a screen,
+// in this order, on the demo project with a second screen added.
+std::vector<StepCase> AddAndDeleteSteps(TreeEditor& editor)
+{
+    return {
+        { "add program", { 0, 1 }, [&] { return editor.Add(kKindProgram) != 0; } },
+        { "add area", { 0, 1, 0 }, [&] { return editor.Add(kKindPicture) != 0; } },
+        { "delete area", { 0, 1, 1 }, [&] { return editor.DeleteSelected(); } },
+        { "delete program", { 0, 2 }, [&] { return editor.DeleteSelected(); } },
+        { "delete screen", { 1 }, [&] { return editor.DeleteSelected(); } },
+    };
+}
+
 TEST(MainWindowTest, UndoOfAddAndDeleteGivesBackTheProjectTextExactly)
 {
     Shell shell;
     ProjectTree& tree = *shell.tree;
     TreeEditor& editor = shell.window->Editor();
     tree.AddDefaultScreen();
-    struct Case {
-        const char* name;
-        NodePath selected;
-        std::function<bool()> change;
-    };
-    const Case cases[] = {
-        { "program", { 0, 1 }, [&] { return editor.Add(kKindProgram) != 0; } },
-        { "area", { 0, 1, 0 }, [&] { return editor.Add(kKindPicture) != 0; } },
-        { "delete area", { 0, 1, 1 }, [&] { return editor.DeleteSelected(); } },
-        { "delete program", { 0, 2 }, [&] { return editor.DeleteSelected(); } },
-        { "delete screen", { 1 }, [&] { return editor.DeleteSelected(); } },
-    };
-    for (const Case& c : cases) {
+    for (const StepCase& c : AddAndDeleteSteps(editor)) {
         SCOPED_TRACE(c.name);
         tree.Select(NodeAt(tree, c.selected));
         const QString before = ProjectSaver(tree).ToText();
@@ -498,22 +506,11 @@ TEST(MainWindowTest, HistoryStepsReplaceOnlyTheNodeTheyConcern)
         tree.ScreenOf(tree.Selected())->Brightness = QStringLiteral("0*3");
         return true;
     };
-    struct Case {
-        const char* name;
-        NodePath selected;
-        std::function<bool()> change;
-    };
-    const Case cases[] = {
-        { "add program", { 0, 1 }, [&] { return editor.Add(kKindProgram) != 0; } },
-        { "add area", { 0, 1, 0 }, [&] { return editor.Add(kKindPicture) != 0; } },
-        { "delete area", { 0, 1, 1 }, [&] { return editor.DeleteSelected(); } },
-        { "delete program", { 0, 2 }, [&] { return editor.DeleteSelected(); } },
-        { "delete screen", { 1 }, [&] { return editor.DeleteSelected(); } },
-        { "area frame", { 0, 1, 0 },
-            [&] { return editor.Record(QStringLiteral("frame"), tree.Selected(), frame); } },
-        { "screen settings", { 0 },
-            [&] { return editor.Record(QStringLiteral("settings"), tree.Selected(), brightness); } },
-    };
+    std::vector<StepCase> cases = AddAndDeleteSteps(editor);
+    cases.push_back({ "area frame", { 0, 1, 0 },
+        [&] { return editor.Record(QStringLiteral("frame"), tree.Selected(), frame); } });
+    cases.push_back({ "screen settings", { 0 },
+        [&] { return editor.Record(QStringLiteral("settings"), tree.Selected(), brightness); } });
     const auto expectViewShowsTree = [&] {
         for (NodeId node : SubtreeIds(tree, 0)) {
             EXPECT_EQ(ViewTexts(view, node), ChildTexts(tree, node)) << tree.Text(node).toStdString();
@@ -522,7 +519,7 @@ TEST(MainWindowTest, HistoryStepsReplaceOnlyTheNodeTheyConcern)
         EXPECT_EQ(view.ItemOf(untouched), untouchedItem);
         EXPECT_FALSE(untouchedItem->isExpanded());
     };
-    for (const Case& c : cases) {
+    for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);
         tree.Select(NodeAt(tree, c.selected));
         const QString before = ProjectSaver(tree).ToText();
